@@ -1,0 +1,178 @@
+#include "camera/FreeCamera.h"
+
+#include "host/HostMemory.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantor {
+
+namespace {
+
+constexpr Vector3 kAxisX{1, 0, 0};
+constexpr Vector3 kAxisZ{0, 0, 1};
+constexpr float kTurnScale = 0.0001f;
+
+// Pitch about the camera's own sideways axis, yaw about the world's vertical axis.
+void YawPitch(FreeCamera& cam, float pitch, float yaw) {
+    const Quaternion p = QuaternionRotationAxis(kAxisX, pitch);
+    const Quaternion y = QuaternionRotationAxis(kAxisZ, yaw);
+    cam.orientation = QuaternionNormalize(QuaternionMultiply(QuaternionMultiply(p, cam.orientation), y));
+}
+
+void ClampFieldOfView(FreeCamera& cam) {
+    cam.fieldOfView = std::max(5.0f, std::min(120.0f, cam.fieldOfView));
+}
+
+void FieldOfViewStep(FreeCamera& cam, const ToolSettings& settings, bool increase, bool decrease) {
+    const float d = (HostFrameTime() * settings.FovSpeed) * 10.0f;
+    if (increase)
+        cam.fieldOfView += d;
+    if (decrease)
+        cam.fieldOfView -= d;
+    ClampFieldOfView(cam);
+}
+
+} // namespace
+
+void RebuildWorldMatrix(FreeCamera& cam) { cam.worldMatrix = PoseMatrix(cam.position, cam.orientation); }
+
+void TranslateLocal(FreeCamera& cam, float right, float backward) {
+    if (right == 0.0f && backward == 0.0f)
+        return;
+    if (cam.mode == CameraMode::LookAtCar) {
+        cam.position.x += right;
+        cam.position.y += backward;
+        return;
+    }
+    const Matrix4 axes = MatrixFromQuaternion(cam.orientation);
+    if (backward != 0.0f) {
+        cam.position.x -= backward * axes.r[2].x;
+        cam.position.y -= backward * axes.r[2].y;
+        cam.position.z -= backward * axes.r[2].z;
+    }
+    if (right != 0.0f) {
+        cam.position.x += right * axes.r[0].x;
+        cam.position.y += right * axes.r[0].y;
+        cam.position.z += right * axes.r[0].z;
+    }
+}
+
+void RollStep(FreeCamera& cam, const ToolSettings& settings, bool rollLeft, bool rollRight) {
+    const float r = (HostFrameTime() * settings.RollSpeed) / 10.0f;
+    float angle = 0.0f;
+    if (rollLeft)
+        angle = r;
+    if (rollRight)
+        angle = -r;
+    if (angle == 0.0f)
+        return;
+    const Quaternion roll = QuaternionRotationAxis({0, 0, -1}, angle);
+    cam.orientation = QuaternionNormalize(QuaternionMultiply(roll, cam.orientation));
+}
+
+void KeyboardStep(FreeCamera& cam, const ToolSettings& settings, const KeyStateTable& keys) {
+    const auto held = [&](HotkeyAction a) { return keys.isHeld(settings.hotkey(a)); };
+    const float s = HostFrameTime() * settings.MoveSpeed;
+
+    float right = 0.0f;
+    if (held(HotkeyAction::MoveCameraLeft))
+        right = -s;
+    if (held(HotkeyAction::MoveCameraRight))
+        right = s;
+    float backward = 0.0f;
+    if (held(HotkeyAction::MoveCameraForward))
+        backward = -s;
+    if (held(HotkeyAction::MoveCameraBackward))
+        backward = s;
+    TranslateLocal(cam, right, backward);
+
+    if (held(HotkeyAction::MoveCameraUp))
+        cam.position.z += s;
+    if (held(HotkeyAction::MoveCameraDown))
+        cam.position.z -= s;
+
+    // Keyboard turns are a fixed amount per frame, independent of the frame time.
+    float yawUnits = 0.0f;
+    if (held(HotkeyAction::RotateCameraLeft))
+        yawUnits = -4.0f;
+    if (held(HotkeyAction::RotateCameraRight))
+        yawUnits += 4.0f;
+    float pitchUnits = 0.0f;
+    if (held(HotkeyAction::RotateCameraUp))
+        pitchUnits = -4.0f;
+    if (held(HotkeyAction::RotateCameraDown))
+        pitchUnits += 4.0f;
+    if (yawUnits != 0.0f || pitchUnits != 0.0f) {
+        const float k = settings.RotationSpeed * kTurnScale;
+        YawPitch(cam, k * pitchUnits, k * yawUnits);
+    }
+
+    RollStep(cam, settings, held(HotkeyAction::RollCameraLeft), held(HotkeyAction::RollCameraRight));
+    FieldOfViewStep(cam, settings, held(HotkeyAction::IncreaseFOV), held(HotkeyAction::DecreaseFOV));
+    RebuildWorldMatrix(cam);
+}
+
+void GamepadStep(FreeCamera& cam, const ToolSettings& settings, const GamepadState& gamepad,
+                 const ToolState& tool) {
+    if (!gamepad.connected || tool.gamepadInputOff)
+        return;
+    const GamepadReport& pad = gamepad.current.gamepad;
+    const float t = HostFrameTime();
+
+    // Dead zones only gate the sticks; the raw values drive the camera.
+    const float lx = pad.thumbLX, ly = pad.thumbLY;
+    float right = 0.0f, backward = 0.0f;
+    if (std::sqrt(lx * lx + ly * ly) > 7849.0f) {
+        right = (lx / 100000.0f) * (t * settings.MoveSpeed);
+        backward = (-ly / 100000.0f) * (t * settings.MoveSpeed);
+    }
+    TranslateLocal(cam, right, backward);
+
+    const float rt = pad.rightTrigger > 30 ? pad.rightTrigger / 10000.0f : 0.0f;
+    const float lt = pad.leftTrigger > 30 ? pad.leftTrigger / 10000.0f : 0.0f;
+    cam.position.z += (((rt - lt) * t) * settings.MoveSpeed) * 20.0f;
+
+    const float rx0 = pad.thumbRX, ry0 = pad.thumbRY;
+    float rx = 0.0f, ry = 0.0f;
+    if (std::sqrt(rx0 * rx0 + ry0 * ry0) > 8689.0f) {
+        rx = rx0 / 3000.0f;
+        ry = ry0 / 3000.0f;
+    }
+    const float k = settings.RotationSpeed * kTurnScale;
+    YawPitch(cam, k * (settings.GamepadInvert ? -ry : ry), -rx * k);
+
+    RollStep(cam, settings, pad.buttons & GamepadButtons::LeftShoulder,
+             pad.buttons & GamepadButtons::RightShoulder);
+    FieldOfViewStep(cam, settings, pad.buttons & (GamepadButtons::DpadDown | GamepadButtons::RightThumb),
+                    pad.buttons & (GamepadButtons::DpadUp | GamepadButtons::LeftThumb));
+    RebuildWorldMatrix(cam);
+}
+
+void MouseLookStep(FreeCamera& cam, const ToolSettings& settings, float dx, float dy) {
+    const float k = settings.RotationSpeed * kTurnScale;
+    YawPitch(cam, k * dy, k * dx);
+    RebuildWorldMatrix(cam);
+}
+
+void ResetCamera(FreeCamera& cam) {
+    const Quaternion a = QuaternionRotationAxis({-1, 0, 0}, 1.5707964f);
+    const Quaternion b = QuaternionRotationAxis({0, 0, -1}, 1.5707964f);
+    cam.orientation = QuaternionMultiply(a, b);
+    if (cam.mode == CameraMode::AttachToCar) {
+        cam.position = {-7.0f, 0.0f, 1.0f};
+    } else {
+        const Vector4& row3 = cam.hostWorldMatrix.r[3];
+        cam.position = {row3.x, row3.y, row3.z};
+    }
+    RebuildWorldMatrix(cam);
+}
+
+void SetPose(FreeCamera& cam, Vector3 p, const Quaternion& q, float fov) {
+    cam.position = p;
+    cam.orientation = q;
+    cam.fieldOfView = fov;
+    RebuildWorldMatrix(cam);
+}
+
+} // namespace vantor

@@ -1,0 +1,75 @@
+#include "host/FrameDriver.h"
+
+#include "host/HostMemory.h"
+#include "materials/PaintOverrides.h"
+
+namespace vantor {
+
+void CameraFrameStep(ToolContext& ctx) {
+    if (!ctx.state.cameraEnabled)
+        return;
+    if (ctx.tracks.playing) {
+        // Track playback advances the pose here; it arrives with the track operations.
+    } else if (!ctx.state.overlayVisible) {
+        KeyboardStep(ctx.camera, ctx.settings, ctx.keys);
+    }
+    GamepadStep(ctx.camera, ctx.settings, ctx.gamepad, ctx.state);
+}
+
+void MouseLookFrameStep(ToolContext& ctx) {
+    ToolState& st = ctx.state;
+    Platform& platform = *ctx.platform;
+    if (!st.cameraEnabled || st.overlayVisible || !ctx.settings.UseMouseToRotate) {
+        st.mouseAnchor.set(platform.cursorPos()); // so mouse look never starts with a jump
+        return;
+    }
+    // A change of this host byte re-anchors the mouse: travel made meanwhile does not turn.
+    const bool zero = HostRead<std::uint8_t>(host::kMouseAnchorByte) == 0;
+    if (zero != st.prevHostByteZero) {
+        st.mouseAnchor.set(platform.cursorPos());
+        st.prevHostByteZero = zero;
+    }
+    const Point c = platform.cursorPos();
+    const Point anchor = st.mouseAnchor.get();
+    const std::int32_t dx = static_cast<std::int32_t>(static_cast<std::uint32_t>(anchor.x) -
+                                                      static_cast<std::uint32_t>(c.x));
+    const std::int32_t dy = static_cast<std::int32_t>(static_cast<std::uint32_t>(anchor.y) -
+                                                      static_cast<std::uint32_t>(c.y));
+    MouseLookStep(ctx.camera, ctx.settings, static_cast<float>(dx), static_cast<float>(dy));
+    st.mouseAnchor.set(c);
+
+    // The cursor is compared with the window's size, not its place on the screen.
+    const std::int32_t w = st.windowWidth, h = st.windowHeight;
+    if (c.x == 0 || c.x >= w - 1 || c.y == 0 || c.y >= h - 1) {
+        const Point centre{w / 2, h / 2};
+        platform.setCursorPos(centre.x, centre.y);
+        st.mouseAnchor.set(centre);
+    }
+}
+
+void GamepadPollStep(ToolContext& ctx) {
+    GamepadState& pad = ctx.gamepad;
+    pad.previous = pad.current;
+    pad.current = XInputState{};
+    pad.connected = ctx.platform->xInputGetState(0, pad.current) == kErrorSuccess;
+    if (!pad.connected)
+        pad.current = XInputState{}; // a failed poll leaves no stale state behind
+    if (ctx.state.gamepadInputOff)
+        return;
+    const std::uint16_t pressed = pad.current.gamepad.buttons & ~pad.previous.gamepad.buttons;
+    (void)pressed;
+    // A plays, B stops and X records a node, in that order; these join with the track
+    // operations.
+}
+
+void RunFrame(ToolContext& ctx) {
+    // The overlay is initialised and, while shown, drawn here first; it arrives with the overlay.
+    CameraFrameStep(ctx);
+    MouseLookFrameStep(ctx);
+    GamepadPollStep(ctx);
+    if (ctx.state.overlayVisible)
+        ctx.state.overlayCursorPos.set(ctx.platform->cursorPos());
+    ApplyPaintOverrides(ctx.state);
+}
+
+} // namespace vantor

@@ -1,0 +1,22 @@
+#pragma once
+// The process-wide records, gathered in one place. The DLL holds one instance and its hooks
+// reach it through one pointer; tests build fresh ones.
+#include "camera/FreeCamera.h"
+#include "host/Platform.h"
+#include "host/ToolState.h"
+#include "settings/ToolSettings.h"
+#include "tracks/TrackModel.h"
+
+namespace vantor {
+
+struct ToolContext {
+    ToolState state;
+    GamepadState gamepad;
+    KeyStateTable keys;
+    ToolSettings settings;
+    FreeCamera camera;
+    TrackManager tracks;
+    Platform* platform = nullptr;
+};
+
+} // namespace vantor

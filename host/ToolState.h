@@ -1,0 +1,59 @@
+#pragma once
+// Run-time state shared by the frame driver, the window procedure and the overlay.
+#include "host/HostAddresses.h"
+#include "host/Platform.h"
+#include "host/Shared.h"
+
+#include <array>
+#include <cstdint>
+
+namespace vantor {
+
+struct SharedPoint {
+    Shared<std::int32_t> x, y; // written field by field
+    void set(Point p) {
+        x = p.x;
+        y = p.y;
+    }
+    Point get() const { return {x, y}; }
+};
+
+struct ToolState {
+    Shared<bool> overlayVisible = false;
+    Shared<bool> cameraEnabled = false;
+    Shared<bool> gameSpeedOverride = false;
+    Shared<bool> cameraSyncPending = true;
+    Shared<bool> gamepadInputOff = false;
+    Shared<bool> overlayInitialised = false;
+    Shared<bool> windowProcInstalled = false;
+    Shared<std::int32_t> windowWidth = 0;
+    Shared<std::int32_t> windowHeight = 0;
+    SharedPoint mouseAnchor;
+    SharedPoint overlayCursorPos;
+    Shared<bool> prevHostByteZero = false;
+    Shared<HostAddr> carPaintOverride = 0;   // host CarMaterial, 0 for none
+    Shared<HostAddr> wheelPaintOverride = 0; // host CarMaterial, 0 for none
+};
+
+// Controller 0, the only one the tool reads.
+struct GamepadState {
+    XInputState current;
+    XInputState previous;
+    bool connected = false;
+};
+
+// Held keys by virtual-key code. Code 0 and codes above 254 are never held.
+class KeyStateTable {
+public:
+    static constexpr std::uint32_t kSize = 255;
+    bool isHeld(std::uint32_t code) const { return code < kSize && held_[code]; }
+    void set(std::uint32_t code, bool down) {
+        if (code >= 1 && code < kSize)
+            held_[code] = down;
+    }
+
+private:
+    std::array<Shared<bool>, kSize> held_{};
+};
+
+} // namespace vantor

@@ -1,0 +1,29 @@
+#include "host/win32/Win32Platform.h"
+
+#include <windows.h>
+#include <xinput.h>
+
+#include <cstring>
+
+namespace vantor {
+
+static_assert(sizeof(XINPUT_STATE) == sizeof(XInputState));
+
+Point Win32Platform::cursorPos() {
+    POINT p{};
+    GetCursorPos(&p);
+    return {static_cast<std::int32_t>(p.x), static_cast<std::int32_t>(p.y)};
+}
+
+void Win32Platform::setCursorPos(int x, int y) { SetCursorPos(x, y); }
+
+int Win32Platform::showCursor(bool show) { return ShowCursor(show ? TRUE : FALSE); }
+
+std::uint32_t Win32Platform::xInputGetState(std::uint32_t user, XInputState& out) {
+    XINPUT_STATE s{};
+    const DWORD r = XInputGetState(user, &s);
+    std::memcpy(&out, &s, sizeof out);
+    return r;
+}
+
+} // namespace vantor

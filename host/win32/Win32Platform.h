@@ -1,0 +1,15 @@
+#pragma once
+#include "host/Platform.h"
+
+namespace vantor {
+
+// The platform calls as the game process makes them.
+class Win32Platform final : public Platform {
+public:
+    Point cursorPos() override;
+    void setCursorPos(int x, int y) override;
+    int showCursor(bool show) override;
+    std::uint32_t xInputGetState(std::uint32_t user, XInputState& out) override;
+};
+
+} // namespace vantor

@@ -1,0 +1,38 @@
+#pragma once
+// A platform that answers from fields a test sets and records what the logic asked of it.
+#include "host/Platform.h"
+
+#include <vector>
+
+namespace vantor::test {
+
+class FakePlatform : public Platform {
+public:
+    Point cursor;
+    std::vector<Point> cursorMoves;
+    int cursorShowCount = 0;
+    std::vector<bool> showCursorCalls;
+    bool gamepadConnected = false;
+    XInputState gamepadState;
+    int gamepadPolls = 0;
+
+    Point cursorPos() override { return cursor; }
+    void setCursorPos(int x, int y) override {
+        cursorMoves.push_back({x, y});
+        cursor = {x, y};
+    }
+    int showCursor(bool show) override {
+        showCursorCalls.push_back(show);
+        cursorShowCount += show ? 1 : -1;
+        return cursorShowCount;
+    }
+    std::uint32_t xInputGetState(std::uint32_t user, XInputState& out) override {
+        ++gamepadPolls;
+        if (user != 0 || !gamepadConnected)
+            return kErrorDeviceNotConnected;
+        out = gamepadState;
+        return kErrorSuccess;
+    }
+};
+
+} // namespace vantor::test

@@ -1,0 +1,47 @@
+#include "tests/support/HostMemoryFixture.h"
+
+#include <cstring>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/mman.h>
+#endif
+
+namespace vantor::test {
+
+namespace {
+
+bool MapOnce() {
+    static const bool mapped = [] {
+        void* want = HostPtr(kHostMemoryBegin);
+        const std::size_t size = kHostMemoryEnd - kHostMemoryBegin;
+#ifdef _WIN32
+        // The test program's own .gamemem section lies there (see standin/GameMemorySection.cpp).
+        DWORD old = 0;
+        return VirtualProtect(want, size, PAGE_EXECUTE_READWRITE, &old) != 0;
+#else
+        void* got = mmap(want, size, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+        return got == want;
+#endif
+    }();
+    return mapped;
+}
+
+} // namespace
+
+bool ResetHostMemory() {
+    if (!MapOnce())
+        return false;
+    const std::size_t size = kHostMemoryEnd - kHostMemoryBegin;
+#ifdef _WIN32
+    std::memset(HostPtr(kHostMemoryBegin), 0, size);
+#else
+    // Dropping the pages gives zero pages back at the next touch, far cheaper than a memset.
+    madvise(HostPtr(kHostMemoryBegin), size, MADV_DONTNEED);
+#endif
+    return true;
+}
+
+} // namespace vantor::test

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Every test: the native unit tests, then the Windows build of the same tests under wine.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+bash tools/setup.sh
+
+echo "== native"
+cmake --preset native >/dev/null
+cmake --build --preset native
+ctest --test-dir build/native --output-on-failure
+
+echo "== windows (under wine)"
+cmake --preset windows >/dev/null
+cmake --build --preset windows
+bash tools/wine-run.sh build/windows/tests/vantor_tests.exe
