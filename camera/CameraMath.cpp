@@ -23,7 +23,9 @@ float RoundHalfEven(float v) {
     return r;
 }
 
-float Quiet() { return std::numeric_limits<float>::quiet_NaN(); }
+float Quiet() {
+    return std::numeric_limits<float>::quiet_NaN();
+}
 
 } // namespace
 
@@ -166,8 +168,8 @@ Matrix4 MatrixInverse(const Matrix4& m) {
     c[3][3] = (a[2][0] * t3 - a[2][1] * t1) + a[2][2] * t0;
 
     // Determinant along the first column.
-    const float det = ((a[0][0] * c[0][0] + a[1][0] * c[1][0]) + a[2][0] * c[2][0]) +
-                      a[3][0] * c[3][0];
+    const float det =
+        ((a[0][0] * c[0][0] + a[1][0] * c[1][0]) + a[2][0] * c[2][0]) + a[3][0] * c[3][0];
     const float inv = 1.0f / det;
 
     Matrix4 r;

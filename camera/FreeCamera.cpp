@@ -17,7 +17,8 @@ constexpr float kTurnScale = 0.0001f;
 void YawPitch(FreeCamera& cam, float pitch, float yaw) {
     const Quaternion p = QuaternionRotationAxis(kAxisX, pitch);
     const Quaternion y = QuaternionRotationAxis(kAxisZ, yaw);
-    cam.orientation = QuaternionNormalize(QuaternionMultiply(QuaternionMultiply(p, cam.orientation), y));
+    cam.orientation =
+        QuaternionNormalize(QuaternionMultiply(QuaternionMultiply(p, cam.orientation), y));
 }
 
 void ClampFieldOfView(FreeCamera& cam) {
@@ -35,7 +36,9 @@ void FieldOfViewStep(FreeCamera& cam, const ToolSettings& settings, bool increas
 
 } // namespace
 
-void RebuildWorldMatrix(FreeCamera& cam) { cam.worldMatrix = PoseMatrix(cam.position, cam.orientation); }
+void RebuildWorldMatrix(FreeCamera& cam) {
+    cam.worldMatrix = PoseMatrix(cam.position, cam.orientation);
+}
 
 void TranslateLocal(FreeCamera& cam, float right, float backward) {
     if (right == 0.0f && backward == 0.0f)
@@ -108,8 +111,10 @@ void KeyboardStep(FreeCamera& cam, const ToolSettings& settings, const KeyStateT
         YawPitch(cam, k * pitchUnits, k * yawUnits);
     }
 
-    RollStep(cam, settings, held(HotkeyAction::RollCameraLeft), held(HotkeyAction::RollCameraRight));
-    FieldOfViewStep(cam, settings, held(HotkeyAction::IncreaseFOV), held(HotkeyAction::DecreaseFOV));
+    RollStep(cam, settings, held(HotkeyAction::RollCameraLeft),
+             held(HotkeyAction::RollCameraRight));
+    FieldOfViewStep(cam, settings, held(HotkeyAction::IncreaseFOV),
+                    held(HotkeyAction::DecreaseFOV));
     RebuildWorldMatrix(cam);
 }
 
@@ -144,7 +149,8 @@ void GamepadStep(FreeCamera& cam, const ToolSettings& settings, const GamepadSta
 
     RollStep(cam, settings, pad.buttons & GamepadButtons::LeftShoulder,
              pad.buttons & GamepadButtons::RightShoulder);
-    FieldOfViewStep(cam, settings, pad.buttons & (GamepadButtons::DpadDown | GamepadButtons::RightThumb),
+    FieldOfViewStep(cam, settings,
+                    pad.buttons & (GamepadButtons::DpadDown | GamepadButtons::RightThumb),
                     pad.buttons & (GamepadButtons::DpadUp | GamepadButtons::LeftThumb));
     RebuildWorldMatrix(cam);
 }

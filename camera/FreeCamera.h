@@ -12,8 +12,8 @@ enum class CameraMode : std::int32_t { Free = 0, AttachToCar = 1, LookAtCar = 2 
 
 struct FreeCamera {
     Vector3 position;
-    Quaternion orientation;          // zero until the first reset
-    float fieldOfView = 45.0f;       // degrees, kept within [5, 120] by the steps
+    Quaternion orientation;    // zero until the first reset
+    float fieldOfView = 45.0f; // degrees, kept within [5, 120] by the steps
     bool fovOverride = true;
     CameraMode mode = CameraMode::Free;
     const Matrix4* carMatrix = nullptr; // only set while a view is being composed

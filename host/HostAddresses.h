@@ -13,19 +13,19 @@ namespace host {
 inline constexpr HostAddr kEntryPoint = 0x47E926;
 
 // Values.
-inline constexpr HostAddr kFrameTime = 0xA99A5C;       // float, seconds of the current frame
-inline constexpr HostAddr kGameState = 0xA99BBC;       // int32: 3 front end, 6 race
-inline constexpr HostAddr kFrontEndCar = 0xB77970;     // pointer to the car object in state 3
-inline constexpr HostAddr kRaceCar = 0xB42E94;         // pointer to the car object in state 6
-inline constexpr HostAddr kPlayerCamera = 0xB1D520;    // the player camera object
-inline constexpr HostAddr kGameSpeed = 0xA712AC;       // float, 1 normal, 0 paused
-inline constexpr HostAddr kDrawHud = 0xA5E20C;         // byte (bool)
+inline constexpr HostAddr kFrameTime = 0xA99A5C;         // float, seconds of the current frame
+inline constexpr HostAddr kGameState = 0xA99BBC;         // int32: 3 front end, 6 race
+inline constexpr HostAddr kFrontEndCar = 0xB77970;       // pointer to the car object in state 3
+inline constexpr HostAddr kRaceCar = 0xB42E94;           // pointer to the car object in state 6
+inline constexpr HostAddr kPlayerCamera = 0xB1D520;      // the player camera object
+inline constexpr HostAddr kGameSpeed = 0xA712AC;         // float, 1 normal, 0 paused
+inline constexpr HostAddr kDrawHud = 0xA5E20C;           // byte (bool)
 inline constexpr HostAddr kOverlayHiddenByte = 0xA991D8; // byte: 0 overlay shown, 1 hidden
-inline constexpr HostAddr kForcedLod1 = 0xA7309C;      // int32
-inline constexpr HostAddr kForcedLod2 = 0xA730A0;      // int32
-inline constexpr HostAddr kMainWindow = 0xAB0AD8;      // HWND
-inline constexpr HostAddr kDevice = 0xAB0ABC;          // IDirect3DDevice9*, null until created
-inline constexpr HostAddr kMouseAnchorByte = 0xAB0B3C; // byte; a change re-anchors mouse look
+inline constexpr HostAddr kForcedLod1 = 0xA7309C;        // int32
+inline constexpr HostAddr kForcedLod2 = 0xA730A0;        // int32
+inline constexpr HostAddr kMainWindow = 0xAB0AD8;        // HWND
+inline constexpr HostAddr kDevice = 0xAB0ABC;            // IDirect3DDevice9*, null until created
+inline constexpr HostAddr kMouseAnchorByte = 0xAB0B3C;   // byte; a change re-anchors mouse look
 
 // Functions.
 inline constexpr HostAddr kSetCameraMatrix = 0x4822F0; // camera member (Matrix4* view, float)
@@ -33,7 +33,7 @@ inline constexpr HostAddr kCallGateTarget = 0x585290;  // member function called
 inline constexpr HostAddr kLookAt = 0x71B430;          // (Matrix4*, Vector4* eye, target, up)
 
 // Offsets within the player camera object.
-inline constexpr std::uint32_t kCameraFieldOfView = 228; // uint16
+inline constexpr std::uint32_t kCameraFieldOfView = 228;  // uint16
 inline constexpr std::uint32_t kCameraDepthOfField = 192; // five floats, 192..208
 
 // Car objects.
@@ -42,7 +42,7 @@ inline constexpr std::uint32_t kFrontEndCarRow1 = 3120;
 inline constexpr std::uint32_t kFrontEndCarRow2 = 3136;
 inline constexpr std::uint32_t kFrontEndCarRow3 = 3088;
 inline constexpr std::uint32_t kRaceCarMatrixPointer = 48;
-inline constexpr std::uint32_t kFrontEndPaintTarget = 8;     // T = car + 8 in state 3
+inline constexpr std::uint32_t kFrontEndPaintTarget = 8;       // T = car + 8 in state 3
 inline constexpr std::uint32_t kRacePaintTargetPointer = 0x3C; // T = *(car + 0x3C) in state 6
 inline constexpr std::uint32_t kBodyPaintOffset = 640;
 inline constexpr std::uint32_t kWheelPaintOffset = 900;

@@ -9,7 +9,9 @@
 
 namespace vantor {
 
-inline void* HostPtr(HostAddr a) { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(a)); }
+inline void* HostPtr(HostAddr a) {
+    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(a));
+}
 
 template <class T> T HostRead(HostAddr a) {
     static_assert(std::is_trivially_copyable_v<T>);
@@ -24,8 +26,12 @@ template <class T> void HostWrite(HostAddr a, const T& v) {
 }
 
 // A pointer stored in host memory is a 32-bit value in both builds.
-inline HostAddr HostReadPointer(HostAddr a) { return HostRead<std::uint32_t>(a); }
+inline HostAddr HostReadPointer(HostAddr a) {
+    return HostRead<std::uint32_t>(a);
+}
 
-inline float HostFrameTime() { return HostRead<float>(host::kFrameTime); }
+inline float HostFrameTime() {
+    return HostRead<float>(host::kFrameTime);
+}
 
 } // namespace vantor

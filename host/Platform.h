@@ -41,9 +41,9 @@ inline constexpr std::uint32_t kErrorDeviceNotConnected = 1167;
 class Platform {
 public:
     virtual ~Platform() = default;
-    virtual Point cursorPos() = 0;                  // GetCursorPos
-    virtual void setCursorPos(int x, int y) = 0;    // SetCursorPos
-    virtual int showCursor(bool show) = 0;          // ShowCursor
+    virtual Point cursorPos() = 0;               // GetCursorPos
+    virtual void setCursorPos(int x, int y) = 0; // SetCursorPos
+    virtual int showCursor(bool show) = 0;       // ShowCursor
     // XInputGetState: ERROR_SUCCESS (0) when the controller answered.
     virtual std::uint32_t xInputGetState(std::uint32_t user, XInputState& out) = 0;
 };

@@ -45,14 +45,14 @@ inline constexpr int kHotkeyActionCount = 30;
 
 // The action's key in the HOTKEYS section.
 inline constexpr std::array<std::string_view, kHotkeyActionCount> kHotkeyActionNames = {
-    "ToggleUI",          "ToggleCamera",      "ToggleHUD",        "ExitTool",
-    "ToggleMouseInput",  "PauseGame",         "MoveCameraUp",     "MoveCameraDown",
-    "MoveCameraLeft",    "MoveCameraRight",   "MoveCameraForward", "MoveCameraBackward",
-    "RotateCameraLeft",  "RotateCameraRight", "RotateCameraUp",   "RotateCameraDown",
-    "RollCameraLeft",    "RollCameraRight",   "IncreaseFOV",      "DecreaseFOV",
-    "AddCameraNode",     "PlayTrack",         "StopTrack",        "ToggleChecked",
-    "ToggleHood",        "ToggleLeftDoor",    "ToggleRightDoor",  "ToggleTrunk",
-    "ToggleLeftWindow",  "ToggleRightWindow",
+    "ToggleUI",         "ToggleCamera",      "ToggleHUD",         "ExitTool",
+    "ToggleMouseInput", "PauseGame",         "MoveCameraUp",      "MoveCameraDown",
+    "MoveCameraLeft",   "MoveCameraRight",   "MoveCameraForward", "MoveCameraBackward",
+    "RotateCameraLeft", "RotateCameraRight", "RotateCameraUp",    "RotateCameraDown",
+    "RollCameraLeft",   "RollCameraRight",   "IncreaseFOV",       "DecreaseFOV",
+    "AddCameraNode",    "PlayTrack",         "StopTrack",         "ToggleChecked",
+    "ToggleHood",       "ToggleLeftDoor",    "ToggleRightDoor",   "ToggleTrunk",
+    "ToggleLeftWindow", "ToggleRightWindow",
 };
 
 // Field names follow the settings keys.

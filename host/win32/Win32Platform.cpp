@@ -15,9 +15,13 @@ Point Win32Platform::cursorPos() {
     return {static_cast<std::int32_t>(p.x), static_cast<std::int32_t>(p.y)};
 }
 
-void Win32Platform::setCursorPos(int x, int y) { SetCursorPos(x, y); }
+void Win32Platform::setCursorPos(int x, int y) {
+    SetCursorPos(x, y);
+}
 
-int Win32Platform::showCursor(bool show) { return ShowCursor(show ? TRUE : FALSE); }
+int Win32Platform::showCursor(bool show) {
+    return ShowCursor(show ? TRUE : FALSE);
+}
 
 std::uint32_t Win32Platform::xInputGetState(std::uint32_t user, XInputState& out) {
     XINPUT_STATE s{};

@@ -1,4 +1,4 @@
-#include "tests/support/HostMemoryFixture.h"
+#include "tests/support/HostMemoryMap.h"
 
 #include <cstring>
 

@@ -1,0 +1,195 @@
+#include "host/FrameDriver.h"
+#include "materials/PaintOverrides.h"
+#include "tests/support/FakePlatform.h"
+#include "tests/support/HostMemoryFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace vantor {
+namespace {
+
+class FrameDriverTest : public test::HostMemoryTest {
+protected:
+    ToolContext ctx;
+    test::FakePlatform platform;
+
+    void SetUp() override {
+        HostMemoryTest::SetUp();
+        ctx.platform = &platform;
+        HostWrite(host::kFrameTime, 0.1f);
+        ctx.state.windowWidth = 800;
+        ctx.state.windowHeight = 600;
+        platform.cursor = {400, 300};
+        for (int i = 0; i < kHotkeyActionCount; ++i)
+            ctx.settings.hotkeys[i] = 0x41 + i;
+    }
+    void enableCamera() {
+        ctx.state.cameraEnabled = true;
+        ResetCamera(ctx.camera);
+    }
+    void hold(HotkeyAction a) { ctx.keys.set(ctx.settings.hotkey(a), true); }
+};
+
+TEST_F(FrameDriverTest, IdleFrameOnlyTracksTheCursorAndPollsTheController) {
+    platform.cursor = {123, 45};
+    hold(HotkeyAction::MoveCameraUp);
+    RunFrame(ctx);
+    EXPECT_EQ(ctx.state.mouseAnchor.get().x, 123);
+    EXPECT_EQ(ctx.state.mouseAnchor.get().y, 45);
+    EXPECT_EQ(platform.gamepadPolls, 1);
+    EXPECT_FALSE(ctx.gamepad.connected);
+    EXPECT_EQ(ctx.camera.position.z, 0.0f); // camera disabled: no step
+    EXPECT_TRUE(platform.cursorMoves.empty());
+}
+
+TEST_F(FrameDriverTest, OverlayShownBlocksKeyboardAndMouseButNotTheController) {
+    enableCamera();
+    ctx.state.overlayVisible = true;
+    hold(HotkeyAction::MoveCameraUp);
+    platform.gamepadConnected = true;
+    platform.gamepadState.gamepad.rightTrigger = 255;
+    RunFrame(ctx); // polls the trigger; the camera step saw the previous (empty) poll
+    const float z1 = ctx.camera.position.z;
+    EXPECT_EQ(z1, 0.0f);
+    platform.cursor = {10, 10};
+    RunFrame(ctx);
+    EXPECT_GT(ctx.camera.position.z, z1); // the trigger raised it, the key did not
+    EXPECT_NEAR(ctx.camera.position.z, 0.0255f * 0.1f * 10 * 20, 1e-5f);
+    EXPECT_EQ(ctx.state.mouseAnchor.get().x, 10); // anchor follows the cursor
+    EXPECT_EQ(ctx.state.overlayCursorPos.get().x, 10);
+}
+
+TEST_F(FrameDriverTest, MouseLookMeasuresFromTheAnchorAndRecentres) {
+    enableCamera();
+    ctx.state.mouseAnchor.set({400, 300});
+    HostWrite<std::uint8_t>(host::kMouseAnchorByte, 1); // prevHostByteZero starts false
+    platform.cursor = {390, 300};                       // moved left by 10
+    const Quaternion before = ctx.camera.orientation;
+    RunFrame(ctx);
+    EXPECT_NE(ctx.camera.orientation.x, before.x);
+    EXPECT_EQ(ctx.state.mouseAnchor.get().x, 390);
+    EXPECT_TRUE(platform.cursorMoves.empty());
+
+    struct Edge {
+        Point cursor;
+    } edges[] = {{{0, 300}}, {{799, 300}}, {{900, 300}}, {{400, 0}}, {{400, 599}}};
+    for (const Edge& e : edges) {
+        platform.cursorMoves.clear();
+        platform.cursor = e.cursor;
+        RunFrame(ctx);
+        ASSERT_EQ(platform.cursorMoves.size(), 1u) << e.cursor.x << "," << e.cursor.y;
+        EXPECT_EQ(platform.cursorMoves[0].x, 400);
+        EXPECT_EQ(platform.cursorMoves[0].y, 300);
+        EXPECT_EQ(ctx.state.mouseAnchor.get().x, 400);
+    }
+}
+
+TEST_F(FrameDriverTest, HostByteChangeReanchorsWithoutTurning) {
+    enableCamera();
+    HostWrite<std::uint8_t>(host::kMouseAnchorByte, 1);
+    RunFrame(ctx);                // anchor at the cursor
+    platform.cursor = {200, 100}; // travel while the host byte changes
+    HostWrite<std::uint8_t>(host::kMouseAnchorByte, 0);
+    const Quaternion before = ctx.camera.orientation;
+    RunFrame(ctx);
+    EXPECT_EQ(ctx.camera.orientation.x, before.x);
+    EXPECT_EQ(ctx.camera.orientation.y, before.y);
+    EXPECT_TRUE(ctx.state.prevHostByteZero);
+}
+
+TEST_F(FrameDriverTest, MouseRotationOffKeepsTheAnchorOnTheCursor) {
+    enableCamera();
+    ctx.settings.UseMouseToRotate = false;
+    platform.cursor = {1, 1};
+    const Quaternion before = ctx.camera.orientation;
+    RunFrame(ctx);
+    EXPECT_EQ(ctx.camera.orientation.z, before.z);
+    EXPECT_EQ(ctx.state.mouseAnchor.get().x, 1);
+    EXPECT_TRUE(platform.cursorMoves.empty());
+}
+
+TEST_F(FrameDriverTest, FailedPollZeroesTheStateAndKeepsPolling) {
+    platform.gamepadConnected = true;
+    platform.gamepadState.packetNumber = 7;
+    platform.gamepadState.gamepad.buttons = GamepadButtons::A;
+    RunFrame(ctx);
+    EXPECT_TRUE(ctx.gamepad.connected);
+    EXPECT_EQ(ctx.gamepad.current.packetNumber, 7u);
+    platform.gamepadConnected = false;
+    RunFrame(ctx);
+    EXPECT_FALSE(ctx.gamepad.connected);
+    EXPECT_EQ(ctx.gamepad.current.gamepad.buttons, 0);
+    EXPECT_EQ(ctx.gamepad.previous.gamepad.buttons, GamepadButtons::A);
+    ctx.state.gamepadInputOff = true;
+    RunFrame(ctx);
+    EXPECT_EQ(platform.gamepadPolls, 3); // still polled while switched off
+}
+
+// A small host car: the paint target and its records.
+class PaintOverrideTest : public FrameDriverTest {
+protected:
+    static constexpr HostAddr kCar = 0x600000;
+    static constexpr HostAddr kTarget = 0x610000;
+    static constexpr HostAddr kBody = 0x620000;
+    static constexpr HostAddr kWheel = 0x620100;
+
+    void SetUp() override {
+        FrameDriverTest::SetUp();
+        std::memset(HostPtr(kBody), 0xB0, kCarMaterialSize);
+        std::memset(HostPtr(kWheel), 0x77, kCarMaterialSize);
+        ctx.state.carPaintOverride = kBody;
+        ctx.state.wheelPaintOverride = kWheel;
+    }
+    bool copied(HostAddr at, std::uint8_t byte) {
+        const auto* p = static_cast<const std::uint8_t*>(HostPtr(at));
+        for (std::uint32_t i = 0; i < kCarMaterialSize; ++i)
+            if (p[i] != byte)
+                return false;
+        return p[kCarMaterialSize] == 0; // and not a byte more
+    }
+};
+
+TEST_F(PaintOverrideTest, RaceCarGetsBothRecordsEveryFrame) {
+    HostWrite<std::int32_t>(host::kGameState, 6);
+    HostWrite<std::uint32_t>(host::kRaceCar, kCar);
+    HostWrite<std::uint32_t>(kCar + 0x3C, kTarget);
+    RunFrame(ctx);
+    EXPECT_TRUE(copied(kTarget + 640, 0xB0));
+    EXPECT_TRUE(copied(kTarget + 900, 0x77));
+    HostWrite<std::uint8_t>(kTarget + 640, 1); // the host writes its own paint
+    RunFrame(ctx);
+    EXPECT_TRUE(copied(kTarget + 640, 0xB0));
+}
+
+TEST_F(PaintOverrideTest, FrontEndCarTargetIsEightBytesIn) {
+    HostWrite<std::int32_t>(host::kGameState, 3);
+    HostWrite<std::uint32_t>(host::kFrontEndCar, kCar);
+    ctx.state.wheelPaintOverride = 0;
+    RunFrame(ctx);
+    EXPECT_TRUE(copied(kCar + 8 + 640, 0xB0));
+    EXPECT_EQ(HostRead<std::uint8_t>(kCar + 8 + 900), 0);
+}
+
+TEST_F(PaintOverrideTest, NoCarNoWrites) {
+    struct Case {
+        std::int32_t state;
+        HostAddr car, target;
+    } cases[] = {{0, kCar, kTarget}, {5, kCar, kTarget}, {6, 0, kTarget}, {6, kCar, 0}, {3, 0, 0}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(test::ResetHostMemory());
+        SetUp();
+        HostWrite(host::kGameState, c.state);
+        HostWrite<std::uint32_t>(host::kRaceCar, c.car);
+        HostWrite<std::uint32_t>(host::kFrontEndCar, c.car);
+        if (c.car)
+            HostWrite<std::uint32_t>(c.car + 0x3C, c.target);
+        RunFrame(ctx);
+        EXPECT_EQ(HostRead<std::uint8_t>(kTarget + 640), 0) << c.state;
+        EXPECT_EQ(HostRead<std::uint8_t>(kCar + 8 + 640), 0) << c.state;
+    }
+}
+
+} // namespace
+} // namespace vantor
