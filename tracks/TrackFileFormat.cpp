@@ -22,14 +22,16 @@ std::uint32_t GetU32(const std::uint8_t* p) {
 void PutI32(std::uint8_t* p, std::int32_t v) {
     PutU32(p, static_cast<std::uint32_t>(v));
 }
-void PutF32(std::uint8_t* p, float v) {
+// Floats travel by reference, so no bit pattern passes through an x87 register on 32-bit x86,
+// which would quieten a signalling NaN.
+void PutF32(std::uint8_t* p, const float& v) {
     PutU32(p, std::bit_cast<std::uint32_t>(v));
 }
 std::int32_t GetI32(const std::uint8_t* p) {
     return static_cast<std::int32_t>(GetU32(p));
 }
-float GetF32(const std::uint8_t* p) {
-    return std::bit_cast<float>(GetU32(p));
+void GetF32(const std::uint8_t* p, float& out) {
+    out = std::bit_cast<float>(GetU32(p));
 }
 
 void EncodeNode(std::uint8_t* p, const CameraNode& n) {
@@ -50,11 +52,16 @@ void EncodeNode(std::uint8_t* p, const CameraNode& n) {
 std::unique_ptr<CameraNode> DecodeNode(const std::uint8_t* p) {
     auto n = std::make_unique<CameraNode>();
     n->number = GetI32(p + 0);
-    n->position = {GetF32(p + 4), GetF32(p + 8), GetF32(p + 12)};
-    n->orientation = {GetF32(p + 16), GetF32(p + 20), GetF32(p + 24), GetF32(p + 28)};
-    n->fieldOfView = GetF32(p + 32);
-    n->time = GetF32(p + 36);
-    n->speed = GetF32(p + 40);
+    GetF32(p + 4, n->position.x);
+    GetF32(p + 8, n->position.y);
+    GetF32(p + 12, n->position.z);
+    GetF32(p + 16, n->orientation.x);
+    GetF32(p + 20, n->orientation.y);
+    GetF32(p + 24, n->orientation.z);
+    GetF32(p + 28, n->orientation.w);
+    GetF32(p + 32, n->fieldOfView);
+    GetF32(p + 36, n->time);
+    GetF32(p + 40, n->speed);
     return n;
 }
 
