@@ -1,5 +1,6 @@
 #include "camera/FreeCamera.h"
 #include "host/ToolState.h"
+#include "tests/support/AllocationCounter.h"
 #include "tracks/TrackModel.h"
 
 #include <gtest/gtest.h>
@@ -236,6 +237,22 @@ TEST_F(TrackPlayback, ZeroAndNegativeTimesAreCrossedAtOnce) {
     EXPECT_GT(r.position.x, 1.0f);
     tracks.advancePlayback(5.0f, camera, state);
     EXPECT_EQ(t.segment, 3);
+}
+
+TEST_F(TrackPlayback, AWholePlaybackAllocatesNothingFrameByFrame) {
+    makeTrack({{0}, {1}, {2}, {3}});
+    tracks.play(camera, state);
+    const std::uint64_t before = test::AllocationCount();
+    auto probe = std::make_unique<int>(); // the counter sees allocations
+    ASSERT_EQ(test::AllocationCount(), before + 1);
+    int frames = 0;
+    while (tracks.playing && frames < 1000) {
+        tracks.advancePlayback(0.125f, camera, state);
+        ++frames;
+    }
+    const std::uint64_t after = test::AllocationCount();
+    EXPECT_EQ(after, before + 1);
+    EXPECT_EQ(frames, 121); // 15 s at 0.125 s a frame, and the frame past the end
 }
 
 } // namespace
