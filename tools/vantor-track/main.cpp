@@ -11,6 +11,7 @@
 #include "tracks/TrackFileFormat.h"
 #include "tracks/TrackModel.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -135,6 +136,31 @@ int FromJson(FileSystem& fs, const std::string& jsonFile, const std::string& out
     return 0;
 }
 
+// The track ends on the first frame whose clock is past every start time, so running the clock
+// alone tells whether that frame comes: a NaN start time is never passed, and a float clock
+// stops growing once the frame time is below half its precision.
+bool EndsAtThisFrameTime(const CameraTrack& track, float dt, std::string& why) {
+    float end = 0.0f;
+    for (std::size_t k = 1; k < track.nodes.size(); ++k) {
+        const float start = track.nodes[k]->startTime;
+        if (std::isnan(start) || start == INFINITY) {
+            why = "node " + std::to_string(k + 1) + " is reached at " + FloatText(start) + " s";
+            return false;
+        }
+        end = std::max(end, start);
+    }
+    for (float clock = 0.0f; !(clock > end);) {
+        const float next = clock + dt;
+        if (next == clock) {
+            why = "at this frame time the clock stops at " + FloatText(clock) + " s, before " +
+                  FloatText(end) + " s";
+            return false;
+        }
+        clock = next;
+    }
+    return true;
+}
+
 int Sample(FileSystem& fs, const std::string& file, float dt, long long frameLimit) {
     auto loaded = std::make_unique<CameraTrack>();
     std::string error;
@@ -150,22 +176,15 @@ int Sample(FileSystem& fs, const std::string& file, float dt, long long frameLim
         return BadInput(file, "a track needs two nodes to play, this one has " +
                                   std::to_string(track.nodes.size()));
     if (frameLimit == 0) {
-        // The clock only passes finite start times.
-        for (std::size_t k = 1; k < track.nodes.size(); ++k)
-            if (!std::isfinite(track.nodes[k]->startTime))
-                return BadInput(file, "the track never ends: node " + std::to_string(k + 1) +
-                                          " is reached at " + FloatText(track.nodes[k]->startTime) +
-                                          " s");
+        std::string never;
+        if (!EndsAtThisFrameTime(track, dt, never))
+            return BadInput(file, "the track never ends: " + never);
     }
     for (long long frame = 0; tracks.playing && (frameLimit == 0 || frame < frameLimit); ++frame) {
-        const float before = track.elapsed;
         const auto f = tracks.advancePlayback(dt, camera, state);
         std::printf("%.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g\n", track.elapsed,
                     f->position.x, f->position.y, f->position.z, f->orientation.x, f->orientation.y,
                     f->orientation.z, f->orientation.w, f->fieldOfView, f->speed);
-        if (frameLimit == 0 && tracks.playing && track.elapsed == before)
-            return BadInput(file, "the track never ends at this frame time: the clock stops at " +
-                                      FloatText(track.elapsed) + " s");
     }
     return 0;
 }

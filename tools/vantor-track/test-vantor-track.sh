@@ -82,6 +82,12 @@ expect 1 'long.bin: has data after its 2 nodes' -- sample long.bin --dt 1
 expect 1 'missing.bin: cannot be opened' -- show missing.bin
 head -c 56 two.bin | { le32 1; le32 0; tail -c 48; } >one.bin
 expect 1 'needs two nodes' -- sample one.bin --dt 1
+sed 's/"time": 5, "speed": 0.5/"time": 1e9, "speed": 0.5/' two.json >far.json
+"$tool" from-json far.json far.bin || fail "from-json far.json"
+expect 1 'far.bin: the track never ends: at this frame time the clock stops at' -- sample far.bin --dt 0.001
+[ ! -s out.txt ] || fail "sample printed frames of a track that never ends"
+"$tool" sample far.bin --dt 0.001 --frames 3 >out.txt && [ "$(wc -l <out.txt)" = 3 ] ||
+  fail "sample --frames 3 of a long track: $(cat out.txt)"
 
 # 5. Bad JSON: exit 1, the place named, and the output file neither created nor touched.
 cp two.bin kept.bin
