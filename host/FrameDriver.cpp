@@ -9,7 +9,8 @@ void CameraFrameStep(ToolContext& ctx) {
     if (!ctx.state.cameraEnabled)
         return;
     if (ctx.tracks.playing) {
-        // Track playback advances the pose here; it arrives with the track operations.
+        if (const auto frame = ctx.tracks.advancePlayback(HostFrameTime(), ctx.camera, ctx.state))
+            HostWrite(host::kGameSpeed, frame->speed);
     } else if (!ctx.state.overlayVisible) {
         KeyboardStep(ctx.camera, ctx.settings, ctx.keys);
     }
@@ -57,9 +58,13 @@ void GamepadPollStep(ToolContext& ctx) {
     if (ctx.state.gamepadInputOff)
         return;
     const std::uint16_t pressed = pad.current.gamepad.buttons & ~pad.previous.gamepad.buttons;
-    (void)pressed;
-    // A plays, B stops and X records a node, in that order; these join with the track
-    // operations.
+    // In this order, so A and B in one frame play and then stop.
+    if (pressed & GamepadButtons::A)
+        ctx.tracks.play(ctx.camera, ctx.state);
+    if (pressed & GamepadButtons::B)
+        ctx.tracks.stop(ctx.camera);
+    if (pressed & GamepadButtons::X)
+        ctx.tracks.addNode(ctx.camera, ctx.state);
 }
 
 void RunFrame(ToolContext& ctx) {

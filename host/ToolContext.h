@@ -2,9 +2,11 @@
 // The process-wide records, gathered in one place. The DLL holds one instance and its hooks
 // reach it through one pointer; tests build fresh ones.
 #include "camera/FreeCamera.h"
+#include "host/FileSystem.h"
 #include "host/Platform.h"
 #include "host/ToolState.h"
 #include "settings/ToolSettings.h"
+#include "tracks/TrackFiles.h"
 #include "tracks/TrackModel.h"
 
 namespace vantor {
@@ -16,7 +18,9 @@ struct ToolContext {
     ToolSettings settings;
     FreeCamera camera;
     TrackManager tracks;
+    TrackFileState trackFiles;
     Platform* platform = nullptr;
+    FileSystem* fileSystem = nullptr;
 };
 
 } // namespace vantor

@@ -1,13 +1,19 @@
 #pragma once
-// Camera tracks: named lists of keyframes, owned by one track manager.
+// Camera tracks: named lists of keyframes, owned by one track manager, with their editing and
+// playback operations.
 #include "camera/CameraMath.h"
+#include "host/Shared.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace vantor {
+
+struct FreeCamera;
+struct ToolState;
 
 struct alignas(16) CameraNode {
     std::int32_t number = 0;
@@ -40,12 +46,52 @@ struct PlaybackPose {
     float fieldOfView = 0.0f;
 };
 
+// Whether a stored track mode is one the free camera has (a loaded file may hold any value).
+bool IsCameraMode(std::int32_t mode);
+
 struct TrackManager {
     std::vector<std::unique_ptr<CameraTrack>> tracks;
-    bool playing = false;
+    Shared<bool> playing = false; // also read by the hotkey handling on the window thread
     PlaybackPose playbackPose;
     const Matrix4* carMatrix = nullptr; // only set while the camera hook composes a view
     std::int32_t currentTrack = -1;
+    std::int32_t selectedNode = -1;    // in the current track's nodes; may be stale
+    std::int32_t trackNameCounter = 0; // number of the next default name; only grows
+
+    // Starts, as the tool does, with one empty current track named Track 0.
+    TrackManager() { addTrack(); }
+    // Tracks point back at their manager.
+    TrackManager(const TrackManager&) = delete;
+    TrackManager& operator=(const TrackManager&) = delete;
+
+    CameraTrack* currentTrackRef();
+    const CameraTrack* currentTrackRef() const;
+
+    // Editing (TrackEditing.cpp).
+    void addTrack();
+    // Takes a track in at the end of the list and makes it current.
+    CameraTrack& appendTrack(std::unique_ptr<CameraTrack> track);
+    // Stops playback first when a track plays: it is always the current one.
+    void removeCurrentTrack(FreeCamera& camera);
+    void addNode(const FreeCamera& camera, const ToolState& state);
+    void removeSelectedNode();
+    void moveSelectedNodeUp();
+    void moveSelectedNodeDown();
+    void updateSelectedNode(const FreeCamera& camera);
+    void previewSelectedNode(FreeCamera& camera) const;
+
+    // Playback (TrackPlayback.cpp).
+    void play(FreeCamera& camera, ToolState& state);
+    void stop(FreeCamera& camera);
+    // One frame of the track: needs at least two nodes, a segment below the last node and the
+    // start times derived by play.
+    CameraNode stepPlayback(CameraTrack& track, float frameTime, FreeCamera& camera,
+                            ToolState& state);
+    // The frame driver's step: stepPlayback on the current track, the result stored in
+    // playbackPose. The caller writes the returned speed into the host. Nothing when no track
+    // plays; playback is stopped instead when the current track can no longer be played.
+    std::optional<CameraNode> advancePlayback(float frameTime, FreeCamera& camera,
+                                              ToolState& state);
 };
 
 } // namespace vantor

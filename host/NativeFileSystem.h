@@ -1,0 +1,26 @@
+#pragma once
+// The file system of a POSIX host: for tests, benchmarks and the native track tool.
+#include "host/FileSystem.h"
+
+#if !defined(_WIN32)
+
+namespace vantor {
+
+class NativeFileSystem final : public FileSystem {
+public:
+    // Relative paths are taken under root when it is not empty; '\' separates folders as '/'.
+    explicit NativeFileSystem(std::string root = {});
+
+    std::unique_ptr<InputFile> openForReading(const char* path) override;
+    bool replaceFile(const char* path, const void* data, std::size_t size) override;
+    std::vector<std::string> listDirectory(const char* path) override;
+
+    std::string nativePath(const char* path) const;
+
+private:
+    std::string root_;
+};
+
+} // namespace vantor
+
+#endif

@@ -1,0 +1,102 @@
+#include "host/win32/Win32FileSystem.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+namespace vantor {
+
+namespace {
+
+class Win32InputFile final : public InputFile {
+public:
+    explicit Win32InputFile(HANDLE h) : handle_(h) {}
+    ~Win32InputFile() override { CloseHandle(handle_); }
+    std::size_t read(void* out, std::size_t size) override {
+        auto* p = static_cast<char*>(out);
+        std::size_t done = 0;
+        while (done < size) {
+            const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
+            DWORD got = 0;
+            if (!ReadFile(handle_, p + done, want, &got, nullptr) || got == 0)
+                break;
+            done += got;
+        }
+        return done;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+// The code page the narrow file functions use.
+UINT FileCodePage() {
+    return AreFileApisANSI() ? CP_ACP : CP_OEMCP;
+}
+
+} // namespace
+
+std::unique_ptr<InputFile> Win32FileSystem::openForReading(const char* path) {
+    // Without FILE_FLAG_BACKUP_SEMANTICS a folder does not open.
+    const HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return nullptr;
+    return std::make_unique<Win32InputFile>(h);
+}
+
+bool Win32FileSystem::replaceFile(const char* path, const void* data, std::size_t size) {
+    const std::string temp = std::string(path) + ".tmp";
+    const HANDLE h = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    bool ok = true;
+    const auto* p = static_cast<const char*>(data);
+    std::size_t done = 0;
+    while (ok && done < size) {
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
+        DWORD wrote = 0;
+        ok = WriteFile(h, p + done, want, &wrote, nullptr) && wrote == want;
+        done += wrote;
+    }
+    ok = FlushFileBuffers(h) && ok; // on disk before it replaces anything
+    ok = CloseHandle(h) && ok;
+    // Fails on a read-only target, which is then left as it was.
+    ok = ok && MoveFileExA(temp.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!ok)
+        DeleteFileA(temp.c_str());
+    return ok;
+}
+
+std::vector<std::string> Win32FileSystem::listDirectory(const char* path) {
+    std::vector<std::string> names;
+    const UINT codePage = FileCodePage();
+    const std::string pattern = std::string(path) + "\\*";
+    const int wideLength = MultiByteToWideChar(codePage, 0, pattern.c_str(), -1, nullptr, 0);
+    if (wideLength <= 0)
+        return names;
+    std::wstring widePattern(static_cast<std::size_t>(wideLength), L'\0');
+    MultiByteToWideChar(codePage, 0, pattern.c_str(), -1, widePattern.data(), wideLength);
+
+    WIN32_FIND_DATAW entry{};
+    const HANDLE find = FindFirstFileW(widePattern.c_str(), &entry);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        const wchar_t* name = entry.cFileName;
+        if (lstrcmpW(name, L".") == 0 || lstrcmpW(name, L"..") == 0)
+            continue;
+        const int length = WideCharToMultiByte(codePage, 0, name, -1, nullptr, 0, nullptr, nullptr);
+        if (length <= 1)
+            continue;
+        std::string narrow(static_cast<std::size_t>(length), '\0');
+        WideCharToMultiByte(codePage, 0, name, -1, narrow.data(), length, nullptr, nullptr);
+        narrow.resize(static_cast<std::size_t>(length - 1)); // drop the terminator
+        names.push_back(std::move(narrow));
+    } while (FindNextFileW(find, &entry));
+    FindClose(find);
+    return names;
+}
+
+} // namespace vantor

@@ -1,0 +1,14 @@
+#pragma once
+#include "host/FileSystem.h"
+
+namespace vantor {
+
+// Files and folders through the Win32 narrow (code page) file functions.
+class Win32FileSystem final : public FileSystem {
+public:
+    std::unique_ptr<InputFile> openForReading(const char* path) override;
+    bool replaceFile(const char* path, const void* data, std::size_t size) override;
+    std::vector<std::string> listDirectory(const char* path) override;
+};
+
+} // namespace vantor

@@ -1,0 +1,313 @@
+#include "tracks/TrackFiles.h"
+#include "camera/FreeCamera.h"
+#include "tests/support/TempFolder.h"
+#include "tracks/TrackFileFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+#include <filesystem>
+
+namespace vantor {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void Put32(Bytes& b, std::uint32_t v) {
+    for (int k = 0; k < 4; ++k)
+        b.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
+}
+void PutF(Bytes& b, float f) {
+    Put32(b, std::bit_cast<std::uint32_t>(f));
+}
+
+// A file as the format describes it, built by hand. Records hold number k + 1 and position
+// (k, 10 + k, 20 + k).
+Bytes FileBytes(std::int32_t count, std::int32_t mode, int records, std::uint32_t padding = 0) {
+    Bytes b;
+    Put32(b, static_cast<std::uint32_t>(count));
+    Put32(b, static_cast<std::uint32_t>(mode));
+    for (int k = 0; k < records; ++k) {
+        Put32(b, static_cast<std::uint32_t>(k + 1));
+        for (float f : {float(k), 10.0f + k, 20.0f + k, 0.0f, 0.0f, 0.0f, 1.0f, 45.0f, 2.5f, 0.75f})
+            PutF(b, f);
+        Put32(b, padding);
+    }
+    return b;
+}
+
+class TrackFiles : public ::testing::Test {
+protected:
+    test::TempFolder folder;
+    FileSystem& fs = folder.fileSystem();
+    TrackManager tracks;
+    TrackFileState files;
+    FreeCamera camera;
+
+    void SetUp() override {
+        std::filesystem::create_directories(folder.at("scripts\\Vantor\\Tracks"));
+    }
+    std::string trackFile(const std::string& name) const {
+        return std::string("scripts\\Vantor\\Tracks\\") + name;
+    }
+    // Saves the current track under a name as the Save popup does.
+    void saveAs(const char* name) {
+        std::snprintf(files.saveFileName, sizeof files.saveFileName, "%s", name);
+        SaveTrackClicked(tracks, files, fs);
+    }
+    bool load(const std::string& entry) {
+        files.trackFileNames = {entry};
+        files.selectedFile = 0;
+        return LoadTrackFile(tracks, files, fs, camera);
+    }
+    void addNode(std::int32_t number, float x) {
+        auto n = std::make_unique<CameraNode>();
+        n->number = number;
+        n->position = {x, 10.0f + x, 20.0f + x};
+        n->orientation = {0, 0, 0, 1};
+        n->fieldOfView = 45.0f;
+        n->time = 2.5f;
+        n->speed = 0.75f;
+        n->startTime = 99.0f; // not part of the file
+        std::snprintf(n->label, sizeof n->label, "label");
+        tracks.currentTrackRef()->nodes.push_back(std::move(n));
+    }
+};
+
+TEST_F(TrackFiles, SaveWritesTheFormatFieldByFieldAndRenamesTheTrack) {
+    tracks.currentTrackRef()->mode = 1;
+    addNode(1, 0.0f);
+    addNode(2, 1.0f);
+    tracks.currentTrackRef()->elapsed = 3.0f;
+    saveAs("demo");
+    EXPECT_EQ(files.fileStatusMessage, nullptr);
+    EXPECT_FALSE(files.savePopupOpen);
+    EXPECT_EQ(folder.readBytes(trackFile("demo.bin")), FileBytes(2, 1, 2));
+    EXPECT_FALSE(std::filesystem::exists(folder.at(trackFile("demo.bin.tmp"))));
+    EXPECT_EQ(tracks.currentTrackRef()->name, "demo");
+
+    OpenSaveTrackPopup(files, tracks);
+    EXPECT_STREQ(files.saveFileName, "demo");
+    EXPECT_TRUE(files.savePopupOpen);
+}
+
+TEST_F(TrackFiles, ATrackWithoutNodesSavesAsEightBytesAndLoadsBackEmpty) {
+    saveAs("empty");
+    EXPECT_EQ(folder.readBytes(trackFile("empty.bin")), FileBytes(0, -1, 0));
+    ASSERT_TRUE(load("empty.bin"));
+    EXPECT_TRUE(tracks.currentTrackRef()->nodes.empty());
+    EXPECT_EQ(tracks.currentTrackRef()->mode, -1);
+}
+
+TEST_F(TrackFiles, ALoadAddsANewCurrentTrackNamedWithTheExtension) {
+    addNode(7, 0.0f);
+    addNode(9, 1.0f);
+    tracks.currentTrackRef()->mode = 2;
+    saveAs("demo");
+    tracks.selectedNode = 1;
+    ASSERT_TRUE(load("demo.bin"));
+    ASSERT_TRUE(load("demo.bin")); // twice: two tracks of the same name
+    ASSERT_EQ(tracks.tracks.size(), 3u);
+    EXPECT_EQ(tracks.currentTrack, 2);
+    EXPECT_EQ(tracks.selectedNode, 1);
+    EXPECT_EQ(tracks.trackNameCounter, 1);
+    const CameraTrack& t = *tracks.currentTrackRef();
+    EXPECT_EQ(t.name, "demo.bin");
+    EXPECT_EQ(tracks.tracks[1]->name, "demo.bin");
+    EXPECT_EQ(t.owner, &tracks);
+    EXPECT_EQ(t.mode, 2);
+    EXPECT_EQ(t.nodeCounter, 0);
+    ASSERT_EQ(t.nodes.size(), 2u);
+    EXPECT_EQ(t.nodes[1]->number, 9);
+    EXPECT_EQ(t.nodes[1]->position.y, 11.0f);
+    EXPECT_EQ(t.nodes[1]->time, 2.5f);
+    EXPECT_EQ(t.nodes[1]->speed, 0.75f);
+    EXPECT_EQ(t.nodes[1]->startTime, 0.0f);
+
+    // SAVE then proposes the name with its extension, which saves as demo.bin.bin.
+    OpenSaveTrackPopup(files, tracks);
+    SaveTrackClicked(tracks, files, fs);
+    EXPECT_TRUE(std::filesystem::exists(folder.at(trackFile("demo.bin.bin"))));
+}
+
+TEST_F(TrackFiles, OddAndDamagedFilesLoadWithoutReadingPastTheirEnd) {
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        bool loads;
+        std::int32_t mode;
+        std::size_t nodes;
+    };
+    Bytes halfRecord = FileBytes(5, 1, 3);
+    halfRecord.resize(halfRecord.size() - 20);
+    const Case cases[] = {
+        {"count 0", FileBytes(0, 2, 0), true, 2, 0},
+        {"negative count, records present", FileBytes(-3, 1, 2), true, 1, 0},
+        {"fewer records than the count: the whole ones stay", halfRecord, true, 1, 2},
+        {"a count far beyond the size", FileBytes(0x7FFFFFFF, 0, 1), true, 0, 1},
+        {"bytes after the records are ignored", FileBytes(1, 0, 2), true, 0, 1},
+        {"a mode no camera has is kept", FileBytes(1, 9, 1), true, 9, 1},
+        {"nonzero padding is ignored", FileBytes(2, 0, 2, 0xDEADBEEF), true, 0, 2},
+        {"no whole header", Bytes{1, 0, 0, 0, 0, 0}, false, 0, 0},
+        {"an empty file", Bytes{}, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.writeBytes(trackFile("t.bin"), c.bytes);
+        const std::size_t before = tracks.tracks.size();
+        ASSERT_EQ(load("t.bin"), c.loads);
+        if (!c.loads) {
+            EXPECT_EQ(tracks.tracks.size(), before);
+            continue;
+        }
+        const CameraTrack& t = *tracks.currentTrackRef();
+        EXPECT_EQ(t.mode, c.mode);
+        ASSERT_EQ(t.nodes.size(), c.nodes);
+        if (c.nodes > 1) {
+            EXPECT_EQ(t.nodes[1]->position.z, 21.0f);
+        }
+    }
+}
+
+TEST_F(TrackFiles, TheReaderTellsAnExactFileFromADamagedOne) {
+    struct Case {
+        Bytes bytes;
+        bool exact;
+        std::int32_t count, read;
+    };
+    Bytes cut = FileBytes(5, 0, 2);
+    const Case cases[] = {{FileBytes(2, 0, 2), true, 2, 2},
+                          {cut, false, 5, 2},
+                          {FileBytes(1, 0, 2), false, 1, 1},
+                          {FileBytes(-1, 0, 0), false, -1, 0}};
+    for (const Case& c : cases) {
+        folder.writeBytes("t.bin", c.bytes);
+        CameraTrack t;
+        const auto in = fs.openForReading("t.bin");
+        ASSERT_NE(in, nullptr);
+        const TrackReadReport r = DecodeTrack(*in, t);
+        EXPECT_EQ(r.exact(), c.exact) << c.count;
+        EXPECT_EQ(r.count, c.count);
+        EXPECT_EQ(r.nodesRead, c.read);
+        EXPECT_EQ(t.nodes.size(), static_cast<std::size_t>(c.read));
+    }
+}
+
+TEST_F(TrackFiles, SavingOverAFileReplacesItWholeOrNotAtAll) {
+    for (int k = 0; k < 5; ++k)
+        addNode(k + 1, static_cast<float>(k));
+    saveAs("demo");
+    const Bytes five = folder.readBytes(trackFile("demo.bin"));
+
+    // A shorter track leaves no tail of the longer one behind.
+    tracks.currentTrackRef()->nodes.resize(1);
+    saveAs("demo");
+    EXPECT_EQ(folder.readBytes(trackFile("demo.bin")).size(), 8u + 48u);
+
+    // When the new file cannot be written whole the old one stays as it was.
+    folder.writeBytes(trackFile("keep.bin"), five);
+    std::filesystem::create_directories(folder.at(trackFile("keep.bin.tmp")));
+    tracks.currentTrackRef()->name = "before";
+    saveAs("keep");
+    EXPECT_EQ(files.fileStatusMessage, kMessageUnableToSave);
+    EXPECT_EQ(folder.readBytes(trackFile("keep.bin")), five);
+    EXPECT_EQ(tracks.currentTrackRef()->name, "before");
+}
+
+TEST_F(TrackFiles, NamesThatAreNotPlainFileNamesOrDoNotFitAreRefused) {
+    struct Case {
+        const char* name;
+        bool saves;
+    };
+    const Case cases[] = {
+        {"ok", true},
+        {"..\\escape", false},
+        {"sub/dir", false},
+        {"stream:name", false},
+        {"a-name-of-sixty-three-characters-fits-the-save-path-buffer-123", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tracks.currentTrackRef()->name = "before";
+        std::snprintf(files.saveFileName, sizeof files.saveFileName, "%s", c.name);
+        EXPECT_EQ(SaveCurrentTrack(tracks, files, fs), c.saves);
+        EXPECT_EQ(tracks.currentTrackRef()->name, c.saves ? c.name : "before");
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.at("scripts\\Vantor\\escape.bin")));
+
+    // A field without its terminator is read no further than its 64 characters.
+    std::memset(files.saveFileName, 'x', sizeof files.saveFileName);
+    ASSERT_TRUE(SaveCurrentTrack(tracks, files, fs));
+    EXPECT_EQ(tracks.currentTrackRef()->name, std::string(64, 'x'));
+
+    // A listed name too long for the path buffer is not cut to another file's name.
+    const std::string longName(78, 'n'); // 22 + 78 = 100 characters: one too many
+    folder.writeBytes(trackFile(longName), FileBytes(0, 0, 0));
+    folder.writeBytes(trackFile(longName.substr(0, 77)), FileBytes(0, 0, 0));
+    EXPECT_FALSE(load(longName));
+    EXPECT_TRUE(load(longName.substr(0, 77)));
+
+    // Its name, longer than the Save field, is shortened where the user sees it.
+    OpenSaveTrackPopup(files, tracks);
+    EXPECT_EQ(std::string(files.saveFileName), std::string(63, 'n'));
+}
+
+TEST_F(TrackFiles, TheListingShowsEveryEntryAndAFolderCannotBeLoaded) {
+    folder.writeBytes(trackFile("a.bin"), FileBytes(0, 0, 0));
+    folder.writeBytes(trackFile("notes.txt"), {});
+    std::filesystem::create_directories(folder.at(trackFile("sub")));
+    files.selectedFile = 2;
+    OpenLoadTrackPopup(files, fs);
+    EXPECT_TRUE(files.loadPopupOpen);
+    EXPECT_EQ(files.selectedFile, -1);
+    std::vector<std::string> names = files.trackFileNames;
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.bin", "notes.txt", "sub"}));
+
+    files.trackFileNames = {"sub"};
+    files.selectedFile = 0;
+    LoadTrackClicked(tracks, files, fs, camera);
+    EXPECT_EQ(files.fileStatusMessage, kMessageUnableToLoad);
+    EXPECT_TRUE(files.loadPopupOpen);
+    EXPECT_EQ(tracks.tracks.size(), 1u);
+
+    files.selectedFile = 5; // outside the list
+    EXPECT_FALSE(LoadTrackFile(tracks, files, fs, camera));
+
+    std::filesystem::remove_all(folder.at("scripts"));
+    RefreshTrackFileList(files, fs);
+    EXPECT_TRUE(files.trackFileNames.empty());
+}
+
+TEST_F(TrackFiles, TheStatusMessageIsSharedByBothPopupsUntilAButtonIsClicked) {
+    files.saveFileName[0] = '\0';
+    SaveTrackClicked(tracks, files, fs);
+    EXPECT_EQ(files.fileStatusMessage, kMessageEnterFileName);
+
+    std::filesystem::remove_all(folder.at("scripts")); // no folder: the save cannot be written
+    files.savePopupOpen = true;
+    saveAs("demo");
+    EXPECT_EQ(files.fileStatusMessage, kMessageUnableToSave);
+    EXPECT_TRUE(files.savePopupOpen);
+
+    OpenLoadTrackPopup(files, fs);
+    EXPECT_EQ(files.fileStatusMessage, kMessageUnableToSave);
+    LoadTrackClicked(tracks, files, fs, camera);
+    EXPECT_EQ(files.fileStatusMessage, kMessageChooseFile);
+}
+
+TEST_F(TrackFiles, LoadingWhileATrackPlaysStopsItFirst) {
+    addNode(1, 0.0f);
+    addNode(2, 1.0f);
+    saveAs("demo");
+    ToolState state;
+    tracks.play(camera, state);
+    ASSERT_TRUE(tracks.playing);
+    ASSERT_TRUE(load("demo.bin"));
+    EXPECT_FALSE(tracks.playing);
+    EXPECT_FALSE(tracks.advancePlayback(1.0f, camera, state).has_value());
+}
+
+} // namespace
+} // namespace vantor

@@ -1,0 +1,259 @@
+#include "camera/FreeCamera.h"
+#include "host/ToolState.h"
+#include "tests/support/AllocationCounter.h"
+#include "tracks/TrackModel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace vantor {
+namespace {
+
+struct NodeSpec {
+    float x;
+    float time = 5.0f;
+    float speed = 1.0f;
+    Quaternion q{0, 0, 0, 1};
+    float fov = 45.0f;
+};
+
+class TrackPlayback : public ::testing::Test {
+protected:
+    TrackManager tracks;
+    FreeCamera camera;
+    ToolState state;
+
+    // Fills the current track; position is (x, 2x, 0).
+    CameraTrack& makeTrack(std::initializer_list<NodeSpec> specs, std::int32_t mode = 0) {
+        CameraTrack& t = *tracks.currentTrackRef();
+        t.mode = mode;
+        for (const NodeSpec& s : specs) {
+            auto n = std::make_unique<CameraNode>();
+            n->number = static_cast<std::int32_t>(t.nodes.size()) + 1;
+            n->position = {s.x, 2 * s.x, 0};
+            n->orientation = s.q;
+            n->fieldOfView = s.fov;
+            n->time = s.time;
+            n->speed = s.speed;
+            t.nodes.push_back(std::move(n));
+        }
+        return t;
+    }
+    // Plays, then steps once by the given amount.
+    CameraNode playTo(float elapsed) {
+        tracks.play(camera, state);
+        EXPECT_TRUE(tracks.playing);
+        return *tracks.advancePlayback(elapsed, camera, state);
+    }
+};
+
+TEST_F(TrackPlayback, TheMoveEasesInAndOutAlongTheSegment) {
+    struct Case {
+        float elapsed;
+        float fraction;
+    };
+    // Half the average velocity at the ends: a quarter of the time covers 0.203125, not 0.25.
+    const Case cases[] = {{1.25f, 0.203125f}, {2.5f, 0.5f}, {3.75f, 0.796875f}};
+    makeTrack({{0}, {1, 5.0f}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.elapsed);
+        const CameraNode r = playTo(c.elapsed);
+        EXPECT_EQ(r.position.x, c.fraction);
+        EXPECT_EQ(r.position.y, 2 * c.fraction);
+        EXPECT_EQ(r.number, 0);
+        EXPECT_EQ(r.time, 0.0f);
+        EXPECT_EQ(r.startTime, 0.0f);
+        EXPECT_EQ(tracks.playbackPose.position.x, c.fraction);
+        EXPECT_EQ(tracks.playbackPose.worldMatrix.r[3].x, c.fraction);
+    }
+}
+
+TEST_F(TrackPlayback, PlayDerivesStartTimesAndHandsTheTrackItsModeSpeedAndCamera) {
+    CameraTrack& t = makeTrack({{0, 99.0f}, {1, 2.0f}, {2, 0.5f}, {3, 4.0f}}, 1);
+    t.elapsed = 7.0f;
+    t.segment = 2;
+    camera.mode = CameraMode::Free;
+    tracks.play(camera, state);
+    EXPECT_EQ(t.nodes[0]->startTime, 0.0f); // the first node's time plays no part
+    EXPECT_EQ(t.nodes[1]->startTime, 2.0f);
+    EXPECT_EQ(t.nodes[2]->startTime, 2.5f);
+    EXPECT_EQ(t.nodes[3]->startTime, 6.5f);
+    EXPECT_EQ(t.elapsed, 0.0f);
+    EXPECT_EQ(t.segment, 0);
+    EXPECT_TRUE(tracks.playing);
+    EXPECT_EQ(camera.mode, CameraMode::AttachToCar);
+    EXPECT_TRUE(state.cameraEnabled);
+    EXPECT_TRUE(state.gameSpeedOverride);
+    // Until the first step the host is shown the first node, not a stale pose.
+    EXPECT_EQ(tracks.playbackPose.position.x, 0.0f);
+    EXPECT_EQ(tracks.playbackPose.orientation.w, 1.0f);
+    EXPECT_EQ(tracks.playbackPose.worldMatrix.r[3].w, 1.0f);
+}
+
+TEST_F(TrackPlayback, AOneNodeTrackPlaysNothingButItsClockIsReset) {
+    CameraTrack& t = makeTrack({{0}});
+    t.elapsed = 3.0f;
+    tracks.play(camera, state);
+    EXPECT_FALSE(tracks.playing);
+    EXPECT_FALSE(state.cameraEnabled);
+    EXPECT_FALSE(state.gameSpeedOverride);
+    EXPECT_EQ(t.elapsed, 0.0f);
+    EXPECT_FALSE(tracks.advancePlayback(1.0f, camera, state).has_value());
+}
+
+TEST_F(TrackPlayback, AStoredModeTheCameraDoesNotHaveLeavesTheCameraModeAlone) {
+    makeTrack({{0}, {1}}, 7);
+    camera.mode = CameraMode::LookAtCar;
+    tracks.play(camera, state);
+    EXPECT_TRUE(tracks.playing);
+    EXPECT_EQ(camera.mode, CameraMode::LookAtCar);
+}
+
+TEST_F(TrackPlayback, ANodeIsReachedExactlyAtItsStartTimeWithinTheEarlierSegment) {
+    CameraTrack& t = makeTrack({{0}, {1}, {5}, {6}});
+    CameraNode r = playTo(5.0f);
+    EXPECT_EQ(t.segment, 0);
+    EXPECT_EQ(r.position.x, 1.0f);
+    EXPECT_EQ(r.position.y, 2.0f);
+    r = *tracks.advancePlayback(0.01f, camera, state);
+    EXPECT_EQ(t.segment, 1);
+    EXPECT_GT(r.position.x, 1.0f);
+    EXPECT_LT(r.position.x, 1.1f);
+}
+
+TEST_F(TrackPlayback, TheFirstFrameIsOneFrameTimeIntoTheTrack) {
+    makeTrack({{0}, {1}});
+    const CameraNode r = playTo(1.0f / 60.0f);
+    EXPECT_GT(r.position.x, 0.0f);
+    EXPECT_EQ(tracks.currentTrackRef()->elapsed, 1.0f / 60.0f);
+}
+
+TEST_F(TrackPlayback, InterpolatedSpeedAndFieldOfViewAreNotClamped) {
+    makeTrack({{0, 5.0f, 1.0f, {0, 0, 0, 1}, 40.0f},
+               {1, 5.0f, 1.0f, {0, 0, 0, 1}, 40.0f},
+               {2, 5.0f, 0.0f, {0, 0, 0, 1}, 120.0f}});
+    const CameraNode r = playTo(2.5f);
+    EXPECT_EQ(r.speed, 1.0625f);
+    EXPECT_EQ(r.fieldOfView, 40.0f - 80.0f * 0.0625f);
+}
+
+TEST_F(TrackPlayback, OppositeQuaternionsBlendThroughZeroLength) {
+    const Quaternion q{0.5f, 0.5f, 0.5f, 0.5f};
+    const Quaternion minusQ{-0.5f, -0.5f, -0.5f, -0.5f};
+    makeTrack({{0, 5.0f, 1.0f, q}, {1, 5.0f, 1.0f, minusQ}});
+    const CameraNode mid = playTo(2.5f);
+    EXPECT_EQ(mid.orientation.x, 0.0f);
+    EXPECT_EQ(mid.orientation.y, 0.0f);
+    EXPECT_EQ(mid.orientation.z, 0.0f);
+    EXPECT_EQ(mid.orientation.w, 0.0f);
+    const CameraNode early = playTo(1.0f); // elsewhere it is renormalised
+    EXPECT_NEAR(early.orientation.w, 0.5f, 1e-6f);
+}
+
+TEST_F(TrackPlayback, TheEndLeavesTheCameraAtTheLastNodeAndTheGameSpeedByItsSpeed) {
+    struct Case {
+        const char* what;
+        float lastSpeed;
+        float speedWritten;
+        bool overrideAfter;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"speed 0.5 returns to normal", 0.5f, 1.0f, false},
+        {"speed 0 leaves the game stopped", 0.0f, 0.0f, true},
+        {"NaN counts as not zero", nan, 1.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tracks.addTrack();
+        makeTrack({{0},
+                   {1, 5.0f, 1.0f, {0, 0, 0, 1}, 50.0f},
+                   {3, 1.0f, c.lastSpeed, {0, 1, 0, 0}, 60.0f}});
+        tracks.play(camera, state);
+        ASSERT_TRUE(tracks.advancePlayback(5.9f, camera, state).has_value());
+        ASSERT_TRUE(tracks.playing);
+        const CameraNode end = *tracks.advancePlayback(0.2f, camera, state);
+        EXPECT_FALSE(tracks.playing);
+        EXPECT_EQ(end.speed, c.speedWritten);
+        EXPECT_EQ(state.gameSpeedOverride, c.overrideAfter);
+        EXPECT_EQ(end.position.x, 3.0f);
+        EXPECT_EQ(camera.position.x, 3.0f);
+        EXPECT_EQ(camera.position.y, 6.0f);
+        EXPECT_EQ(camera.orientation.y, 1.0f);
+        EXPECT_EQ(camera.fieldOfView, 60.0f);
+        EXPECT_EQ(camera.worldMatrix.r[3].x, 3.0f);
+        EXPECT_EQ(tracks.playbackPose.position.x, 3.0f);
+        EXPECT_FALSE(tracks.advancePlayback(0.2f, camera, state).has_value());
+    }
+}
+
+TEST_F(TrackPlayback, StopHalfwayKeepsTheLastShownPoseAndTheOverride) {
+    makeTrack({{0, 5.0f, 1.0f, {0, 0, 0, 1}, 40.0f}, {1, 5.0f, 0.5f, {0, 0, 0, 1}, 80.0f}});
+    const CameraNode mid = playTo(2.5f);
+    tracks.stop(camera);
+    EXPECT_FALSE(tracks.playing);
+    EXPECT_EQ(camera.position.x, mid.position.x);
+    EXPECT_EQ(camera.fieldOfView, 60.0f);
+    EXPECT_TRUE(state.gameSpeedOverride);
+
+    camera.position = {7, 7, 7};
+    tracks.stop(camera); // not playing: the camera stays where it is
+    EXPECT_EQ(camera.position.x, 7.0f);
+}
+
+TEST_F(TrackPlayback, StopBeforeTheFirstFrameLeavesTheCameraAtTheFirstNode) {
+    makeTrack({{4, 5.0f, 1.0f, {0, 0, 0, 1}}, {8}});
+    tracks.play(camera, state);
+    tracks.stop(camera);
+    EXPECT_EQ(camera.position.x, 4.0f);
+    EXPECT_EQ(camera.orientation.w, 1.0f);
+}
+
+TEST_F(TrackPlayback, PlaybackNeverRunsOnATrackThatCanNoLongerBePlayed) {
+    // The playing track removed: playback stops and the camera keeps the last shown pose.
+    makeTrack({{0}, {1}, {2}});
+    const CameraNode shown = playTo(2.5f);
+    tracks.removeCurrentTrack(camera);
+    EXPECT_FALSE(tracks.playing);
+    EXPECT_EQ(camera.position.x, shown.position.x);
+
+    // Nodes taken from under a playing track: the next frame stops instead of stepping.
+    tracks.addTrack();
+    CameraTrack& t = makeTrack({{0}, {1}, {2}});
+    playTo(6.0f);
+    ASSERT_EQ(t.segment, 1);
+    t.nodes.pop_back();
+    EXPECT_FALSE(tracks.advancePlayback(0.1f, camera, state).has_value());
+    EXPECT_FALSE(tracks.playing);
+}
+
+TEST_F(TrackPlayback, ZeroAndNegativeTimesAreCrossedAtOnce) {
+    CameraTrack& t = makeTrack({{0}, {1, 0.0f}, {2, 5.0f}, {3, -2.0f}, {4, 5.0f}});
+    // Start times 0, 0, 5, 3, 8: node 1 is reached at once and node 3 with node 2.
+    const CameraNode r = playTo(0.5f);
+    EXPECT_EQ(t.segment, 1);
+    EXPECT_GT(r.position.x, 1.0f);
+    tracks.advancePlayback(5.0f, camera, state);
+    EXPECT_EQ(t.segment, 3);
+}
+
+TEST_F(TrackPlayback, AWholePlaybackAllocatesNothingFrameByFrame) {
+    makeTrack({{0}, {1}, {2}, {3}});
+    tracks.play(camera, state);
+    const std::uint64_t before = test::AllocationCount();
+    auto probe = std::make_unique<int>(); // the counter sees allocations
+    ASSERT_EQ(test::AllocationCount(), before + 1);
+    int frames = 0;
+    while (tracks.playing && frames < 1000) {
+        tracks.advancePlayback(0.125f, camera, state);
+        ++frames;
+    }
+    const std::uint64_t after = test::AllocationCount();
+    EXPECT_EQ(after, before + 1);
+    EXPECT_EQ(frames, 121); // 15 s at 0.125 s a frame, and the frame past the end
+}
+
+} // namespace
+} // namespace vantor

@@ -1,0 +1,243 @@
+// vantor-track: camera track files from the command line, with the tool's own track code.
+//   show FILE                         the mode and one line per node
+//   to-json FILE                      the track as JSON on standard output
+//   from-json JSON_FILE OUT_FILE      the track file for a JSON track
+//   sample FILE --dt S [--frames N]   the playback, one line per frame
+// Exit status: 0 done, 1 bad input (nothing written), 2 wrong usage.
+#include "TrackJson.h"
+
+#include "camera/FreeCamera.h"
+#include "host/ToolState.h"
+#include "tracks/TrackFileFormat.h"
+#include "tracks/TrackModel.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include "host/win32/Win32FileSystem.h"
+using PlatformFileSystem = vantor::Win32FileSystem;
+#else
+#include "host/NativeFileSystem.h"
+using PlatformFileSystem = vantor::NativeFileSystem;
+#endif
+
+namespace vantor::tool {
+namespace {
+
+constexpr int kBadInput = 1;
+constexpr int kUsage = 2;
+
+constexpr const char* kUsageText = "usage: vantor-track show FILE\n"
+                                   "       vantor-track to-json FILE\n"
+                                   "       vantor-track from-json JSON_FILE OUT_FILE\n"
+                                   "       vantor-track sample FILE --dt SECONDS [--frames N]\n";
+
+int Usage() {
+    std::fputs(kUsageText, stderr);
+    return kUsage;
+}
+
+int BadInput(const std::string& file, const std::string& what) {
+    std::fprintf(stderr, "vantor-track: %s: %s\n", file.c_str(), what.c_str());
+    return kBadInput;
+}
+
+// Reads a track file that is exactly what a save writes; otherwise says what is wrong.
+bool ReadTrackFile(FileSystem& fs, const std::string& path, CameraTrack& track,
+                   std::string& error) {
+    const auto in = fs.openForReading(path.c_str());
+    if (!in) {
+        error = "cannot be opened";
+        return false;
+    }
+    const TrackReadReport r = DecodeTrack(*in, track);
+    const std::string count = std::to_string(r.count);
+    if (!r.headerRead)
+        error = "is shorter than the 8-byte header";
+    else if (r.count < 0)
+        error = "states a negative node count (" + count + ")";
+    else if (r.nodesRead < r.count)
+        error = "ends after " + std::to_string(r.nodesRead) + " of " + count + " nodes";
+    else if (r.trailingData)
+        error = "has data after its " + count + " nodes";
+    return r.exact();
+}
+
+bool ReadWholeFile(FileSystem& fs, const std::string& path, std::string& out) {
+    const auto in = fs.openForReading(path.c_str());
+    if (!in)
+        return false;
+    char block[1 << 16];
+    while (const std::size_t got = in->read(block, sizeof block))
+        out.append(block, got);
+    return true;
+}
+
+const char* ModeName(std::int32_t mode) {
+    switch (mode) {
+    case -1:
+        return "none recorded";
+    case 0:
+        return "Free";
+    case 1:
+        return "Attach to car";
+    case 2:
+        return "Look at car";
+    default:
+        return "not a camera mode";
+    }
+}
+
+int Show(FileSystem& fs, const std::string& file) {
+    CameraTrack track;
+    std::string error;
+    if (!ReadTrackFile(fs, file, track, error))
+        return BadInput(file, error);
+    std::printf("mode %d (%s), %zu nodes\n", track.mode, ModeName(track.mode), track.nodes.size());
+    for (const auto& node : track.nodes) {
+        const CameraNode& n = *node;
+        std::printf("node %d: position %s %s %s, orientation %s %s %s %s, fieldOfView %s, "
+                    "time %s, speed %s\n",
+                    n.number, FloatText(n.position.x).c_str(), FloatText(n.position.y).c_str(),
+                    FloatText(n.position.z).c_str(), FloatText(n.orientation.x).c_str(),
+                    FloatText(n.orientation.y).c_str(), FloatText(n.orientation.z).c_str(),
+                    FloatText(n.orientation.w).c_str(), FloatText(n.fieldOfView).c_str(),
+                    FloatText(n.time).c_str(), FloatText(n.speed).c_str());
+    }
+    return 0;
+}
+
+int ToJson(FileSystem& fs, const std::string& file) {
+    CameraTrack track;
+    std::string error;
+    if (!ReadTrackFile(fs, file, track, error))
+        return BadInput(file, error);
+    const std::string json = TrackToJson(track);
+    std::fwrite(json.data(), 1, json.size(), stdout);
+    return 0;
+}
+
+int FromJson(FileSystem& fs, const std::string& jsonFile, const std::string& outFile) {
+    std::string text;
+    if (!ReadWholeFile(fs, jsonFile, text))
+        return BadInput(jsonFile, "cannot be opened");
+    CameraTrack track;
+    std::string error;
+    if (!TrackFromJson(text, track, error))
+        return BadInput(jsonFile, error);
+    const std::vector<std::uint8_t> bytes = EncodeTrack(track);
+    if (!fs.replaceFile(outFile.c_str(), bytes.data(), bytes.size()))
+        return BadInput(outFile, "cannot be written");
+    return 0;
+}
+
+// The track ends on the first frame whose clock is past every start time, so running the clock
+// alone tells whether that frame comes: a NaN start time is never passed, and a float clock
+// stops growing once the frame time is below half its precision.
+bool EndsAtThisFrameTime(const CameraTrack& track, float dt, std::string& why) {
+    float end = 0.0f;
+    for (std::size_t k = 1; k < track.nodes.size(); ++k) {
+        const float start = track.nodes[k]->startTime;
+        if (std::isnan(start) || start == INFINITY) {
+            why = "node " + std::to_string(k + 1) + " is reached at " + FloatText(start) + " s";
+            return false;
+        }
+        end = std::max(end, start);
+    }
+    for (float clock = 0.0f; !(clock > end);) {
+        const float next = clock + dt;
+        if (next == clock) {
+            why = "at this frame time the clock stops at " + FloatText(clock) + " s, before " +
+                  FloatText(end) + " s";
+            return false;
+        }
+        clock = next;
+    }
+    return true;
+}
+
+int Sample(FileSystem& fs, const std::string& file, float dt, long long frameLimit) {
+    auto loaded = std::make_unique<CameraTrack>();
+    std::string error;
+    if (!ReadTrackFile(fs, file, *loaded, error))
+        return BadInput(file, error);
+
+    TrackManager tracks;
+    FreeCamera camera;
+    ToolState state;
+    CameraTrack& track = tracks.appendTrack(std::move(loaded));
+    tracks.play(camera, state);
+    if (!tracks.playing)
+        return BadInput(file, "a track needs two nodes to play, this one has " +
+                                  std::to_string(track.nodes.size()));
+    if (frameLimit == 0) {
+        std::string never;
+        if (!EndsAtThisFrameTime(track, dt, never))
+            return BadInput(file, "the track never ends: " + never);
+    }
+    for (long long frame = 0; tracks.playing && (frameLimit == 0 || frame < frameLimit); ++frame) {
+        const auto f = tracks.advancePlayback(dt, camera, state);
+        std::printf("%.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g\n", track.elapsed,
+                    f->position.x, f->position.y, f->position.z, f->orientation.x, f->orientation.y,
+                    f->orientation.z, f->orientation.w, f->fieldOfView, f->speed);
+    }
+    return 0;
+}
+
+template <class T> bool ParseWhole(const std::string& s, T& out) {
+    const char* end = s.data() + s.size();
+    const auto r = std::from_chars(s.data(), end, out);
+    return r.ec == std::errc() && r.ptr == end;
+}
+
+int Run(const std::vector<std::string>& args) {
+    if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
+        std::fputs(kUsageText, stdout);
+        return 0;
+    }
+    if (args.empty())
+        return Usage();
+    PlatformFileSystem fs;
+    const std::string& command = args[0];
+    if (command == "show" && args.size() == 2)
+        return Show(fs, args[1]);
+    if (command == "to-json" && args.size() == 2)
+        return ToJson(fs, args[1]);
+    if (command == "from-json" && args.size() == 3)
+        return FromJson(fs, args[1], args[2]);
+    if (command == "sample" && args.size() >= 2) {
+        float dt = 0.0f;
+        bool haveDt = false;
+        long long frames = 0;
+        for (std::size_t k = 2; k < args.size(); k += 2) {
+            if (k + 1 >= args.size())
+                return Usage();
+            if (args[k] == "--dt" && !haveDt) {
+                haveDt = ParseWhole(args[k + 1], dt) && std::isfinite(dt) && dt > 0.0f;
+                if (!haveDt)
+                    return Usage();
+            } else if (args[k] == "--frames" && frames == 0) {
+                if (!ParseWhole(args[k + 1], frames) || frames < 1)
+                    return Usage();
+            } else {
+                return Usage();
+            }
+        }
+        if (!haveDt)
+            return Usage();
+        return Sample(fs, args[1], dt, frames);
+    }
+    return Usage();
+}
+
+} // namespace
+} // namespace vantor::tool
+
+int main(int argc, char** argv) {
+    return vantor::tool::Run(std::vector<std::string>(argv + 1, argv + argc));
+}

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Runs the built vantor-track: byte-exact round trips, the sample of a two-node track, and the
+# exit statuses and messages of bad input and wrong usage.
+set -uo pipefail
+tool=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# expect STATUS STDERR_PATTERN -- command...: the exit status, and a pattern stderr must match.
+expect() {
+  local want=$1 pattern=$2; shift 3
+  "$tool" "$@" >out.txt 2>err.txt
+  local got=$?
+  [ "$got" = "$want" ] || fail "vantor-track $*: exit $got, expected $want"
+  grep -q -- "$pattern" err.txt || fail "vantor-track $*: stderr '$(cat err.txt)' lacks '$pattern'"
+}
+
+# COUNT pseudo-random bytes from a fixed seed, as printf escapes (no subshells: it is a loop).
+RANDOM=2024
+random_escapes() {
+  local k byte
+  escapes=""
+  for ((k = 0; k < $1; k++)); do
+    printf -v byte '\\x%02x' $((RANDOM & 255))
+    escapes+=$byte
+  done
+}
+le32() { printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $((($1 >> 8) & 255)) $((($1 >> 16) & 255)) $((($1 >> 24) & 255)))"; }
+
+# 1. Any float bits survive file -> JSON -> file (NaN payloads, denormals, -0 included).
+{
+  le32 41; le32 7
+  for r in $(seq 1 40); do random_escapes 44; printf "$escapes"; le32 0; done
+  # A signalling NaN with a payload and the smallest denormal, for certain.
+  le32 41; le32 0x7F800001; le32 0x00000001; le32 0x80000000; head -c 32 /dev/zero
+} >random.bin
+"$tool" to-json random.bin >random.json || fail "to-json random.bin"
+"$tool" from-json random.json again.bin || fail "from-json random.json"
+cmp -s random.bin again.bin || fail "random.bin does not round-trip byte for byte"
+
+# 2. JSON -> file -> JSON -> file: the same bytes, and the second JSON is the first's fixed point.
+cat >special.json <<'J'
+{"mode": -1, "nodes": [
+ {"number": -5, "position": [0.1, -0, 1e-45], "orientation": [3.4028235e+38, "NaN", "Infinity", "-Infinity"],
+  "fieldOfView": "NaN:0xFFC00000", "time": 16777217, "speed": 1.0000001}]}
+J
+"$tool" from-json special.json special.bin || fail "from-json special.json"
+"$tool" to-json special.bin >special2.json || fail "to-json special.bin"
+"$tool" from-json special2.json special2.bin || fail "from-json special2.json"
+cmp -s special.bin special2.bin || fail "special.bin does not round-trip byte for byte"
+grep -q '"position": \[0.1, -0, 1e-45\]' special2.json || fail "floats not written shortest: $(cat special2.json)"
+grep -q '"fieldOfView": "NaN:0xFFC00000", "time": 16777216' special2.json || fail "special values: $(cat special2.json)"
+
+# 3. The two-node track of B at 5 s sampled at 1.25 s: a quarter of the time covers 0.203125.
+cat >two.json <<'J'
+{"mode": 0, "nodes": [
+ {"number": 1, "position": [0, 0, 0], "orientation": [0, 0, 0, 1], "fieldOfView": 45, "time": 5, "speed": 1},
+ {"number": 2, "position": [1, 10, 100], "orientation": [0, 0, 0, 1], "fieldOfView": 45, "time": 5, "speed": 0.5}]}
+J
+"$tool" from-json two.json two.bin || fail "from-json two.json"
+"$tool" sample two.bin --dt 1.25 >sample.txt || fail "sample two.bin"
+[ "$(head -n 1 sample.txt | cut -d' ' -f1-4)" = "1.25 0.203125 2.03125 20.3125" ] ||
+  fail "first sample line: $(head -n 1 sample.txt)"
+# Frames at 1.25, 2.5, 3.75, 5 (exactly at B), then 6.25 ends the track at B with normal speed.
+[ "$(wc -l <sample.txt)" = 5 ] || fail "sample lines: $(cat sample.txt)"
+[ "$(tail -n 1 sample.txt)" = "6.25 1 10 100 0 0 0 1 45 1" ] || fail "last sample line: $(tail -n 1 sample.txt)"
+"$tool" sample two.bin --frames 2 --dt 1.25 >sample2.txt || fail "sample --frames"
+[ "$(wc -l <sample2.txt)" = 2 ] || fail "sample --frames 2: $(cat sample2.txt)"
+
+# 4. Damaged track files: exit 1 with the file and the fault named.
+{ le32 5; le32 1; head -c 110 two.bin | tail -c 100; } >short.bin
+expect 1 'short.bin: ends after 2 of 5 nodes' -- show short.bin
+head -c 6 two.bin >tiny.bin
+expect 1 'tiny.bin: is shorter than the 8-byte header' -- to-json tiny.bin
+{ le32 -1; le32 0; } >negative.bin
+expect 1 'negative node count' -- show negative.bin
+{ cat two.bin; printf 'x'; } >long.bin
+expect 1 'long.bin: has data after its 2 nodes' -- sample long.bin --dt 1
+expect 1 'missing.bin: cannot be opened' -- show missing.bin
+head -c 56 two.bin | { le32 1; le32 0; tail -c 48; } >one.bin
+expect 1 'needs two nodes' -- sample one.bin --dt 1
+sed 's/"time": 5, "speed": 0.5/"time": 1e9, "speed": 0.5/' two.json >far.json
+"$tool" from-json far.json far.bin || fail "from-json far.json"
+expect 1 'far.bin: the track never ends: at this frame time the clock stops at' -- sample far.bin --dt 0.001
+[ ! -s out.txt ] || fail "sample printed frames of a track that never ends"
+"$tool" sample far.bin --dt 0.001 --frames 3 >out.txt && [ "$(wc -l <out.txt)" = 3 ] ||
+  fail "sample --frames 3 of a long track: $(cat out.txt)"
+
+# 5. Bad JSON: exit 1, the place named, and the output file neither created nor touched.
+cp two.bin kept.bin
+bad_json() { # PATTERN JSON
+  printf '%s' "$2" >bad.json
+  expect 1 "$1" -- from-json bad.json new.bin
+  [ ! -e new.bin ] || { fail "from-json wrote new.bin for: $2"; rm -f new.bin; }
+  expect 1 "$1" -- from-json bad.json kept.bin
+  cmp -s two.bin kept.bin || { fail "from-json changed kept.bin for: $2"; cp two.bin kept.bin; }
+}
+node='"number": 1, "position": [0, 0, 0], "orientation": [0, 0, 0, 1], "fieldOfView": 45, "time": 5'
+bad_json 'line 1, column 1: expected a value' 'not json'
+bad_json "missing key \"speed\"" "{\"mode\": 0, \"nodes\": [{$node}]}"
+bad_json 'unknown key "fov"' "{\"mode\": 0, \"nodes\": [{$node, \"speed\": 1, \"fov\": 3}]}"
+bad_json 'appears twice' "{\"mode\": 0, \"mode\": 1, \"nodes\": []}"
+bad_json 'nodes\[0\].speed: 1e39 is out of the float range' "{\"mode\": 0, \"nodes\": [{$node, \"speed\": 1e39}]}"
+bad_json 'mode: expected a whole number, found 1.5' '{"mode": 1.5, "nodes": []}'
+bad_json 'position: expected an array of 3 numbers' '{"mode": 0, "nodes": [{"number": 1, "position": [0, 0], "orientation": [0, 0, 0, 1], "fieldOfView": 45, "time": 5, "speed": 1}]}'
+bad_json "expected ',' or ']'" '{"mode": 0, "nodes": [1 2]}'
+bad_json 'column 23: expected a value' '{"mode": 0, "nodes": [}'
+bad_json 'nested too deeply' "{\"mode\": 0, \"nodes\": $(printf '[%.0s' $(seq 1 100))}"
+expect 1 'nojson.json: cannot be opened' -- from-json nojson.json new.bin
+
+# 6. Wrong usage: exit 2 and the usage line.
+expect 2 'usage: vantor-track' --
+expect 2 'usage: vantor-track' -- show
+expect 2 'usage: vantor-track' -- frobnicate two.bin
+expect 2 'usage: vantor-track' -- sample two.bin
+expect 2 'usage: vantor-track' -- sample two.bin --dt 0
+expect 2 'usage: vantor-track' -- sample two.bin --dt 1x
+expect 2 'usage: vantor-track' -- sample two.bin --dt 1 --frames 0
+expect 2 'usage: vantor-track' -- from-json two.json
+
+[ "$failures" = 0 ] && echo "vantor-track: all checks passed"
+exit $((failures > 0))

@@ -1,0 +1,118 @@
+#include "camera/FreeCamera.h"
+#include "host/ToolState.h"
+#include "tracks/TrackModel.h"
+
+#include <utility>
+
+namespace vantor {
+
+namespace {
+
+// Counters only grow; wrapping after 2^31 steps is better than undefined behaviour.
+std::int32_t Next(std::int32_t v) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(v) + 1u);
+}
+
+std::size_t NodeCount(const CameraTrack* t) {
+    return t ? t->nodes.size() : 0;
+}
+
+} // namespace
+
+bool IsCameraMode(std::int32_t mode) {
+    return mode >= 0 && mode <= 2;
+}
+
+CameraTrack* TrackManager::currentTrackRef() {
+    if (currentTrack < 0 || static_cast<std::size_t>(currentTrack) >= tracks.size())
+        return nullptr;
+    return tracks[static_cast<std::size_t>(currentTrack)].get();
+}
+
+const CameraTrack* TrackManager::currentTrackRef() const {
+    return const_cast<TrackManager*>(this)->currentTrackRef();
+}
+
+CameraTrack& TrackManager::appendTrack(std::unique_ptr<CameraTrack> track) {
+    track->owner = this;
+    tracks.push_back(std::move(track));
+    currentTrack = static_cast<std::int32_t>(tracks.size() - 1);
+    return *tracks.back();
+}
+
+void TrackManager::addTrack() {
+    auto track = std::make_unique<CameraTrack>();
+    track->name = "Track " + std::to_string(trackNameCounter);
+    appendTrack(std::move(track));
+    trackNameCounter = Next(trackNameCounter);
+}
+
+void TrackManager::removeCurrentTrack(FreeCamera& camera) {
+    if (!currentTrackRef())
+        return;
+    if (playing)
+        stop(camera);
+    tracks.erase(tracks.begin() + currentTrack);
+    currentTrack = static_cast<std::int32_t>(tracks.size()) - 1;
+}
+
+void TrackManager::addNode(const FreeCamera& camera, const ToolState& state) {
+    if (!state.cameraEnabled || playing)
+        return;
+    if (!currentTrackRef())
+        addTrack();
+    CameraTrack& track = *currentTrackRef();
+    const auto cameraMode = static_cast<std::int32_t>(camera.mode);
+    if (track.mode == -1)
+        track.mode = cameraMode;
+    if (track.mode != cameraMode)
+        return;
+    track.nodeCounter = Next(track.nodeCounter);
+    auto node = std::make_unique<CameraNode>();
+    node->number = track.nodeCounter;
+    node->position = camera.position;
+    node->orientation = camera.orientation;
+    node->fieldOfView = camera.fieldOfView;
+    track.nodes.push_back(std::move(node));
+}
+
+void TrackManager::removeSelectedNode() {
+    CameraTrack* track = currentTrackRef();
+    if (selectedNode >= 0 && static_cast<std::size_t>(selectedNode) < NodeCount(track))
+        track->nodes.erase(track->nodes.begin() + selectedNode);
+    selectedNode = -1;
+}
+
+void TrackManager::moveSelectedNodeUp() {
+    CameraTrack* track = currentTrackRef();
+    if (selectedNode >= 1 && static_cast<std::size_t>(selectedNode) < NodeCount(track))
+        std::swap(track->nodes[selectedNode - 1], track->nodes[selectedNode]);
+    selectedNode -= 1;
+}
+
+void TrackManager::moveSelectedNodeDown() {
+    CameraTrack* track = currentTrackRef();
+    if (selectedNode >= 0 && static_cast<std::size_t>(selectedNode) + 1 < NodeCount(track))
+        std::swap(track->nodes[selectedNode], track->nodes[selectedNode + 1]);
+    selectedNode += 1;
+}
+
+void TrackManager::updateSelectedNode(const FreeCamera& camera) {
+    CameraTrack* track = currentTrackRef();
+    if (selectedNode < 0 || static_cast<std::size_t>(selectedNode) >= NodeCount(track))
+        return;
+    CameraNode& node = *track->nodes[selectedNode];
+    node.position = camera.position;
+    node.orientation = camera.orientation;
+    node.fieldOfView = camera.fieldOfView;
+}
+
+void TrackManager::previewSelectedNode(FreeCamera& camera) const {
+    const CameraTrack* track = currentTrackRef();
+    if (selectedNode < 0 || static_cast<std::size_t>(selectedNode) >= NodeCount(track))
+        return;
+    const CameraNode& node = *track->nodes[selectedNode];
+    SetPose(camera, node.position, node.orientation, node.fieldOfView);
+}
+
+} // namespace vantor

@@ -1,0 +1,111 @@
+#include "tracks/TrackFileFormat.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace vantor {
+
+namespace {
+
+void PutU32(std::uint8_t* p, std::uint32_t v) {
+    p[0] = static_cast<std::uint8_t>(v);
+    p[1] = static_cast<std::uint8_t>(v >> 8);
+    p[2] = static_cast<std::uint8_t>(v >> 16);
+    p[3] = static_cast<std::uint8_t>(v >> 24);
+}
+
+std::uint32_t GetU32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+void PutI32(std::uint8_t* p, std::int32_t v) {
+    PutU32(p, static_cast<std::uint32_t>(v));
+}
+// Floats travel by reference, so no bit pattern passes through an x87 register on 32-bit x86,
+// which would quieten a signalling NaN.
+void PutF32(std::uint8_t* p, const float& v) {
+    PutU32(p, std::bit_cast<std::uint32_t>(v));
+}
+std::int32_t GetI32(const std::uint8_t* p) {
+    return static_cast<std::int32_t>(GetU32(p));
+}
+void GetF32(const std::uint8_t* p, float& out) {
+    out = std::bit_cast<float>(GetU32(p));
+}
+
+void EncodeNode(std::uint8_t* p, const CameraNode& n) {
+    PutI32(p + 0, n.number);
+    PutF32(p + 4, n.position.x);
+    PutF32(p + 8, n.position.y);
+    PutF32(p + 12, n.position.z);
+    PutF32(p + 16, n.orientation.x);
+    PutF32(p + 20, n.orientation.y);
+    PutF32(p + 24, n.orientation.z);
+    PutF32(p + 28, n.orientation.w);
+    PutF32(p + 32, n.fieldOfView);
+    PutF32(p + 36, n.time);
+    PutF32(p + 40, n.speed);
+    PutU32(p + 44, 0);
+}
+
+std::unique_ptr<CameraNode> DecodeNode(const std::uint8_t* p) {
+    auto n = std::make_unique<CameraNode>();
+    n->number = GetI32(p + 0);
+    GetF32(p + 4, n->position.x);
+    GetF32(p + 8, n->position.y);
+    GetF32(p + 12, n->position.z);
+    GetF32(p + 16, n->orientation.x);
+    GetF32(p + 20, n->orientation.y);
+    GetF32(p + 24, n->orientation.z);
+    GetF32(p + 28, n->orientation.w);
+    GetF32(p + 32, n->fieldOfView);
+    GetF32(p + 36, n->time);
+    GetF32(p + 40, n->speed);
+    return n;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> EncodeTrack(const CameraTrack& track) {
+    std::vector<std::uint8_t> bytes(kTrackHeaderSize + kTrackNodeSize * track.nodes.size());
+    PutI32(bytes.data(), static_cast<std::int32_t>(track.nodes.size()));
+    PutI32(bytes.data() + 4, track.mode);
+    std::uint8_t* p = bytes.data() + kTrackHeaderSize;
+    for (const auto& node : track.nodes) {
+        EncodeNode(p, *node);
+        p += kTrackNodeSize;
+    }
+    return bytes;
+}
+
+TrackReadReport DecodeTrack(InputFile& in, CameraTrack& track) {
+    TrackReadReport report;
+    std::uint8_t header[kTrackHeaderSize];
+    if (in.read(header, sizeof header) != sizeof header)
+        return report;
+    report.headerRead = true;
+    report.count = GetI32(header);
+    track.mode = GetI32(header + 4);
+
+    // Records are read a block at a time; a node exists only once its whole record has.
+    constexpr std::size_t kBlockNodes = 128;
+    std::uint8_t block[kBlockNodes * kTrackNodeSize];
+    std::int32_t left = std::max(report.count, 0);
+    while (left > 0) {
+        const std::size_t want = std::min<std::size_t>(static_cast<std::size_t>(left), kBlockNodes);
+        const std::size_t got = in.read(block, want * kTrackNodeSize);
+        const std::size_t whole = got / kTrackNodeSize;
+        for (std::size_t k = 0; k < whole; ++k)
+            track.nodes.push_back(DecodeNode(block + k * kTrackNodeSize));
+        report.nodesRead += static_cast<std::int32_t>(whole);
+        left -= static_cast<std::int32_t>(whole);
+        if (whole < want)
+            return report; // the file ends early
+    }
+    std::uint8_t extra;
+    report.trailingData = in.read(&extra, 1) == 1;
+    return report;
+}
+
+} // namespace vantor

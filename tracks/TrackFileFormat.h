@@ -1,0 +1,34 @@
+#pragma once
+// The track file: little-endian, an 8-byte header (node count, mode) and one 48-byte record per
+// node. Written field by field, never by dumping a struct.
+#include "host/FileSystem.h"
+#include "tracks/TrackModel.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace vantor {
+
+inline constexpr std::size_t kTrackHeaderSize = 8;
+inline constexpr std::size_t kTrackNodeSize = 48;
+
+// The file's bytes for a track; the 4 padding bytes of each record are zero.
+std::vector<std::uint8_t> EncodeTrack(const CameraTrack& track);
+
+struct TrackReadReport {
+    bool headerRead = false;    // both header fields were there
+    std::int32_t count = 0;     // the node count the file states
+    std::int32_t nodesRead = 0; // whole records read and appended
+    bool trailingData = false;  // bytes after the records the count promises
+
+    // Exactly the file a save writes: a count of 0 or more, and as many records.
+    bool exact() const { return headerRead && count >= 0 && nodesRead == count && !trailingData; }
+};
+
+// Sets the track's mode from the file (any value is kept) and appends a node per whole record.
+// Reading stops at the end of the file: a count beyond it allocates nothing, and the nodes read
+// until then stay. A count of 0 or less reads no record.
+TrackReadReport DecodeTrack(InputFile& in, CameraTrack& track);
+
+} // namespace vantor

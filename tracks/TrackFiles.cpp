@@ -1,0 +1,117 @@
+#include "tracks/TrackFiles.h"
+
+#include "tracks/TrackFileFormat.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace vantor {
+
+namespace {
+
+// Formats "<folder>\<name><suffix>" into the path buffer; false when it does not fit, so a long
+// name is refused rather than cut to another file's name.
+bool FormatTrackPath(char (&path)[kTrackPathCapacity], const char* name, std::size_t nameLength,
+                     const char* suffix) {
+    const int n = std::snprintf(path, sizeof path, "%s\\%.*s%s", kTracksFolder,
+                                static_cast<int>(nameLength), name, suffix);
+    return n >= 0 && static_cast<std::size_t>(n) < sizeof path;
+}
+
+// The name becomes a file in the tracks folder, never a path to somewhere else.
+bool IsPlainFileName(const char* name, std::size_t length) {
+    for (std::size_t k = 0; k < length; ++k)
+        if (name[k] == '\\' || name[k] == '/' || name[k] == ':')
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool SaveCurrentTrack(TrackManager& tracks, TrackFileState& files, FileSystem& fs) {
+    CameraTrack* track = tracks.currentTrackRef();
+    if (!track)
+        return false;
+    const char* name = files.saveFileName;
+    // The field may lack its terminator.
+    const std::size_t length =
+        static_cast<std::size_t>(std::find(name, name + sizeof files.saveFileName, '\0') - name);
+    char path[kTrackPathCapacity];
+    if (!IsPlainFileName(name, length) || !FormatTrackPath(path, name, length, ".bin"))
+        return false;
+    const std::vector<std::uint8_t> bytes = EncodeTrack(*track);
+    if (!fs.replaceFile(path, bytes.data(), bytes.size()))
+        return false;
+    track->name.assign(name, length);
+    return true;
+}
+
+void RefreshTrackFileList(TrackFileState& files, FileSystem& fs) {
+    files.trackFileNames = fs.listDirectory(kTracksFolder);
+}
+
+bool LoadTrackFile(TrackManager& tracks, TrackFileState& files, FileSystem& fs,
+                   FreeCamera& camera) {
+    if (files.selectedFile < 0 ||
+        static_cast<std::size_t>(files.selectedFile) >= files.trackFileNames.size())
+        return false;
+    const std::string& entry = files.trackFileNames[static_cast<std::size_t>(files.selectedFile)];
+    char path[kTrackPathCapacity];
+    if (!FormatTrackPath(path, entry.data(), entry.size(), ""))
+        return false;
+    const std::unique_ptr<InputFile> in = fs.openForReading(path);
+    if (!in)
+        return false;
+
+    auto track = std::make_unique<CameraTrack>();
+    track->name = entry;
+    // A short file keeps the nodes it holds whole; one without a header holds no track at all.
+    if (!DecodeTrack(*in, *track).headerRead)
+        return false;
+    // The new current track's start times are not derived: playback must not run on it.
+    tracks.stop(camera);
+    tracks.appendTrack(std::move(track));
+    return true;
+}
+
+void OpenSaveTrackPopup(TrackFileState& files, const TrackManager& tracks) {
+    const CameraTrack* track = tracks.currentTrackRef();
+    const std::string name = track ? track->name : std::string();
+    // A loaded file's name can be longer than the field: it is shortened where the user sees it.
+    const std::size_t length = std::min(name.size(), sizeof files.saveFileName - 1);
+    std::memcpy(files.saveFileName, name.data(), length);
+    files.saveFileName[length] = '\0';
+    files.savePopupOpen = true;
+}
+
+void OpenLoadTrackPopup(TrackFileState& files, FileSystem& fs) {
+    RefreshTrackFileList(files, fs);
+    files.selectedFile = -1;
+    files.loadPopupOpen = true;
+}
+
+void SaveTrackClicked(TrackManager& tracks, TrackFileState& files, FileSystem& fs) {
+    files.fileStatusMessage = nullptr;
+    if (files.saveFileName[0] == '\0') {
+        files.fileStatusMessage = kMessageEnterFileName;
+        return;
+    }
+    if (SaveCurrentTrack(tracks, files, fs))
+        files.savePopupOpen = false;
+    else
+        files.fileStatusMessage = kMessageUnableToSave;
+}
+
+void LoadTrackClicked(TrackManager& tracks, TrackFileState& files, FileSystem& fs,
+                      FreeCamera& camera) {
+    files.fileStatusMessage = nullptr;
+    if (files.selectedFile == -1)
+        files.fileStatusMessage = kMessageChooseFile;
+    else if (LoadTrackFile(tracks, files, fs, camera))
+        files.loadPopupOpen = false;
+    else
+        files.fileStatusMessage = kMessageUnableToLoad;
+}
+
+} // namespace vantor

@@ -1,0 +1,149 @@
+#include "camera/FreeCamera.h"
+#include "host/ToolState.h"
+#include "tracks/TrackModel.h"
+
+namespace vantor {
+
+namespace {
+
+// A step's result carries only the pose and the speed.
+CameraNode FrameResult() {
+    CameraNode r;
+    r.time = 0.0f;
+    r.speed = 0.0f;
+    return r;
+}
+
+// Uniform Catmull-Rom in double precision, term by term, rounded once at the end.
+float SplineScalar(float a0, float a1, float a2, float a3, double u) {
+    const double p0 = a0, p1 = a1, p2 = a2, p3 = a3;
+    const double u2 = u * u;
+    return static_cast<float>((1.5 * p1 - 0.5 * p0 - 1.5 * p2 + 0.5 * p3) * u * u2 +
+                              (p0 - 2.5 * p1 + 2.0 * p2 - 0.5 * p3) * u2 +
+                              (0.5 * p2 - 0.5 * p0) * u + p1);
+}
+
+} // namespace
+
+void TrackManager::play(FreeCamera& camera, ToolState& state) {
+    CameraTrack* track = currentTrackRef();
+    if (!track)
+        return;
+    auto& nodes = track->nodes;
+    if (!nodes.empty()) {
+        nodes[0]->startTime = 0.0f;
+        float sum = 0.0f;
+        for (std::size_t k = 1; k < nodes.size(); ++k) {
+            sum += nodes[k]->time;
+            nodes[k]->startTime = sum;
+        }
+    }
+    track->elapsed = 0.0f;
+    track->segment = 0;
+    if (nodes.size() < 2)
+        return;
+
+    // Until the first step the host shows the start of the track, not a stale pose, and a stop
+    // before that step leaves the camera there.
+    const CameraNode& first = *nodes[0];
+    playbackPose.position = first.position;
+    playbackPose.orientation = first.orientation;
+    playbackPose.worldMatrix = PoseMatrix(first.position, first.orientation);
+    playbackPose.fieldOfView = first.fieldOfView;
+
+    state.gameSpeedOverride = true;
+    if (IsCameraMode(track->mode)) // a loaded track may carry a mode the camera does not have
+        camera.mode = static_cast<CameraMode>(track->mode);
+    state.cameraEnabled = true;
+    playing = true;
+}
+
+void TrackManager::stop(FreeCamera& camera) {
+    if (playing)
+        SetPose(camera, playbackPose.position, playbackPose.orientation, playbackPose.fieldOfView);
+    playing = false;
+}
+
+CameraNode TrackManager::stepPlayback(CameraTrack& track, float frameTime, FreeCamera& camera,
+                                      ToolState& state) {
+    const auto& nodes = track.nodes;
+    const std::int32_t n = static_cast<std::int32_t>(nodes.size());
+    track.elapsed += frameTime;
+
+    // Strictly greater: at a node's start time the camera is at that node, still in the
+    // segment that ends there. The search resumes where the last frame left it.
+    std::int32_t i = track.segment;
+    while (track.elapsed > nodes[i + 1]->startTime) {
+        if (i + 1 >= n - 1) {
+            const CameraNode last = *nodes[i + 1];
+            CameraNode r = FrameResult();
+            r.position = last.position;
+            r.orientation = last.orientation;
+            r.fieldOfView = last.fieldOfView;
+            r.speed = last.speed;
+            // The game returns to normal speed unless the track ends with it stopped.
+            if (!(last.speed == 0.0f)) {
+                state.gameSpeedOverride = false;
+                r.speed = 1.0f;
+            }
+            stop(camera);
+            SetPose(camera, last.position, last.orientation, last.fieldOfView);
+            return r;
+        }
+        ++i;
+        track.segment = i;
+    }
+
+    const CameraNode& p1 = *nodes[i];
+    const CameraNode& p2 = *nodes[i + 1];
+    const CameraNode& p0 = i >= 1 ? *nodes[i - 1] : p1;
+    const CameraNode& p3 = i + 2 <= n - 1 ? *nodes[i + 2] : p2;
+    const float u = (track.elapsed - p1.startTime) / (p2.startTime - p1.startTime);
+
+    CameraNode r = FrameResult();
+    r.fieldOfView = SplineScalar(p0.fieldOfView, p1.fieldOfView, p2.fieldOfView, p3.fieldOfView, u);
+    r.speed = SplineScalar(p0.speed, p1.speed, p2.speed, p3.speed, u);
+
+    const float u2 = u * u;
+    const float u3 = u2 * u;
+    const float w0 = 0.5f * (2.0f * u2 - u3 - u);
+    const float w1 = 0.5f * (3.0f * u3 - 5.0f * u2 + 2.0f);
+    const float w2 = 0.5f * (4.0f * u2 - 3.0f * u3 + u);
+    const float w3 = 0.5f * (u3 - u2);
+    const auto blend = [&](float a0, float a1, float a2, float a3) {
+        return w0 * a0 + w1 * a1 + w2 * a2 + w3 * a3;
+    };
+    r.position = {blend(p0.position.x, p1.position.x, p2.position.x, p3.position.x),
+                  blend(p0.position.y, p1.position.y, p2.position.y, p3.position.y),
+                  blend(p0.position.z, p1.position.z, p2.position.z, p3.position.z)};
+    // Components blended on their own: no slerp, no sign alignment of neighbouring quaternions.
+    const Quaternion &q0 = p0.orientation, &q1 = p1.orientation, &q2 = p2.orientation,
+                     &q3 = p3.orientation;
+    const auto blendQ = [&](float a0, float a1, float a2, float a3) {
+        return (w0 * a0 + w1 * a1) + (w3 * a3 + w2 * a2);
+    };
+    r.orientation =
+        QuaternionNormalize({blendQ(q0.x, q1.x, q2.x, q3.x), blendQ(q0.y, q1.y, q2.y, q3.y),
+                             blendQ(q0.z, q1.z, q2.z, q3.z), blendQ(q0.w, q1.w, q2.w, q3.w)});
+    return r;
+}
+
+std::optional<CameraNode> TrackManager::advancePlayback(float frameTime, FreeCamera& camera,
+                                                        ToolState& state) {
+    if (!playing)
+        return std::nullopt;
+    CameraTrack* track = currentTrackRef();
+    const std::size_t n = track ? track->nodes.size() : 0;
+    if (n < 2 || track->segment < 0 || static_cast<std::size_t>(track->segment) + 2 > n) {
+        stop(camera);
+        return std::nullopt;
+    }
+    const CameraNode frame = stepPlayback(*track, frameTime, camera, state);
+    playbackPose.position = frame.position;
+    playbackPose.orientation = frame.orientation;
+    playbackPose.worldMatrix = PoseMatrix(frame.position, frame.orientation);
+    playbackPose.fieldOfView = frame.fieldOfView;
+    return frame;
+}
+
+} // namespace vantor
