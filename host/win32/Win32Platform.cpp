@@ -3,8 +3,6 @@
 #include <windows.h>
 #include <xinput.h>
 
-#include <cstring>
-
 namespace vantor {
 
 static_assert(sizeof(XINPUT_STATE) == sizeof(XInputState));
@@ -26,7 +24,10 @@ int Win32Platform::showCursor(bool show) {
 std::uint32_t Win32Platform::xInputGetState(std::uint32_t user, XInputState& out) {
     XINPUT_STATE s{};
     const DWORD r = XInputGetState(user, &s);
-    std::memcpy(&out, &s, sizeof out);
+    out.packetNumber = s.dwPacketNumber;
+    out.gamepad = {s.Gamepad.wButtons, s.Gamepad.bLeftTrigger, s.Gamepad.bRightTrigger,
+                   s.Gamepad.sThumbLX, s.Gamepad.sThumbLY,     s.Gamepad.sThumbRX,
+                   s.Gamepad.sThumbRY};
     return r;
 }
 
