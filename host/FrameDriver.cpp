@@ -62,7 +62,9 @@ void GamepadPollStep(ToolContext& ctx) {
     // operations.
 }
 
-void RunFrame(ToolContext& ctx) {
+void RunFrame(ToolContext& ctx, TrackActionRunner runTrackAction) {
+    // First, so that hotkeys change tracks and camera only between frames.
+    RunPendingHotkeyActions(ctx, runTrackAction);
     // The overlay is initialised and, while shown, drawn here first; it arrives with the overlay.
     CameraFrameStep(ctx);
     MouseLookFrameStep(ctx);
