@@ -36,6 +36,8 @@ void DispatchHotkey(ToolContext& ctx, std::uintptr_t key) {
     if (pressed(HotkeyAction::ToggleUI))
         ToggleOverlay(ctx);
 
+    // Handed to the next frame (see HotkeyHandOff.h), which also makes the "no track playing"
+    // test; the overlay test is made here, on the thread that toggles the overlay.
     std::uint8_t pending = 0;
     if (pressed(HotkeyAction::ToggleCamera))
         pending |= PendingHotkey::ToggleCamera;

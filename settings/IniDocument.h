@@ -34,8 +34,8 @@ void ParseIni(IniDocument& doc, std::string_view text);
 const std::string* LookupIniValue(const IniDocument& doc, std::string_view section,
                                   std::string_view key);
 
-// A whole 32-bit number as strtol reads it ("0x" prefix: base 16), or nothing when the text has
-// no digits or the number does not fit.
+// The number at the start of text as strtol reads it ("0x" prefix: base 16, stops at the first
+// non-digit); false when the text has no digits or the number does not fit in 32 bits.
 bool ParseInteger(std::string_view text, std::int32_t& out);
 
 // The value as an integer; the default when the key is missing, has no digits or is out of the
