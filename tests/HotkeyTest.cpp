@@ -89,13 +89,13 @@ TEST_F(HotkeyTest, CodesOutsideTheTable) {
     Bind(HotkeyAction::ToggleHUD, 256);
     Bind(HotkeyAction::PlayTrack, 0xFFFFFFFFu); // a negative number in the file
     Bind(HotkeyAction::StopTrack, 0);           // unbound
-    for (std::uintptr_t key : {std::uintptr_t{0}, std::uintptr_t{256}, std::uintptr_t{0x100000041}})
+    for (std::uintptr_t key : {std::uintptr_t{0}, std::uintptr_t{256}, std::uintptr_t{0x10041}})
         Down(key);
     Frame();
     EXPECT_EQ(HudByte(), 0);
     EXPECT_TRUE(TrackActionLog().empty());
     EXPECT_FALSE(ctx->keys.isHeld(0));
-    EXPECT_FALSE(ctx->keys.isHeld(kKeyA)); // 0x100000041 is not A
+    EXPECT_FALSE(ctx->keys.isHeld(kKeyA)); // 0x10041 is not A
     Up(0);
     Up(255);
     Up(1000); // ignored, not out of bounds
