@@ -60,14 +60,16 @@ void GamepadPollStep(ToolContext& ctx) {
     const std::uint16_t pressed = pad.current.gamepad.buttons & ~pad.previous.gamepad.buttons;
     // In this order, so A and B in one frame play and then stop.
     if (pressed & GamepadButtons::A)
-        ctx.tracks.play(ctx.camera, ctx.state);
+        RunTrackAction(ctx, TrackAction::Play);
     if (pressed & GamepadButtons::B)
-        ctx.tracks.stop(ctx.camera);
+        RunTrackAction(ctx, TrackAction::Stop);
     if (pressed & GamepadButtons::X)
-        ctx.tracks.addNode(ctx.camera, ctx.state);
+        RunTrackAction(ctx, TrackAction::AddNode);
 }
 
-void RunFrame(ToolContext& ctx) {
+void RunFrame(ToolContext& ctx, TrackActionRunner runTrackAction) {
+    // First, so that hotkeys change tracks and camera only between frames.
+    RunPendingHotkeyActions(ctx, runTrackAction);
     // The overlay is initialised and, while shown, drawn here first; it arrives with the overlay.
     CameraFrameStep(ctx);
     MouseLookFrameStep(ctx);

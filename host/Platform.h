@@ -2,6 +2,7 @@
 // The narrow set of platform calls the logic makes. The DLL uses the Win32 implementation
 // (host/win32); tests use a recording fake (tests/support).
 #include <cstdint>
+#include <string>
 
 namespace vantor {
 
@@ -46,6 +47,11 @@ public:
     virtual int showCursor(bool show) = 0;       // ShowCursor
     // XInputGetState: ERROR_SUCCESS (0) when the controller answered.
     virtual std::uint32_t xInputGetState(std::uint32_t user, XInputState& out) = 0;
+    // WritePrivateProfileStringA: replaces the key's line in path, or adds the key or the section.
+    virtual bool writeProfileString(const char* section, const char* key, const char* value,
+                                    const char* path) = 0;
+    // Full file name of the tool's own library (GetModuleHandleExA, GetModuleFileNameA).
+    virtual std::string libraryPath() = 0;
 };
 
 } // namespace vantor

@@ -1,10 +1,14 @@
 #pragma once
 // The process-wide records, gathered in one place. The DLL holds one instance and its hooks
 // reach it through one pointer; tests build fresh ones.
+#include "camera/DofOverride.h"
 #include "camera/FreeCamera.h"
 #include "host/FileSystem.h"
+#include "host/HostFunctions.h"
+#include "host/HotkeyHandOff.h"
 #include "host/Platform.h"
 #include "host/ToolState.h"
+#include "settings/IniDocument.h"
 #include "settings/ToolSettings.h"
 #include "tracks/TrackFiles.h"
 #include "tracks/TrackModel.h"
@@ -21,6 +25,11 @@ struct ToolContext {
     TrackFileState trackFiles;
     Platform* platform = nullptr;
     FileSystem* fileSystem = nullptr;
+    DofOverride dof;
+    Matrix4 frontEndCarMatrix{}; // the front-end car's rows, assembled by the camera hook
+    IniDocument settingsFile;
+    HotkeyHandOff pendingHotkeys; // presses from the window thread, run by the next frame
+    const HostFunctions* host = nullptr;
 };
 
 } // namespace vantor

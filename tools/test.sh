@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Every test: the native unit tests, then the Windows build of the same tests under wine.
+# Every test: the native unit tests, the thread hand-off under ThreadSanitizer, then the
+# Windows build of the same tests under wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -9,6 +10,9 @@ echo "== native"
 cmake --preset native >/dev/null
 cmake --build --preset native
 ctest --test-dir build/native --output-on-failure
+
+echo "== native, ThreadSanitizer (window thread to rendering thread hand-off)"
+bash tools/tsan.sh
 
 echo "== windows (under wine)"
 cmake --preset windows >/dev/null

@@ -3,9 +3,16 @@
 #include <windows.h>
 #include <xinput.h>
 
+#include <vector>
+
 namespace vantor {
 
 static_assert(sizeof(XINPUT_STATE) == sizeof(XInputState));
+
+namespace {
+// Any address inside this library names the module that holds the tool's code.
+void DllMarker() {}
+} // namespace
 
 Point Win32Platform::cursorPos() {
     POINT p{};
@@ -29,6 +36,28 @@ std::uint32_t Win32Platform::xInputGetState(std::uint32_t user, XInputState& out
                    s.Gamepad.sThumbLX, s.Gamepad.sThumbLY,     s.Gamepad.sThumbRX,
                    s.Gamepad.sThumbRY};
     return r;
+}
+
+bool Win32Platform::writeProfileString(const char* section, const char* key, const char* value,
+                                       const char* path) {
+    return WritePrivateProfileStringA(section, key, value, path) != FALSE;
+}
+
+std::string Win32Platform::libraryPath() {
+    HMODULE self = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                           GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCSTR>(&DllMarker), &self);
+    // Grows past MAX_PATH rather than forming a path from a truncated name.
+    std::vector<char> name(MAX_PATH);
+    for (;;) {
+        const DWORD got = GetModuleFileNameA(self, name.data(), static_cast<DWORD>(name.size()));
+        if (got < name.size())
+            return std::string(name.data(), got);
+        if (name.size() >= 32768)
+            return std::string();
+        name.resize(name.size() * 2);
+    }
 }
 
 } // namespace vantor

@@ -1,7 +1,9 @@
 #pragma once
 // A platform that answers from fields a test sets and records what the logic asked of it.
 #include "host/Platform.h"
+#include "settings/ProfileFile.h"
 
+#include <string>
 #include <vector>
 
 namespace vantor::test {
@@ -15,6 +17,11 @@ public:
     bool gamepadConnected = false;
     XInputState gamepadState;
     int gamepadPolls = 0;
+    std::string library = "C:\\Games\\scripts\\Vantor.asi"; // what libraryPath() answers
+    struct ProfileWrite {
+        std::string section, key, value, path;
+    };
+    std::vector<ProfileWrite> profileWrites;
 
     Point cursorPos() override { return cursor; }
     void setCursorPos(int x, int y) override {
@@ -33,6 +40,13 @@ public:
         out = gamepadState;
         return kErrorSuccess;
     }
+    // Recorded, and carried out on the file as the Windows profile functions would.
+    bool writeProfileString(const char* section, const char* key, const char* value,
+                            const char* path) override {
+        profileWrites.push_back({section, key, value, path});
+        return WriteProfileStringToFile(section, key, value, path);
+    }
+    std::string libraryPath() override { return library; }
 };
 
 } // namespace vantor::test

@@ -1,0 +1,48 @@
+// The camera-matrix hook runs for every camera update of the host.
+#include "camera/ViewOverride.h"
+#include "tests/support/HostMemoryFixture.h"
+
+#include <benchmark/benchmark.h>
+
+namespace vantor {
+namespace {
+
+void NoLookAt(void*, Matrix4* out, const Vector4*, const Vector4*, const Vector4*) {
+    benchmark::DoNotOptimize(out);
+}
+void NoSetCameraMatrix(void*, HostAddr, void* view, float) {
+    benchmark::DoNotOptimize(view);
+}
+
+void CameraMatrixHookBench(benchmark::State& state, CameraMode mode) {
+    if (!test::ResetHostMemory()) {
+        state.SkipWithError("host address range unavailable");
+        return;
+    }
+    constexpr HostAddr kCar = 0x900000, kCarMatrix = 0x910000;
+    HostWrite<std::int32_t>(host::kGameState, host::kStateRace);
+    HostWrite<std::uint32_t>(host::kRaceCar, kCar);
+    HostWrite<std::uint32_t>(kCar + host::kRaceCarMatrixPointer, kCarMatrix);
+    HostWrite(kCarMatrix, PoseMatrix({100, 50, 2}, {0, 0, 0, 1}));
+
+    const HostFunctions host{nullptr, NoLookAt, NoSetCameraMatrix};
+    ToolContext ctx;
+    ctx.host = &host;
+    ctx.state.cameraEnabled = true;
+    ctx.dof.enabled = true;
+    ctx.camera.mode = mode;
+    SetPose(ctx.camera, {1, 2, 3}, {-0.5f, 0.5f, -0.5f, 0.5f}, 60.0f);
+    const Matrix4 hostView = MatrixInverse(PoseMatrix({4, 5, 6}, {0, 0, 0, 1}));
+    for (auto _ : state) {
+        Matrix4 view = hostView;
+        CameraMatrixHook(ctx, host::kPlayerCamera, &view, 0.5f);
+        benchmark::DoNotOptimize(view);
+    }
+}
+
+BENCHMARK_CAPTURE(CameraMatrixHookBench, Free, CameraMode::Free);
+BENCHMARK_CAPTURE(CameraMatrixHookBench, AttachToCar, CameraMode::AttachToCar);
+BENCHMARK_CAPTURE(CameraMatrixHookBench, LookAtCar, CameraMode::LookAtCar);
+
+} // namespace
+} // namespace vantor

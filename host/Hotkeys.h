@@ -1,0 +1,40 @@
+#pragma once
+// Keyboard input from the host window's messages: the held-key table and the hotkey actions.
+// The Win32 window procedure (host/win32) is a thin shell around ToolWindowProc.
+#include "host/ToolContext.h"
+
+#include <cstdint>
+
+namespace vantor {
+
+inline constexpr std::uint32_t kWmKeyDown = 0x0100;
+inline constexpr std::uint32_t kWmKeyUp = 0x0101;
+inline constexpr std::uint32_t kWmSysKeyDown = 0x0104;
+inline constexpr std::uint32_t kWmSysKeyUp = 0x0105;
+
+struct WindowMessage {
+    void* window = nullptr;
+    std::uint32_t message = 0;
+    std::uintptr_t wParam = 0;
+    std::intptr_t lParam = 0;
+};
+
+// The overlay's message handler: non-zero when the overlay took the message.
+using OverlayMessageHandler = std::intptr_t (*)(const WindowMessage& message);
+
+enum class MessageRoute {
+    ConsumedByOverlay, // the window procedure returns 1 and nobody else sees the message
+    PassOn,            // the host's previous window procedure gets it as well
+};
+
+// One message, seen before the host: the overlay first while it is shown, then key-down
+// dispatch and key-up bookkeeping. Alt combinations (WM_SYSKEY*) are left alone.
+MessageRoute ToolWindowProc(ToolContext& ctx, const WindowMessage& message,
+                            OverlayMessageHandler overlay);
+
+// One WM_KEYDOWN: every action bound to key fires in a fixed order, once per press (repeats of
+// a held key do not fire again). The actions that touch the camera or the tracks are handed to
+// the next frame.
+void DispatchHotkey(ToolContext& ctx, std::uintptr_t key);
+
+} // namespace vantor

@@ -1,0 +1,165 @@
+#include "settings/IniDocument.h"
+
+#include "host/FilePath.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace vantor {
+
+namespace {
+
+// The C library's white space and case, independent of the process locale.
+bool IsSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+char ToLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsSpace(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (ToLower(a[i]) != ToLower(b[i]))
+            return false;
+    return true;
+}
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The meaningful part of one line: comments cut, byte-order marks dropped, white space trimmed.
+std::string_view Content(std::string_view line) {
+    if (const auto semicolon = line.find(';'); semicolon != std::string_view::npos)
+        line = line.substr(0, semicolon);
+    if (const auto slashes = line.rfind(" //"); slashes != std::string_view::npos)
+        line = line.substr(0, slashes);
+    while (line.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        line.remove_prefix(kByteOrderMark.size());
+    return Trim(line);
+}
+
+int DigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = ToLower(c);
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 10;
+    return 99;
+}
+
+} // namespace
+
+std::string FormSettingsPath(std::string_view fileName, std::string_view libraryPath) {
+    if (!fileName.empty()) {
+        if (fileName.find(':') != std::string_view::npos)
+            return std::string(fileName);
+        const auto slash = libraryPath.rfind('\\');
+        const auto folder = slash == std::string_view::npos ? 0 : slash + 1;
+        return std::string(libraryPath.substr(0, folder)) + std::string(fileName);
+    }
+    return std::string(libraryPath.substr(0, libraryPath.rfind('.'))) + ".ini";
+}
+
+IniDocument::IniDocument(std::string_view fileName, std::string_view libraryPath)
+    : path(FormSettingsPath(fileName, libraryPath)) {
+    std::FILE* file = std::fopen(NativeFilePath(path).c_str(), "rb");
+    if (!file)
+        return;
+    std::string text;
+    char chunk[4096];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        text.append(chunk, got);
+    std::fclose(file);
+    ParseIni(*this, text);
+}
+
+void ParseIni(IniDocument& doc, std::string_view text) {
+    IniDocument::Section* section = nullptr; // key lines before any header go to ""
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        const std::string_view line = Content(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (line.empty())
+            continue;
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+            section = &doc.sections[std::string(Trim(line.substr(1, line.size() - 2)))];
+            continue;
+        }
+        if (!section)
+            section = &doc.sections[std::string()];
+        const auto equals = line.find('=');
+        const std::string_view key = Trim(line.substr(0, equals));
+        const std::string_view value =
+            equals == std::string_view::npos ? std::string_view() : Trim(line.substr(equals + 1));
+        section->emplace(std::string(key), std::string(value)); // the first occurrence stays
+    }
+}
+
+const std::string* LookupIniValue(const IniDocument& doc, std::string_view section,
+                                  std::string_view key) {
+    for (const auto& [name, keys] : doc.sections) {
+        if (!EqualsIgnoringCase(name, section))
+            continue;
+        const auto found = keys.find(key);
+        return found == keys.end() ? nullptr : &found->second;
+    }
+    return nullptr;
+}
+
+bool ParseInteger(std::string_view text, std::int32_t& out) {
+    const bool hex = text.size() >= 2 && text[0] == '0' && ToLower(text[1]) == 'x';
+    const int base = hex ? 16 : 10;
+    std::size_t i = 0;
+    while (i < text.size() && IsSpace(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    // As in strtol, "0x" is a prefix only when a hex digit follows; otherwise the 0 is the number.
+    if (hex && i + 2 < text.size() && text[i] == '0' && ToLower(text[i + 1]) == 'x' &&
+        DigitValue(text[i + 2]) < 16)
+        i += 2;
+    std::int64_t value = 0;
+    bool anyDigit = false;
+    for (; i < text.size() && DigitValue(text[i]) < base; ++i) {
+        anyDigit = true;
+        value = value * base + DigitValue(text[i]);
+        if (value > (std::int64_t{1} << 32))
+            value = std::int64_t{1} << 32; // already out of range; stop growing
+    }
+    if (negative)
+        value = -value;
+    if (!anyDigit || value < INT32_MIN || value > INT32_MAX)
+        return false;
+    out = static_cast<std::int32_t>(value);
+    return true;
+}
+
+std::int32_t ReadInteger(const IniDocument& doc, std::string_view section, std::string_view key,
+                         std::int32_t defaultValue) {
+    const std::string* text = LookupIniValue(doc, section, key);
+    std::int32_t value;
+    return text && ParseInteger(*text, value) ? value : defaultValue;
+}
+
+float ReadFloat(const IniDocument& doc, std::string_view section, std::string_view key,
+                float defaultValue) {
+    const std::string* text = LookupIniValue(doc, section, key);
+    if (text)
+        return static_cast<float>(std::atof(text->c_str()));
+    char defaultText[64];
+    std::snprintf(defaultText, sizeof defaultText, "%f", defaultValue);
+    return static_cast<float>(std::atof(defaultText));
+}
+
+} // namespace vantor

@@ -1,0 +1,50 @@
+#pragma once
+// The settings file as parsed at load: sections of keys and values, all byte strings.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace vantor {
+
+struct IniDocument {
+    // Byte-wise ordered, so case-sensitive as stored.
+    using Section = std::map<std::string, std::string, std::less<>>;
+
+    std::string path; // full path, in the system code page
+    std::map<std::string, Section, std::less<>> sections;
+
+    IniDocument() = default;
+    // Forms the path of fileName beside the library at libraryPath and loads it at once; a file
+    // that cannot be opened leaves the document empty.
+    IniDocument(std::string_view fileName, std::string_view libraryPath);
+};
+
+// fileName beside the library: unchanged when it holds a ":", else after the library's folder;
+// an empty name gives the library's own name with ".ini".
+std::string FormSettingsPath(std::string_view fileName, std::string_view libraryPath);
+
+// Adds the sections and keys of text to doc (comments, byte-order marks and white space
+// dropped; the first occurrence of a key in a section wins).
+void ParseIni(IniDocument& doc, std::string_view text);
+
+// The stored value of key in the first section, in byte order, whose name matches section
+// without regard to case; null when either is missing.
+const std::string* LookupIniValue(const IniDocument& doc, std::string_view section,
+                                  std::string_view key);
+
+// The number at the start of text as strtol reads it ("0x" prefix: base 16, stops at the first
+// non-digit); false when the text has no digits or the number does not fit in 32 bits.
+bool ParseInteger(std::string_view text, std::int32_t& out);
+
+// The value as an integer; the default when the key is missing, has no digits or is out of the
+// 32-bit range.
+std::int32_t ReadInteger(const IniDocument& doc, std::string_view section, std::string_view key,
+                         std::int32_t defaultValue);
+
+// The value as atof reads it (0.0 for text that is not a number); the default when missing.
+float ReadFloat(const IniDocument& doc, std::string_view section, std::string_view key,
+                float defaultValue);
+
+} // namespace vantor

@@ -1,0 +1,13 @@
+#pragma once
+// Key names a HOTKEYS value may use instead of a virtual-key number.
+#include <cstdint>
+#include <string_view>
+
+namespace vantor {
+
+// The virtual-key code named by name, without regard to case: A to Z, Digit0 to Digit9,
+// F1 to F24, NumPad0 to NumPad9 and the named keys of the table (Insert, PageUp, Space, ...).
+// 0 when the name is unknown.
+std::uint32_t KeyCodeFromName(std::string_view name);
+
+} // namespace vantor

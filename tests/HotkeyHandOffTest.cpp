@@ -1,0 +1,122 @@
+#include "host/HotkeyHandOff.h"
+
+#include "camera/ViewOverride.h"
+#include "host/FrameDriver.h"
+#include "host/Hotkeys.h"
+#include "tests/support/FakePlatform.h"
+#include "tests/support/HostMemoryFixture.h"
+#include "tests/support/TrackActionLog.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace vantor {
+namespace {
+
+TEST(HotkeyHandOffQueue, FirstInFirstOutUpToItsCapacityAcrossWrapAround) {
+    HotkeyHandOff queue;
+    std::uint8_t got = 0;
+    EXPECT_FALSE(queue.pop(got));
+    std::uint8_t next = 0, expected = 0;
+    for (int round = 0; round < 5; ++round) { // wraps the ring several times
+        while (queue.push(++next)) {
+        }
+        --next; // the push that found it full was dropped
+        EXPECT_EQ(queue.size(), HotkeyHandOff::kCapacity);
+        for (std::uint32_t i = 0; i < HotkeyHandOff::kCapacity - 3; ++i) {
+            ASSERT_TRUE(queue.pop(got));
+            EXPECT_EQ(got, ++expected);
+        }
+    }
+    while (queue.pop(got))
+        EXPECT_EQ(got, ++expected);
+    EXPECT_EQ(expected, next);
+    EXPECT_EQ(queue.size(), 0u);
+}
+
+// Frames stand in for the host's EndScene calls on the rendering thread; the look-at and the
+// host's camera function do nothing here.
+void NoLookAt(void*, Matrix4*, const Vector4*, const Vector4*, const Vector4*) {}
+void NoSetCameraMatrix(void*, HostAddr, void*, float) {}
+
+class HotkeyHandOffThreads : public test::HostMemoryTest {};
+
+// Records the action and changes the track manager the way playing and stopping do, so that
+// a track action run from the wrong thread meets the frame's reads of the same record.
+void RecordAndApplyTrackAction(ToolContext& ctx, TrackAction action) {
+    test::RecordTrackAction(ctx, action);
+    if (action == TrackAction::Play)
+        ctx.tracks.playing = true;
+    else if (action == TrackAction::Stop)
+        ctx.tracks.playing = false;
+}
+
+// The window thread presses keys while the rendering thread runs frames and the camera hook.
+// Every press arrives once and in order, and (under ThreadSanitizer) nothing is shared unsafely.
+TEST_F(HotkeyHandOffThreads, PressesFromTheWindowThreadRunInOrderWhileFramesRun) {
+    constexpr int kRounds = 400;
+    constexpr std::uint32_t kAdd = 'A', kPlay = 'P', kStop = 'S', kCamera = 'C', kHud = 'H',
+                            kMove = 'W';
+    ToolContext ctx;
+    test::FakePlatform platform;
+    const HostFunctions host{nullptr, NoLookAt, NoSetCameraMatrix};
+    ctx.platform = &platform;
+    ctx.host = &host;
+    ctx.settings.hotkey(HotkeyAction::AddCameraNode) = kAdd;
+    ctx.settings.hotkey(HotkeyAction::PlayTrack) = kPlay;
+    ctx.settings.hotkey(HotkeyAction::StopTrack) = kStop;
+    ctx.settings.hotkey(HotkeyAction::ToggleCamera) = kCamera;
+    ctx.settings.hotkey(HotkeyAction::ToggleHUD) = kHud;
+    ctx.settings.hotkey(HotkeyAction::MoveCameraForward) = kMove;
+    HostWrite(host::kFrameTime, 0.016f);
+    test::TrackActionLog().clear();
+
+    std::atomic<bool> windowDone{false};
+    std::thread window([&] {
+        const auto tap = [&](std::uint32_t key) {
+            // A real window thread cannot wait for frames; this one does when the queue is full
+            // so that no press is dropped and the order can be checked.
+            while (ctx.pendingHotkeys.size() == HotkeyHandOff::kCapacity)
+                std::this_thread::yield();
+            ToolWindowProc(ctx, {nullptr, kWmKeyDown, key, 0}, nullptr);
+            ToolWindowProc(ctx, {nullptr, kWmKeyDown, key, 0}, nullptr); // a repeat
+            ToolWindowProc(ctx, {nullptr, kWmKeyUp, key, 0}, nullptr);
+        };
+        for (int round = 0; round < kRounds; ++round) {
+            ToolWindowProc(ctx, {nullptr, kWmKeyDown, kMove, 0}, nullptr);
+            for (std::uint32_t key : {kAdd, kPlay, kStop, kCamera, kHud})
+                tap(key);
+            ToolWindowProc(ctx, {nullptr, kWmKeyUp, kMove, 0}, nullptr);
+        }
+        windowDone = true;
+    });
+
+    int frames = 0;
+    Matrix4 view = MatrixInverse(PoseMatrix({1, 2, 3}, {0, 0, 0, 1}));
+    const auto frame = [&] {
+        RunFrame(ctx, RecordAndApplyTrackAction);
+        Matrix4 hostView = view;
+        CameraMatrixHook(ctx, host::kPlayerCamera, &hostView, 0.0f);
+        ++frames;
+    };
+    while (!windowDone)
+        frame();
+    window.join();
+    frame(); // takes up what was handed over after the last frame
+
+    std::vector<TrackAction> expected;
+    for (int round = 0; round < kRounds; ++round)
+        expected.insert(expected.end(),
+                        {TrackAction::AddNode, TrackAction::Play, TrackAction::Stop});
+    EXPECT_EQ(test::TrackActionLog(), expected);
+    EXPECT_EQ(static_cast<bool>(ctx.state.cameraEnabled), kRounds % 2 == 1);
+    EXPECT_FALSE(ctx.state.cameraSyncPending);
+    EXPECT_EQ(HostRead<std::uint8_t>(host::kDrawHud), kRounds % 2);
+    EXPECT_GT(frames, 1);
+}
+
+} // namespace
+} // namespace vantor

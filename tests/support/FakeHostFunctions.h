@@ -1,0 +1,51 @@
+#pragma once
+// Host functions for tests: each call is recorded; the look-at answers with a matrix the test
+// chooses, so a test can tell its result from any composed matrix.
+#include "host/HostFunctions.h"
+
+#include <cstring>
+#include <vector>
+
+namespace vantor::test {
+
+class FakeHostFunctions {
+public:
+    struct LookAtCall {
+        Matrix4 outBefore; // what the output held when the host was called
+        Vector4 eye, target, up;
+    };
+    struct SetCameraMatrixCall {
+        HostAddr camera;
+        void* view;
+        Matrix4 viewMatrix; // *view as the host received it
+        float arg;
+    };
+
+    Matrix4 lookAtResult{{{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}, {13, 14, 15, 16}}};
+    std::vector<LookAtCall> lookAtCalls;
+    std::vector<SetCameraMatrixCall> setCameraMatrixCalls;
+
+    FakeHostFunctions() = default;
+    FakeHostFunctions(const FakeHostFunctions&) = delete; // the table points at this object
+    FakeHostFunctions& operator=(const FakeHostFunctions&) = delete;
+
+    const HostFunctions& functions() const { return table_; }
+
+private:
+    static void LookAt(void* self, Matrix4* out, const Vector4* eye, const Vector4* target,
+                       const Vector4* up) {
+        auto& fake = *static_cast<FakeHostFunctions*>(self);
+        fake.lookAtCalls.push_back({*out, *eye, *target, *up});
+        *out = fake.lookAtResult;
+    }
+    static void SetCameraMatrix(void* self, HostAddr camera, void* view, float arg) {
+        auto& fake = *static_cast<FakeHostFunctions*>(self);
+        SetCameraMatrixCall call{camera, view, {}, arg};
+        std::memcpy(&call.viewMatrix, view, sizeof call.viewMatrix);
+        fake.setCameraMatrixCalls.push_back(call);
+    }
+
+    HostFunctions table_{this, &LookAt, &SetCameraMatrix};
+};
+
+} // namespace vantor::test
