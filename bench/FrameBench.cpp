@@ -1,5 +1,5 @@
 // The per-frame camera work: keyboard step, controller step and mouse look, camera enabled.
-#include "bench/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "host/FrameDriver.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/HostMemoryMap.h"
@@ -42,12 +42,12 @@ void BM_CameraFrame(benchmark::State& state) {
     FlyingCamera f;
     f.frame(0); // first poll: the controller is connected from the next frame on
     int i = 1;
-    const std::size_t before = bench::AllocationCount();
+    const std::uint64_t before = test::AllocationCount();
     for (auto _ : state) {
         f.frame(i++);
         benchmark::DoNotOptimize(f.ctx.camera.worldMatrix);
     }
-    const std::size_t allocations = bench::AllocationCount() - before;
+    const std::uint64_t allocations = test::AllocationCount() - before;
     state.counters["allocsPerFrame"] = benchmark::Counter(static_cast<double>(allocations) /
                                                           static_cast<double>(state.iterations()));
     if (allocations != 0)

@@ -1,6 +1,10 @@
 #include "settings/KeyNames.h"
 
+#include "settings/Text.h"
+
 namespace vantor {
+
+using namespace text;
 
 namespace {
 
@@ -23,19 +27,6 @@ constexpr NamedKey kNamedKeys[] = {
     {"Period", 0xBE},    {"Slash", 0xBF},        {"Backquote", 0xC0}, {"LeftBracket", 0xDB},
     {"Backslash", 0xDC}, {"RightBracket", 0xDD}, {"Quote", 0xDE},
 };
-
-char ToLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (ToLower(a[i]) != ToLower(b[i]))
-            return false;
-    return true;
-}
 
 // The number after prefix (one or two decimal digits, no sign, no leading zero), or -1.
 int NumberAfter(std::string_view name, std::string_view prefix) {
