@@ -4,6 +4,10 @@
 //
 //   vantor_standin [--report FILE] [--frames N] [--frame-time SECONDS] [--wrong-entry]
 //                  [--reset-at FRAME] [--library NAME] [--live-timeout-ms MS] [--settle-ms MS]
+//                  [--device-after-ms MS]
+//
+// By default the device exists before the library loads; --device-after-ms loads the library
+// first and creates the device that long after.
 #include "host/HostMemory.h"
 #include "standin/CodeWriter.h"
 #include "standin/HostDevice.h"
@@ -35,6 +39,7 @@ struct Options {
     int resetAt = -1;
     DWORD liveTimeoutMs = 60000;
     DWORD settleMs = 2500;
+    int deviceAfterMs = -1;
 };
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -57,6 +62,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.liveTimeoutMs = static_cast<DWORD>(std::strtoul(argv[++i], nullptr, 10));
         else if (a == "--settle-ms" && hasValue)
             o.settleMs = static_cast<DWORD>(std::strtoul(argv[++i], nullptr, 10));
+        else if (a == "--device-after-ms" && hasValue)
+            o.deviceAfterMs = std::atoi(argv[++i]);
         else {
             std::fprintf(stderr, "vantor_standin: unknown or incomplete option %s\n", a.c_str());
             return false;
@@ -182,19 +189,32 @@ int main(int argc, char** argv) {
         StateEntryPoint(host::kEntryPoint);
 
     HostDevice device;
-    if (!CreateHostDevice(device, 800, 600)) {
-        std::fprintf(stderr, "vantor_standin: cannot create the window and Direct3D 9 device\n");
+    const auto createDevice = [&] {
+        if (!CreateHostDevice(device, 800, 600)) {
+            std::fprintf(stderr,
+                         "vantor_standin: cannot create the window and Direct3D 9 device\n");
+            return false;
+        }
+        StoreWindowAndDevice(device.window, device.device);
+        return true;
+    };
+    if (options.deviceAfterMs < 0 && !createDevice())
         return 2;
-    }
-    StoreWindowAndDevice(device.window, device.device);
-    const Entries entries{Method(device.device, 16), Method(device.device, 42),
-                          host::kSetCameraMatrix};
     const DWORD protectionBefore = Protection(host::kNullCallSite);
 
     Report report;
     report.addHex("host.entryPoint", StatedEntryPoint());
-    AddBytesAt<8>(report, "entry.reset.before", entries.reset);
-    AddBytesAt<8>(report, "entry.endScene.before", entries.endScene);
+    // The device's code as it is before anything could hook it.
+    const auto recordEntries = [&] {
+        const Entries e{Method(device.device, 16), Method(device.device, 42),
+                        host::kSetCameraMatrix};
+        AddBytesAt<8>(report, "entry.reset.before", e.reset);
+        AddBytesAt<8>(report, "entry.endScene.before", e.endScene);
+        return e;
+    };
+    Entries entries{};
+    if (device.device)
+        entries = recordEntries();
 
     WatchMessageBoxes();
     const DWORD loadStart = GetTickCount();
@@ -211,6 +231,16 @@ int main(int argc, char** argv) {
     const DWORD patchLimit = library ? 10000 : options.settleMs;
     while (!PatchesWritten() && GetTickCount() - loadStart < patchLimit)
         Sleep(5);
+
+    // A device made later is found by the tool's polling; it cannot hook anything until then.
+    if (options.deviceAfterMs >= 0) {
+        while (GetTickCount() - loadStart < static_cast<DWORD>(options.deviceAfterMs))
+            Sleep(10);
+        if (!createDevice())
+            return 2;
+        entries = recordEntries(); // the tool sleeps a second after it sees the device
+    }
+    report.add("device.readyAfterMs", std::uint64_t{GetTickCount() - loadStart});
 
     // Frames until the detours are live, or for the settle time when the library refused.
     HostRun run(options, device);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# End-to-end: runs the stand-in host with Vantor.asi under wine on a virtual display, once
-# with a wrong entry point and once with the right one, then checks what the stand-in reported.
+# End-to-end: runs the stand-in host with Vantor.asi under wine on a virtual display: with a
+# wrong entry point, with the right one, and with the device created after the library loaded;
+# then checks what the stand-in reported.
 # Expects both builds (native and windows) to be there; tools/test.sh makes them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -48,5 +49,6 @@ standin_run() {
 
 standin_run wrong-entry --wrong-entry --frames 20
 standin_run right-entry --frames 60 --reset-at 30
+standin_run device-later --frames 30 --device-after-ms 1500
 
 VANTOR_E2E_DIR="$run" "$checker"

@@ -101,12 +101,9 @@ TEST(StandinWithRightEntryPoint, PatchesTheHostCode) {
     EXPECT_EQ(r.number("gateSite.imbalance"), 0);
 }
 
-TEST(StandinWithRightEntryPoint, DetoursFireOnceTheDeviceExists) {
-    const Report r("right-entry.txt");
-    ASSERT_FALSE(r.empty()) << "no report at " << r.path();
+// The detours of a run with the right entry point, once the device existed.
+void ExpectDetoursFire(const Report& r) {
     ASSERT_EQ(r["detours.live"], "1");
-    // The device existed before the library loaded: hooked after one 1000 ms sleep.
-    EXPECT_GE(r.number("detours.liveAfterMs"), 1000);
     EXPECT_EQ(r["detour.reset.inLibrary"], "1");
     EXPECT_EQ(r["detour.endScene.inLibrary"], "1");
     EXPECT_EQ(r["detour.camera.inLibrary"], "1");
@@ -142,6 +139,25 @@ TEST(StandinWithRightEntryPoint, DetoursFireOnceTheDeviceExists) {
     EXPECT_EQ(r["host.gameSpeed"], "1.000000");
     EXPECT_EQ(r["host.drawHud"], "1");
     EXPECT_EQ(r["host.fieldOfView"], "8191");
+}
+
+TEST(StandinWithRightEntryPoint, DetoursFireOnceTheDeviceExists) {
+    const Report r("right-entry.txt");
+    ASSERT_FALSE(r.empty()) << "no report at " << r.path();
+    // The device existed before the library loaded: hooked after one 1000 ms sleep.
+    EXPECT_GE(r.number("detours.liveAfterMs"), 1000);
+    ExpectDetoursFire(r);
+}
+
+// The library loads before the device exists: it keeps polling, patches first, hooks later.
+TEST(StandinWithDeviceCreatedLater, DetoursFireAfterTheDeviceAppears) {
+    const Report r("device-later.txt");
+    ASSERT_FALSE(r.empty()) << "no report at " << r.path();
+    EXPECT_EQ(r["library.loaded"], "1");
+    EXPECT_EQ(r["code.skipJump"], "EB" + r["code.skipJump.original"].substr(2));
+    EXPECT_GE(r.number("device.readyAfterMs"), 1500);
+    EXPECT_GE(r.number("detours.liveAfterMs"), r.number("device.readyAfterMs"));
+    ExpectDetoursFire(r);
 }
 
 } // namespace

@@ -206,26 +206,50 @@ TEST(HookTable, ProcessTableNeedsInitialisingOnce) {
 
 // Another thread calls every target all the while; each call must give either the original's
 // result or the detour's, before, during and after the rewrite.
-TEST(HookTable, ThreadCallingTheTargetsKeepsWorkingWhileHooksAreEnabled) {
-    CodeCopy copies[4] = {{kCases[0].begin, kCases[0].end},
-                          {kCases[1].begin, kCases[1].end},
-                          {kCases[2].begin, kCases[2].end},
-                          {kCases[3].begin, kCases[3].end}};
-    std::atomic<bool> stop{false};
+// Calls the targets round and round on its own thread until it is destroyed, sorting each
+// result as the original's, the detour's, or wrong.
+class Caller {
+public:
+    explicit Caller(const CodeCopy (&copies)[4])
+        : thread_([this, &copies] {
+              for (int n = 0; !stop_; ++n) {
+                  const int i = n % 4, x = (n % 41) - 20;
+                  const int got = copies[i].fn()(x), want = kCases[i].original(x);
+                  if (got == want + 1000)
+                      ++detoured;
+                  else if (got != want)
+                      ++wrong;
+                  ++calls;
+              }
+          }) {}
+    ~Caller() {
+        stop_ = true;
+        thread_.join();
+    }
     std::atomic<int> calls{0}, wrong{0}, detoured{0};
-    std::thread worker([&] {
-        for (int n = 0; !stop; ++n) {
-            const int i = n % 4, x = (n % 41) - 20;
-            const int got = copies[i].fn()(x), want = kCases[i].original(x);
-            if (got == want + 1000)
-                ++detoured;
-            else if (got != want)
-                ++wrong;
-            ++calls;
-        }
-    });
-    while (calls < 200)
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// Waits boundedly, so that a stuck thread fails the test rather than hanging it.
+bool WaitFor(const std::function<bool()>& done) {
+    const DWORD start = GetTickCount();
+    while (!done() && GetTickCount() - start < 30000)
         Sleep(1);
+    return done();
+}
+
+// Another thread calls every target all the while; each call must give either the original's
+// result or the detour's, before, during and after the rewrite.
+TEST(HookTable, ThreadCallingTheTargetsKeepsWorkingWhileHooksAreEnabled) {
+    const CodeCopy copies[4] = {{kCases[0].begin, kCases[0].end},
+                                {kCases[1].begin, kCases[1].end},
+                                {kCases[2].begin, kCases[2].end},
+                                {kCases[3].begin, kCases[3].end}};
+    Caller caller(copies);
+    ASSERT_TRUE(WaitFor([&] { return caller.calls >= 200; })) << "the calling thread does not run";
 
     HookTable table;
     for (int i = 0; i < 4; ++i) {
@@ -234,13 +258,8 @@ TEST(HookTable, ThreadCallingTheTargetsKeepsWorkingWhileHooksAreEnabled) {
         trampolines[i] = reinterpret_cast<Fn>(trampoline);
     }
     ASSERT_EQ(table.enableAll(), HookStatus::Ok);
-    const int after = calls;
-    while (detoured < 200 && calls - after < 100000)
-        Sleep(1);
-    stop = true;
-    worker.join();
-    EXPECT_EQ(wrong, 0);
-    EXPECT_GE(detoured, 200);
+    EXPECT_TRUE(WaitFor([&] { return caller.detoured >= 200; }));
+    EXPECT_EQ(caller.wrong, 0);
 }
 
 // A thread stopped on the second instruction of a target goes on at that instruction's copy in
