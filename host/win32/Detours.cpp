@@ -56,6 +56,7 @@ void InstallDetours(IDirect3DDevice9* device) {
     hook::HookInitialise();
     Create(methods[kDeviceResetSlot], &ResetHook, trampolines.reset);
     Create(methods[kDeviceEndSceneSlot], &EndSceneHook, trampolines.endScene);
+    // The view override's CameraMatrixHook takes CameraMatrixDetour's place here.
     Create(HostPtr(host::kSetCameraMatrix), &CameraMatrixDetour, trampolines.setCameraMatrix);
     hook::HookEnableAll();
 }
