@@ -47,6 +47,12 @@ inline constexpr std::uint32_t kRacePaintTargetPointer = 0x3C; // T = *(car + 0x
 inline constexpr std::uint32_t kBodyPaintOffset = 640;
 inline constexpr std::uint32_t kWheelPaintOffset = 900;
 
+// Code patched at start-up.
+inline constexpr HostAddr kSkipJump = 0x730A93;     // short conditional jump made unconditional
+inline constexpr HostAddr kNullCallSite = 0x711EF3; // 6-byte call of a one-argument function
+inline constexpr HostAddr kCallGateSite = 0x5915F3; // call of kCallGateTarget
+inline constexpr std::uint32_t kNullCallSiteSize = 6;
+
 inline constexpr int kStateFrontEnd = 3;
 inline constexpr int kStateRace = 6;
 

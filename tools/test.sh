@@ -18,3 +18,6 @@ echo "== windows (under wine)"
 cmake --preset windows >/dev/null
 cmake --build --preset windows
 bash tools/wine-run.sh build/windows/tests/vantor_tests.exe
+
+echo "== end to end (stand-in host under wine)"
+bash tools/e2e.sh

@@ -1,9 +1,5 @@
-#include <windows.h>
+#include "host/win32/Bootstrap.h"
 
-// The loader maps the library at start-up; attaching does nothing yet beyond opting out of
-// per-thread notifications.
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_ATTACH)
-        DisableThreadLibraryCalls(instance);
-    return TRUE;
+    return vantor::AttachHandler(instance, reason);
 }

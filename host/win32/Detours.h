@@ -1,0 +1,38 @@
+#pragma once
+// The three detours installed at start-up and the trampolines through which each reaches the
+// code it replaced.
+#include "camera/CameraMath.h"
+
+#include <windows.h>
+
+#include <d3d9.h>
+
+namespace vantor {
+
+// Method slots in the device's table, in the order of IDirect3DDevice9.
+inline constexpr int kDeviceResetSlot = 16;
+inline constexpr int kDeviceEndSceneSlot = 42;
+
+using DeviceResetFn = HRESULT(WINAPI*)(IDirect3DDevice9*, D3DPRESENT_PARAMETERS*);
+using DeviceEndSceneFn = HRESULT(WINAPI*)(IDirect3DDevice9*);
+using SetCameraMatrixFn = void(__thiscall*)(void* camera, Matrix4* view, float arg);
+
+struct DetourTrampolines {
+    DeviceResetFn reset = nullptr;
+    DeviceEndSceneFn endScene = nullptr;
+    SetCameraMatrixFn setCameraMatrix = nullptr;
+};
+
+DetourTrampolines& Trampolines();
+
+// The frame driver, then the host's EndScene.
+HRESULT WINAPI EndSceneHook(IDirect3DDevice9* device);
+// The host's Reset; the overlay teardown comes first once there is an overlay.
+HRESULT WINAPI ResetHook(IDirect3DDevice9* device, D3DPRESENT_PARAMETERS* parameters);
+// Detour of the host's camera-matrix function.
+void __thiscall CameraMatrixDetour(void* camera, Matrix4* view, float arg);
+
+// Creates the three hooks, in this order, and enables them together.
+void InstallDetours(IDirect3DDevice9* device);
+
+} // namespace vantor

@@ -1,0 +1,250 @@
+#include "standin/HostImage.h"
+
+#include "host/HostMemory.h"
+#include "standin/CodeWriter.h"
+#include "standin/Recorder.h"
+
+#include <windows.h>
+
+#include <cmath>
+#include <cstring>
+
+extern "C" {
+volatile std::uint32_t standinGateCalls = 0;
+volatile std::uint32_t standinGateReturn = 0;
+volatile std::uint32_t standinGateThis = 0;
+void StandinGateTarget();
+}
+
+// The host member function at 0x585290: notes its object and where it will return to, which
+// shows whether it was reached by a call from the host's site or by a jump on the way there.
+asm(R"(
+    .text
+    .globl _StandinGateTarget
+    .def _StandinGateTarget; .scl 2; .type 32; .endef
+_StandinGateTarget:
+    movl (%esp), %eax
+    movl %eax, _standinGateReturn
+    movl %ecx, _standinGateThis
+    incl _standinGateCalls
+    ret
+)");
+
+namespace vantor::standin {
+
+namespace {
+
+Recorder recorder;
+
+// Where the routines keep ESP and find their arguments.
+volatile std::uint32_t espSlot = 0;
+volatile std::uint32_t skipCondition = 1; // non-zero: the original jump is not taken
+volatile std::uint32_t nullSiteTargetSlot = 0;
+volatile std::uint32_t cameraSlot = 0;
+volatile std::uint32_t viewSlot = 0;
+volatile float argSlot = 0.0f;
+Matrix4 expectedView;
+
+constexpr HostAddr kSkipRoutine = host::kSkipJump - 7;
+constexpr HostAddr kNullSiteRoutine = host::kNullCallSite - 8;
+constexpr HostAddr kGateSiteRoutine = host::kCallGateSite - 11;
+constexpr HostAddr kCameraRoutine = 0x482400;
+
+void __stdcall NullSiteOriginal(std::uint32_t argument) {
+    ++recorder.nullSiteOriginalCalls;
+    if (argument != kNullSiteArgument)
+        ++recorder.nullSiteBadArgument;
+}
+
+void __thiscall HostSetCameraMatrix(void* camera, Matrix4* view, float arg) {
+    ++recorder.cameraCalls;
+    if (AddressOf(camera) != cameraSlot || AddressOf(view) != viewSlot || arg != argSlot ||
+        std::memcmp(view, &expectedView, sizeof expectedView) != 0)
+        ++recorder.cameraArgsChanged;
+}
+
+void __cdecl HostLookAt(Matrix4* out, const Vector4* eye, const Vector4* target,
+                        const Vector4* up) {
+    ++recorder.lookAtCalls;
+    *out = LookAt(*eye, *target, *up);
+}
+
+void __cdecl HostRemoveTireSkids() {
+    ++recorder.removeSkidsCalls;
+}
+
+template <class F> std::uint32_t FunctionAddress(F* f) {
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(f));
+}
+
+void WriteFunctions() {
+    // A short frame before the jump, so that a detour has real instructions to relocate.
+    CodeWriter camera(host::kSetCameraMatrix);
+    camera.bytes({0x55, 0x8B, 0xEC, 0x5D}); // push ebp; mov ebp, esp; pop ebp
+    camera.jmpRel(FunctionAddress(&HostSetCameraMatrix));
+    CodeWriter(host::kCallGateTarget).jmpRel(FunctionAddress(&StandinGateTarget));
+    CodeWriter(host::kLookAt).jmpRel(FunctionAddress(&HostLookAt));
+    CodeWriter(kRemoveTireSkids).jmpRel(FunctionAddress(&HostRemoveTireSkids));
+}
+
+void WriteRoutines() {
+    const std::uint32_t esp = AddressOf(&espSlot);
+
+    CodeWriter skip(kSkipRoutine);
+    skip.movEaxMem(AddressOf(&skipCondition));
+    skip.bytes({0x85, 0xC0}); // test eax, eax
+    skip.bytes({0x74, 0x06}); // jz over the counter: at the patched place
+    skip.incMem(AddressOf(&recorder.skipBodyRuns));
+    skip.ret();
+
+    nullSiteTargetSlot = FunctionAddress(&NullSiteOriginal);
+    CodeWriter nullSite(kNullSiteRoutine);
+    nullSite.saveEsp(esp);
+    nullSite.bytes({0x6A, kNullSiteArgument}); // push the argument
+    nullSite.callMem(AddressOf(&nullSiteTargetSlot));
+    nullSite.checkEsp(esp, AddressOf(&recorder.nullSiteImbalance));
+    nullSite.ret();
+
+    CodeWriter gate(kGateSiteRoutine);
+    gate.saveEsp(esp);
+    gate.movEcxImm(kGateObject);
+    gate.callRel(host::kCallGateTarget);
+    gate.checkEsp(esp, AddressOf(&recorder.gateSiteImbalance));
+    gate.ret();
+
+    CodeWriter cam(kCameraRoutine);
+    cam.saveEsp(esp);
+    cam.pushMem(AddressOf(&argSlot));
+    cam.pushMem(AddressOf(&viewSlot));
+    cam.movEcxMem(AddressOf(&cameraSlot));
+    cam.callRel(host::kSetCameraMatrix);
+    cam.checkEsp(esp, AddressOf(&recorder.cameraImbalance));
+    cam.ret();
+}
+
+void WriteRows(HostAddr at, const Vector4& v) {
+    HostWrite(at, v);
+}
+
+void WriteValues(const HostOptions& o) {
+    HostWrite(host::kFrameTime, o.frameTime);
+    HostWrite(host::kGameState, o.gameState);
+
+    HostWrite<std::uint32_t>(host::kRaceCar, kRaceCarObject);
+    HostWrite<std::uint32_t>(kRaceCarObject + host::kRaceCarMatrixPointer, kRaceCarMatrix);
+    HostWrite<std::uint32_t>(kRaceCarObject + host::kRacePaintTargetPointer, kRacePaintTarget);
+    HostWrite(kRaceCarMatrix,
+              Matrix4{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {120, -40, 3, 1}}});
+
+    HostWrite<std::uint32_t>(host::kFrontEndCar, kFrontEndCarObject);
+    WriteRows(kFrontEndCarObject + host::kFrontEndCarRow0, {0, 1, 0, 0});
+    WriteRows(kFrontEndCarObject + host::kFrontEndCarRow1, {-1, 0, 0, 0});
+    WriteRows(kFrontEndCarObject + host::kFrontEndCarRow2, {0, 0, 1, 0});
+    WriteRows(kFrontEndCarObject + host::kFrontEndCarRow3, {15, 25, 0.5f, 7}); // w is not 1
+
+    HostWrite<std::uint16_t>(host::kPlayerCamera + host::kCameraFieldOfView, 8191);
+    const float dof[5] = {10.0f, 20.0f, 0.5f, 0.25f, 0.8f};
+    HostWrite(host::kPlayerCamera + host::kCameraDepthOfField, dof);
+
+    HostWrite(host::kGameSpeed, 1.0f);
+    HostWrite<std::uint8_t>(host::kDrawHud, 1);
+    HostWrite<std::uint8_t>(host::kOverlayHiddenByte, 0);
+    HostWrite<std::int32_t>(host::kForcedLod1, -1);
+    HostWrite<std::int32_t>(host::kForcedLod2, -1);
+    HostWrite<std::uint8_t>(host::kMouseAnchorByte, 0);
+    HostWrite<std::uint8_t>(kForceRain, 0);
+    HostWrite<std::uint32_t>(kTimeObjectPointer, kTimeObject);
+    HostWrite(kTimeObject, 1.0f);                                   // update rate
+    HostWrite(kTimeObject + 8, 0.5f);                               // time of day
+    HostWrite<std::uint32_t>(kMaterialListHead, kMaterialListHead); // an empty list
+}
+
+bool Protect(HostAddr at, std::size_t size, DWORD protection) {
+    DWORD old = 0;
+    return VirtualProtect(HostPtr(at), size, protection, &old) != 0;
+}
+
+} // namespace
+
+Recorder& Record() {
+    return recorder;
+}
+
+bool BuildHostImage(const HostOptions& options) {
+    if (!Protect(0x401000, 0xB80000 - 0x401000, PAGE_EXECUTE_READWRITE))
+        return false;
+    WriteFunctions();
+    WriteRoutines();
+    WriteValues(options);
+    return Protect(host::kNullCallSite & ~0xFFFu, 0x1000, PAGE_EXECUTE_READ) &&
+           Protect(host::kCallGateSite & ~0xFFFu, 0x1000, PAGE_EXECUTE_READ);
+}
+
+std::array<std::uint8_t, 2> OriginalSkipJump() {
+    return {0x74, 0x06};
+}
+
+std::array<std::uint8_t, 6> OriginalNullSite() {
+    const std::uint32_t slot = AddressOf(&nullSiteTargetSlot);
+    return {0xFF,
+            0x15,
+            static_cast<std::uint8_t>(slot),
+            static_cast<std::uint8_t>(slot >> 8),
+            static_cast<std::uint8_t>(slot >> 16),
+            static_cast<std::uint8_t>(slot >> 24)};
+}
+
+std::array<std::uint8_t, 5> OriginalGateSite() {
+    const std::uint32_t rel = host::kCallGateTarget - (host::kCallGateSite + 5);
+    return {0xE8, static_cast<std::uint8_t>(rel), static_cast<std::uint8_t>(rel >> 8),
+            static_cast<std::uint8_t>(rel >> 16), static_cast<std::uint8_t>(rel >> 24)};
+}
+
+void CallSetCameraMatrix(HostAddr camera, Matrix4& view, float arg) {
+    cameraSlot = camera;
+    viewSlot = AddressOf(&view);
+    argSlot = arg;
+    expectedView = view;
+    reinterpret_cast<void (*)()>(static_cast<std::uintptr_t>(kCameraRoutine))();
+}
+
+void RunRoutines() {
+    reinterpret_cast<void (*)()>(static_cast<std::uintptr_t>(kSkipRoutine))();
+    reinterpret_cast<void (*)()>(static_cast<std::uintptr_t>(kNullSiteRoutine))();
+    const std::uint32_t before = standinGateCalls;
+    reinterpret_cast<void (*)()>(static_cast<std::uintptr_t>(kGateSiteRoutine))();
+    if (standinGateCalls != before) {
+        if (standinGateThis != kGateObject)
+            ++recorder.gateWrongThis;
+        if (standinGateReturn != host::kCallGateSite + 5)
+            ++recorder.gateWrongReturn;
+    }
+}
+
+Matrix4 LookAt(const Vector4& eye, const Vector4& target, const Vector4& up) {
+    const auto normalize = [](float x, float y, float z) {
+        const float len = std::sqrt(x * x + y * y + z * z);
+        return Vector4{x / len, y / len, z / len, 0};
+    };
+    const auto cross = [](const Vector4& a, const Vector4& b) {
+        return Vector4{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0};
+    };
+    const auto dot = [](const Vector4& a, const Vector4& b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z;
+    };
+    const Vector4 zAxis = normalize(target.x - eye.x, target.y - eye.y, target.z - eye.z);
+    const Vector4 c = cross(up, zAxis);
+    const Vector4 xAxis = normalize(c.x, c.y, c.z);
+    const Vector4 yAxis = cross(zAxis, xAxis);
+    return Matrix4{{{xAxis.x, yAxis.x, zAxis.x, 0},
+                    {xAxis.y, yAxis.y, zAxis.y, 0},
+                    {xAxis.z, yAxis.z, zAxis.z, 0},
+                    {-dot(xAxis, eye), -dot(yAxis, eye), -dot(zAxis, eye), 1}}};
+}
+
+void StoreWindowAndDevice(void* window, void* device) {
+    HostWrite<std::uint32_t>(host::kMainWindow, AddressOf(window));
+    HostWrite<std::uint32_t>(host::kDevice, AddressOf(device));
+}
+
+} // namespace vantor::standin

@@ -1,0 +1,370 @@
+// A stand-in for the game: the same memory layout at the same addresses, a window and a
+// Direct3D 9 device, and the tool's library loaded as the game's plug-in loader would. It runs
+// a fixed number of frames and reports what it observed of the tool.
+//
+//   vantor_standin [--report FILE] [--frames N] [--frame-time SECONDS] [--wrong-entry]
+//                  [--reset-at FRAME] [--library NAME] [--live-timeout-ms MS] [--settle-ms MS]
+//                  [--device-after-ms MS]
+//
+// By default the device exists before the library loads; --device-after-ms loads the library
+// first and creates the device that long after.
+#include "host/HostMemory.h"
+#include "standin/CodeWriter.h"
+#include "standin/HostDevice.h"
+#include "standin/HostImage.h"
+#include "standin/MessageBoxWatch.h"
+#include "standin/ModuleInspect.h"
+#include "standin/Recorder.h"
+#include "standin/Report.h"
+
+#include <windows.h>
+#include <xinput.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+using namespace vantor;
+using namespace vantor::standin;
+
+namespace {
+
+struct Options {
+    std::string report = "standin-report.txt";
+    std::string library = "Vantor.asi";
+    unsigned frames = 60;
+    float frameTime = 1.0f / 60.0f;
+    bool wrongEntry = false;
+    int resetAt = -1;
+    DWORD liveTimeoutMs = 60000;
+    DWORD settleMs = 2500;
+    int deviceAfterMs = -1;
+};
+
+bool ParseOptions(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--wrong-entry")
+            o.wrongEntry = true;
+        else if (a == "--report" && hasValue)
+            o.report = argv[++i];
+        else if (a == "--library" && hasValue)
+            o.library = argv[++i];
+        else if (a == "--frames" && hasValue)
+            o.frames = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+        else if (a == "--frame-time" && hasValue)
+            o.frameTime = std::strtof(argv[++i], nullptr);
+        else if (a == "--reset-at" && hasValue)
+            o.resetAt = std::atoi(argv[++i]);
+        else if (a == "--live-timeout-ms" && hasValue)
+            o.liveTimeoutMs = static_cast<DWORD>(std::strtoul(argv[++i], nullptr, 10));
+        else if (a == "--settle-ms" && hasValue)
+            o.settleMs = static_cast<DWORD>(std::strtoul(argv[++i], nullptr, 10));
+        else if (a == "--device-after-ms" && hasValue)
+            o.deviceAfterMs = std::atoi(argv[++i]);
+        else {
+            std::fprintf(stderr, "vantor_standin: unknown or incomplete option %s\n", a.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+// The entry point the executable's header in memory states; the tool checks it at attach.
+void StateEntryPoint(std::uint32_t entry) {
+    auto* image = reinterpret_cast<std::uint8_t*>(GetModuleHandleA(nullptr));
+    std::uint32_t nt = 0;
+    std::memcpy(&nt, image + 0x3C, 4);
+    void* field = image + nt + 0x28;
+    DWORD old = 0;
+    VirtualProtect(field, 4, PAGE_READWRITE, &old);
+    std::memcpy(field, &entry, 4);
+    VirtualProtect(field, 4, old, &old);
+}
+
+std::uint32_t StatedEntryPoint() {
+    const auto* image = reinterpret_cast<const std::uint8_t*>(GetModuleHandleA(nullptr));
+    std::uint32_t nt = 0, entry = 0;
+    std::memcpy(&nt, image + 0x3C, 4);
+    std::memcpy(&entry, image + nt + 0x28, 4);
+    return entry;
+}
+
+DWORD WINAPI RecordXInputGetState(DWORD user, XINPUT_STATE* state) {
+    Recorder& r = Record();
+    ++r.xinputCalls;
+    if (r.inEndScene)
+        ++r.xinputCallsInEndScene;
+    if (user != 0)
+        ++r.xinputCallsOtherUser;
+    std::memset(state, 0, sizeof *state);
+    return ERROR_DEVICE_NOT_CONNECTED;
+}
+
+std::uint32_t Method(IDirect3DDevice9* device, int slot) {
+    void** table = *reinterpret_cast<void***>(device);
+    return AddressOf(table[slot]);
+}
+
+struct Entries {
+    std::uint32_t reset, endScene, camera;
+};
+
+bool JumpsInto(std::uint32_t at, const ImageRange& range) {
+    return range.contains(RelativeTarget(at));
+}
+
+bool HooksLive(const Entries& e, const ImageRange& range) {
+    return JumpsInto(e.reset, range) && JumpsInto(e.endScene, range) && JumpsInto(e.camera, range);
+}
+
+bool PatchesWritten() {
+    return HostRead<std::uint8_t>(host::kSkipJump) == 0xEB &&
+           HostRead<std::uint8_t>(host::kNullCallSite + 5) == 0x90 &&
+           RelativeTarget(host::kCallGateSite) != host::kCallGateTarget &&
+           RelativeTarget(host::kNullCallSite) != 0;
+}
+
+class HostRun {
+public:
+    HostRun(const Options& o, HostDevice& d) : options_(o), device_(d) {}
+
+    // One frame: the camera function for the player camera and another camera, the routines,
+    // then the scene.
+    void frame() {
+        HostWrite(host::kFrameTime, options_.frameTime);
+        const float t = static_cast<float>(frame_) * 0.25f;
+        const Vector4 car{120, -40, 3, 1}, up{0, 0, 1, 0};
+        playerView_ = LookAt({100 + t, -60, 8, 1}, car, up);
+        Matrix4 player = playerView_;
+        CallSetCameraMatrix(host::kPlayerCamera, player, 1.0f);
+        otherView_ = LookAt({-30, 10 + t, 40, 1}, {0, 0, 0, 1}, up);
+        Matrix4 other = otherView_;
+        CallSetCameraMatrix(kOtherCamera, other, 0.5f);
+        RunRoutines();
+        PumpMessages();
+        if (!RenderFrame(device_, frame_))
+            ++renderFailures_;
+        ++frame_;
+    }
+
+    unsigned frames() const { return frame_; }
+    unsigned renderFailures() const { return renderFailures_; }
+    const Matrix4& playerView() const { return playerView_; }
+    const Matrix4& otherView() const { return otherView_; }
+
+private:
+    const Options& options_;
+    HostDevice& device_;
+    unsigned frame_ = 0;
+    unsigned renderFailures_ = 0;
+    Matrix4 playerView_{}, otherView_{};
+};
+
+template <std::size_t N> void AddBytesAt(Report& r, const std::string& key, HostAddr at) {
+    r.addBytes(key, static_cast<const std::uint8_t*>(HostPtr(at)), N);
+}
+
+DWORD Protection(HostAddr at) {
+    MEMORY_BASIC_INFORMATION info{};
+    VirtualQuery(HostPtr(at), &info, sizeof info);
+    return info.Protect;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!ParseOptions(argc, argv, options))
+        return 2;
+    HostOptions hostOptions;
+    hostOptions.frameTime = options.frameTime;
+    if (!BuildHostImage(hostOptions)) {
+        std::fprintf(stderr, "vantor_standin: cannot lay out host memory\n");
+        return 2;
+    }
+    if (!options.wrongEntry)
+        StateEntryPoint(host::kEntryPoint);
+
+    HostDevice device;
+    const auto createDevice = [&] {
+        if (!CreateHostDevice(device, 800, 600)) {
+            std::fprintf(stderr,
+                         "vantor_standin: cannot create the window and Direct3D 9 device\n");
+            return false;
+        }
+        StoreWindowAndDevice(device.window, device.device);
+        return true;
+    };
+    if (options.deviceAfterMs < 0 && !createDevice())
+        return 2;
+    const DWORD protectionBefore = Protection(host::kNullCallSite);
+
+    Report report;
+    report.addHex("host.entryPoint", StatedEntryPoint());
+    // The device's code as it is before anything could hook it.
+    const auto recordEntries = [&] {
+        const Entries e{Method(device.device, 16), Method(device.device, 42),
+                        host::kSetCameraMatrix};
+        AddBytesAt<8>(report, "entry.reset.before", e.reset);
+        AddBytesAt<8>(report, "entry.endScene.before", e.endScene);
+        return e;
+    };
+    Entries entries{};
+    if (device.device)
+        entries = recordEntries();
+
+    WatchMessageBoxes();
+    const DWORD loadStart = GetTickCount();
+    HMODULE library = LoadLibraryA(options.library.c_str());
+    const DWORD loadError = library ? 0 : GetLastError();
+    StopWatchingMessageBoxes();
+    const ImageRange range = ModuleRange(library);
+    const bool xinputReplaced =
+        library && ReplaceImport(library, "xinput9_1_0.dll", "XInputGetState",
+                                 reinterpret_cast<void*>(&RecordXInputGetState));
+
+    // The game does not run the patched routines while its plug-ins start; wait for the patches
+    // (a refused library writes none, so only a short settle time is spent then).
+    const DWORD patchLimit = library ? 10000 : options.settleMs;
+    while (!PatchesWritten() && GetTickCount() - loadStart < patchLimit)
+        Sleep(5);
+
+    // A device made later is found by the tool's polling; it cannot hook anything until then.
+    if (options.deviceAfterMs >= 0) {
+        while (GetTickCount() - loadStart < static_cast<DWORD>(options.deviceAfterMs))
+            Sleep(10);
+        if (!createDevice())
+            return 2;
+        entries = recordEntries(); // the tool sleeps a second after it sees the device
+    }
+    report.add("device.readyAfterMs", std::uint64_t{GetTickCount() - loadStart});
+
+    // Frames until the detours are live, or for the settle time when the library refused.
+    HostRun run(options, device);
+    const DWORD liveLimit = library ? options.liveTimeoutMs : options.settleMs;
+    bool live = false;
+    while (!(live = HooksLive(entries, range)) && GetTickCount() - loadStart < liveLimit) {
+        run.frame();
+        Sleep(10);
+    }
+    const DWORD liveAfter = GetTickCount() - loadStart;
+    const unsigned warmupFrames = run.frames();
+    const Recorder before = Record();
+    const std::uint32_t gateCallsBefore = standinGateCalls;
+
+    HRESULT resetResult = S_OK;
+    for (unsigned i = 0; i < options.frames; ++i) {
+        if (static_cast<int>(i) == options.resetAt) {
+            D3DPRESENT_PARAMETERS pp = device.parameters;
+            resetResult = device.device->Reset(&pp);
+        }
+        run.frame();
+    }
+    const Recorder& after = Record();
+
+    report.add("library.loaded", library != nullptr);
+    report.add("library.loadError", std::uint64_t{loadError});
+    report.add("messageBox.count", std::uint64_t{MessageBoxesSeen().size()});
+    for (const MessageBoxSeen& box : MessageBoxesSeen()) {
+        report.addText("messageBox.text", box.text);
+        report.addText("messageBox.caption", box.caption);
+        report.add("messageBox.errorIcon", box.errorIcon);
+        report.add("messageBox.owner", box.hasOwner);
+        std::string buttons;
+        for (int id : box.buttons) {
+            if (!buttons.empty())
+                buttons += ' ';
+            buttons += std::to_string(id);
+        }
+        report.add("messageBox.buttons", buttons.empty() ? std::string("none") : buttons);
+    }
+    report.addHex("library.begin", range.begin);
+    report.addHex("library.end", range.end);
+
+    // The three patched places, where their calls lead and what is there.
+    AddBytesAt<2>(report, "code.skipJump", host::kSkipJump);
+    AddBytesAt<6>(report, "code.nullSite", host::kNullCallSite);
+    AddBytesAt<5>(report, "code.gateSite", host::kCallGateSite);
+    const auto original = [&](const char* key, const auto& bytes) {
+        report.addBytes(key, bytes.data(), bytes.size());
+    };
+    original("code.skipJump.original", OriginalSkipJump());
+    original("code.nullSite.original", OriginalNullSite());
+    original("code.gateSite.original", OriginalGateSite());
+    const std::uint32_t nullTarget = RelativeTarget(host::kNullCallSite);
+    const std::uint32_t gateTarget = RelativeTarget(host::kCallGateSite);
+    report.addHex("nullSite.target", nullTarget);
+    report.add("nullSite.targetInLibrary", range.contains(nullTarget));
+    if (range.contains(nullTarget))
+        AddBytesAt<3>(report, "nullSite.targetCode", nullTarget);
+    report.addHex("gateSite.target", gateTarget);
+    report.add("gateSite.targetInLibrary", range.contains(gateTarget));
+    report.addHex("protection.before", protectionBefore);
+    report.addHex("protection.nullSite", Protection(host::kNullCallSite));
+    report.addHex("protection.gateSite", Protection(host::kCallGateSite));
+
+    // The detours.
+    report.add("detours.live", live);
+    report.add("detours.liveAfterMs", std::uint64_t{liveAfter});
+    report.add("detour.reset.inLibrary", JumpsInto(entries.reset, range));
+    report.add("detour.endScene.inLibrary", JumpsInto(entries.endScene, range));
+    report.add("detour.camera.inLibrary", JumpsInto(entries.camera, range));
+    AddBytesAt<8>(report, "entry.endScene.after", entries.endScene);
+    report.add("xinput.replaced", xinputReplaced);
+
+    // Frames: all of them, and those after the detours were live.
+    report.add("frames.warmup", std::uint64_t{warmupFrames});
+    report.add("frames.counted", std::uint64_t{options.frames});
+    report.add("frames.renderFailures", std::uint64_t{run.renderFailures()});
+    report.add("reset.result", std::uint64_t{static_cast<std::uint32_t>(resetResult)});
+    report.add("skip.bodyRuns", std::uint64_t{after.skipBodyRuns});
+    report.add("nullSite.originalCalls", std::uint64_t{after.nullSiteOriginalCalls});
+    report.add("nullSite.badArgument", std::uint64_t{after.nullSiteBadArgument});
+    report.add("nullSite.imbalance", std::uint64_t{after.nullSiteImbalance});
+    report.add("gate.calls", std::uint64_t{standinGateCalls});
+    report.add("gate.callsCounted", std::uint64_t{standinGateCalls - gateCallsBefore});
+    report.add("gate.wrongThis", std::uint64_t{after.gateWrongThis});
+    report.add("gate.wrongReturn", std::uint64_t{after.gateWrongReturn});
+    report.add("gateSite.imbalance", std::uint64_t{after.gateSiteImbalance});
+    report.add("camera.calls", std::uint64_t{after.cameraCalls});
+    report.add("camera.callsCounted", std::uint64_t{after.cameraCalls - before.cameraCalls});
+    report.add("camera.argsChanged", std::uint64_t{after.cameraArgsChanged});
+    report.add("camera.imbalance", std::uint64_t{after.cameraImbalance});
+    report.add("xinput.calls", std::uint64_t{after.xinputCalls});
+    report.add("xinput.callsCounted", std::uint64_t{after.xinputCalls - before.xinputCalls});
+    report.add("xinput.inEndSceneCounted",
+               std::uint64_t{after.xinputCallsInEndScene - before.xinputCallsInEndScene});
+    report.add("xinput.otherUser", std::uint64_t{after.xinputCallsOtherUser});
+
+    // Where the tool keeps the game camera's world matrix: the inverse of the last view the
+    // host gave its player camera, and never that of another camera.
+    if (library) {
+        const Matrix4 player = MatrixInverse(run.playerView());
+        const Matrix4 other = MatrixInverse(run.otherView());
+        report.add("camera.playerWorldInLibrary",
+                   WritableSectionsContain(library, &player, sizeof player));
+        report.add("camera.otherWorldInLibrary",
+                   WritableSectionsContain(library, &other, sizeof other));
+    }
+
+    // Host values at the end.
+    report.add("host.gameSpeed", std::to_string(HostRead<float>(host::kGameSpeed)));
+    report.add("host.drawHud", std::uint64_t{HostRead<std::uint8_t>(host::kDrawHud)});
+    report.add("host.fieldOfView", std::uint64_t{HostRead<std::uint16_t>(
+                                       host::kPlayerCamera + host::kCameraFieldOfView)});
+    report.add("host.forcedLod", std::to_string(HostRead<std::int32_t>(host::kForcedLod1)));
+    report.add("host.lookAtCalls", std::uint64_t{after.lookAtCalls});
+    report.add("host.removeSkidsCalls", std::uint64_t{after.removeSkidsCalls});
+
+    if (!report.write(options.report)) {
+        std::fprintf(stderr, "vantor_standin: cannot write %s\n", options.report.c_str());
+        return 2;
+    }
+    std::printf("vantor_standin: %u frames, report in %s\n", run.frames(), options.report.c_str());
+    std::fflush(stdout);
+    // The window is left to the process's end: without a window manager, destroying it stalls.
+    ExitProcess(0);
+}

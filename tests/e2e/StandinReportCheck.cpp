@@ -1,0 +1,163 @@
+// Checks the reports the stand-in host wrote under wine (tools/e2e.sh runs it, then this).
+// VANTOR_E2E_DIR names the folder with wrong-entry.txt and right-entry.txt.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+
+namespace {
+
+class Report {
+public:
+    explicit Report(const std::string& name) {
+        const char* dir = std::getenv("VANTOR_E2E_DIR");
+        path_ = std::string(dir ? dir : ".") + "/" + name;
+        std::ifstream in(path_);
+        std::string line;
+        while (std::getline(in, line)) {
+            const auto space = line.find(' ');
+            values_.emplace(line.substr(0, space),
+                            space == std::string::npos ? "" : line.substr(space + 1));
+        }
+    }
+    bool empty() const { return values_.empty(); }
+    const std::string& path() const { return path_; }
+    bool has(const std::string& key) const { return values_.count(key) != 0; }
+    std::string operator[](const std::string& key) const {
+        const auto it = values_.find(key);
+        return it == values_.end() ? "<missing " + key + ">" : it->second;
+    }
+    long long number(const std::string& key) const {
+        return has(key) ? std::stoll((*this)[key], nullptr, 0) : -1;
+    }
+
+private:
+    std::string path_;
+    std::multimap<std::string, std::string> values_;
+};
+
+// The first byte of a 5-byte relative call or jump written as hex.
+std::string FirstByte(const std::string& hex) {
+    return hex.substr(0, 2);
+}
+
+TEST(StandinWithWrongEntryPoint, ShowsTheMessageBoxAndLoadsNothing) {
+    const Report r("wrong-entry.txt");
+    ASSERT_FALSE(r.empty()) << "no report at " << r.path();
+    EXPECT_NE(r["host.entryPoint"], "0x47E926");
+    EXPECT_EQ(r["library.loaded"], "0");
+    ASSERT_EQ(r["messageBox.count"], "1");
+    EXPECT_EQ(r["messageBox.text"], "This .exe is not supported.\\nPlease use v1.4 English "
+                                    "duzu.exe (6,88 MB (7.217.152 bytes)).");
+    EXPECT_EQ(r["messageBox.caption"], "Vantor v1.1");
+    EXPECT_EQ(r["messageBox.errorIcon"], "1");
+    EXPECT_EQ(r["messageBox.owner"], "0");
+    EXPECT_EQ(r["messageBox.buttons"], "1"); // OK only
+
+    // Nothing patched, nothing detoured: the host's routines ran as written on every frame.
+    EXPECT_EQ(r["code.skipJump"], r["code.skipJump.original"]);
+    EXPECT_EQ(r["code.nullSite"], r["code.nullSite.original"]);
+    EXPECT_EQ(r["code.gateSite"], r["code.gateSite.original"]);
+    EXPECT_EQ(r["detours.live"], "0");
+    EXPECT_EQ(r["entry.endScene.after"], r["entry.endScene.before"]);
+    const long long frames = r.number("frames.warmup") + r.number("frames.counted");
+    EXPECT_GT(frames, 0);
+    EXPECT_EQ(r.number("skip.bodyRuns"), frames);
+    EXPECT_EQ(r.number("nullSite.originalCalls"), frames);
+    EXPECT_EQ(r.number("gate.calls"), frames);
+    EXPECT_EQ(r.number("camera.calls"), 2 * frames);
+    EXPECT_EQ(r.number("xinput.calls"), 0);
+}
+
+TEST(StandinWithRightEntryPoint, PatchesTheHostCode) {
+    const Report r("right-entry.txt");
+    ASSERT_FALSE(r.empty()) << "no report at " << r.path();
+    EXPECT_EQ(r["host.entryPoint"], "0x47E926");
+    EXPECT_EQ(r["library.loaded"], "1");
+    EXPECT_EQ(r["messageBox.count"], "0");
+
+    // The skip jump keeps its displacement byte.
+    EXPECT_EQ(r["code.skipJump"], "EB" + r["code.skipJump.original"].substr(2));
+    // The 6-byte call became a call of a function in the library that removes its one argument,
+    // and a NOP.
+    const std::string nullSite = r["code.nullSite"];
+    EXPECT_EQ(FirstByte(nullSite), "E8");
+    EXPECT_EQ(nullSite.substr(nullSite.size() - 2), "90");
+    EXPECT_EQ(r["nullSite.targetInLibrary"], "1");
+    EXPECT_EQ(r["nullSite.targetCode"], "C2 04 00");
+    EXPECT_EQ(FirstByte(r["code.gateSite"]), "E8");
+    EXPECT_EQ(r["gateSite.targetInLibrary"], "1");
+    // The protection brackets put the code pages back as they were.
+    EXPECT_EQ(r["protection.nullSite"], r["protection.before"]);
+    EXPECT_EQ(r["protection.gateSite"], r["protection.before"]);
+
+    // The patches were in before the first frame: the routines never ran their old way, and
+    // ESP came back right at each site.
+    EXPECT_EQ(r.number("skip.bodyRuns"), 0);
+    EXPECT_EQ(r.number("nullSite.originalCalls"), 0);
+    EXPECT_EQ(r.number("nullSite.imbalance"), 0);
+    EXPECT_EQ(r.number("gateSite.imbalance"), 0);
+}
+
+// The detours of a run with the right entry point, once the device existed.
+void ExpectDetoursFire(const Report& r) {
+    ASSERT_EQ(r["detours.live"], "1");
+    EXPECT_EQ(r["detour.reset.inLibrary"], "1");
+    EXPECT_EQ(r["detour.endScene.inLibrary"], "1");
+    EXPECT_EQ(r["detour.camera.inLibrary"], "1");
+
+    const long long counted = r.number("frames.counted");
+    const long long frames = r.number("frames.warmup") + counted;
+    ASSERT_GT(counted, 0);
+    EXPECT_EQ(r.number("frames.renderFailures"), 0);
+    EXPECT_EQ(r.number("reset.result"), 0) << "Reset through its detour";
+
+    // EndScene runs the frame driver: one controller poll of user 0 inside each EndScene.
+    EXPECT_EQ(r["xinput.replaced"], "1");
+    EXPECT_EQ(r.number("xinput.callsCounted"), counted);
+    EXPECT_EQ(r.number("xinput.inEndSceneCounted"), counted);
+    EXPECT_EQ(r.number("xinput.otherUser"), 0);
+
+    // The camera function's detour hands every call on unchanged and keeps the inverse of the
+    // player camera's view, never another camera's.
+    EXPECT_EQ(r.number("camera.calls"), 2 * frames);
+    EXPECT_EQ(r.number("camera.argsChanged"), 0);
+    EXPECT_EQ(r.number("camera.imbalance"), 0);
+    EXPECT_EQ(r["camera.playerWorldInLibrary"], "1");
+    EXPECT_EQ(r["camera.otherWorldInLibrary"], "0");
+
+    // With overlay and camera off the gate calls the host function on every frame, by a jump:
+    // it returns straight to the host's call site, with the host's object.
+    EXPECT_EQ(r.number("gate.calls"), frames);
+    EXPECT_EQ(r.number("gate.callsCounted"), counted);
+    EXPECT_EQ(r.number("gate.wrongThis"), 0);
+    EXPECT_EQ(r.number("gate.wrongReturn"), 0);
+
+    // Nothing else of the host's state changed.
+    EXPECT_EQ(r["host.gameSpeed"], "1.000000");
+    EXPECT_EQ(r["host.drawHud"], "1");
+    EXPECT_EQ(r["host.fieldOfView"], "8191");
+}
+
+TEST(StandinWithRightEntryPoint, DetoursFireOnceTheDeviceExists) {
+    const Report r("right-entry.txt");
+    ASSERT_FALSE(r.empty()) << "no report at " << r.path();
+    // The device existed before the library loaded: hooked after one 1000 ms sleep.
+    EXPECT_GE(r.number("detours.liveAfterMs"), 1000);
+    ExpectDetoursFire(r);
+}
+
+// The library loads before the device exists: it keeps polling, patches first, hooks later.
+TEST(StandinWithDeviceCreatedLater, DetoursFireAfterTheDeviceAppears) {
+    const Report r("device-later.txt");
+    ASSERT_FALSE(r.empty()) << "no report at " << r.path();
+    EXPECT_EQ(r["library.loaded"], "1");
+    EXPECT_EQ(r["code.skipJump"], "EB" + r["code.skipJump.original"].substr(2));
+    EXPECT_GE(r.number("device.readyAfterMs"), 1500);
+    EXPECT_GE(r.number("detours.liveAfterMs"), r.number("device.readyAfterMs"));
+    ExpectDetoursFire(r);
+}
+
+} // namespace
