@@ -5,6 +5,7 @@
 #include "host/win32/CodePatches.h"
 #include "host/win32/Detours.h"
 #include "host/win32/ToolInstance.h"
+#include "settings/SettingsFile.h"
 
 #include <cstring>
 
@@ -65,7 +66,7 @@ BOOL AttachHandler(HMODULE module, DWORD reason) {
 
 void StartupThread() {
     ToolContext& tool = Tool();
-    // Settings reading (ReadSettings into tool.settings) goes here, before anything is patched.
+    ReadSettings(tool.settingsFile, tool.settings); // before any detour can run a frame
     SetCallGateState(tool.state);
     ApplyCodePatches();
     InstallDetours(WaitForDevice());

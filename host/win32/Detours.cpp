@@ -1,11 +1,12 @@
 #include "host/win32/Detours.h"
 
+#include "camera/ViewOverride.h"
 #include "hook/win32/HookTable.h"
 #include "host/FrameDriver.h"
 #include "host/HostMemory.h"
 #include "host/win32/ToolInstance.h"
 
-#include <cstring>
+#include <cstdint>
 
 namespace vantor {
 
@@ -40,15 +41,11 @@ HRESULT WINAPI ResetHook(IDirect3DDevice9* device, D3DPRESENT_PARAMETERS* parame
     return trampolines.reset(device, parameters);
 }
 
-// Stands in for the view override until it joins (a single replacement point): it records where
-// the game camera is and hands on unchanged.
-void __thiscall CameraMatrixDetour(void* camera, Matrix4* view, float arg) {
-    if (reinterpret_cast<std::uintptr_t>(camera) == host::kPlayerCamera) {
-        Matrix4 v; // the host's matrix need not be aligned as Matrix4 is
-        std::memcpy(&v, view, sizeof v);
-        Tool().camera.hostWorldMatrix = MatrixInverse(v);
-    }
-    trampolines.setCameraMatrix(camera, view, arg);
+// The host calls in with no promise of a 16-byte aligned stack.
+__attribute__((force_align_arg_pointer)) void __thiscall CameraMatrixDetour(void* camera,
+                                                                            void* view, float arg) {
+    CameraMatrixHook(Tool(), static_cast<HostAddr>(reinterpret_cast<std::uintptr_t>(camera)), view,
+                     arg);
 }
 
 void InstallDetours(IDirect3DDevice9* device) {
@@ -56,7 +53,6 @@ void InstallDetours(IDirect3DDevice9* device) {
     hook::HookInitialise();
     Create(methods[kDeviceResetSlot], &ResetHook, trampolines.reset);
     Create(methods[kDeviceEndSceneSlot], &EndSceneHook, trampolines.endScene);
-    // The view override's CameraMatrixHook takes CameraMatrixDetour's place here.
     Create(HostPtr(host::kSetCameraMatrix), &CameraMatrixDetour, trampolines.setCameraMatrix);
     hook::HookEnableAll();
 }

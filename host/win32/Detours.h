@@ -15,7 +15,7 @@ inline constexpr int kDeviceEndSceneSlot = 42;
 
 using DeviceResetFn = HRESULT(WINAPI*)(IDirect3DDevice9*, D3DPRESENT_PARAMETERS*);
 using DeviceEndSceneFn = HRESULT(WINAPI*)(IDirect3DDevice9*);
-using SetCameraMatrixFn = void(__thiscall*)(void* camera, Matrix4* view, float arg);
+using SetCameraMatrixFn = void(__thiscall*)(void* camera, void* view, float arg);
 
 struct DetourTrampolines {
     DeviceResetFn reset = nullptr;
@@ -29,8 +29,9 @@ DetourTrampolines& Trampolines();
 HRESULT WINAPI EndSceneHook(IDirect3DDevice9* device);
 // The host's Reset; the overlay teardown comes first once there is an overlay.
 HRESULT WINAPI ResetHook(IDirect3DDevice9* device, D3DPRESENT_PARAMETERS* parameters);
-// Detour of the host's camera-matrix function.
-void __thiscall CameraMatrixDetour(void* camera, Matrix4* view, float arg);
+// Detour of the host's camera-matrix function: the camera object in ECX, the view pointer and
+// the float on the stack, removed by the callee.
+void __thiscall CameraMatrixDetour(void* camera, void* view, float arg);
 
 // Creates the three hooks, in this order, and enables them together.
 void InstallDetours(IDirect3DDevice9* device);

@@ -84,6 +84,7 @@ protected:
     }
     // The fixture zeroes host memory before each test, so every page must be writable again.
     void TearDown() override {
+        Protect(host::kSkipJump, PAGE_EXECUTE_READWRITE);
         Protect(host::kNullCallSite, PAGE_EXECUTE_READWRITE);
         Protect(host::kCallGateSite, PAGE_EXECUTE_READWRITE);
     }
@@ -104,6 +105,8 @@ TEST_F(CodePatchesTest, WritesTheThreePatchesAndRestoresProtection) {
     CodeWriter(host::kSkipJump).bytes({0x74, 0x06});
     CodeWriter(host::kNullCallSite).bytes({0xFF, 0x15, 0x00, 0x10, 0x9A, 0x00});
     CodeWriter(host::kCallGateSite).callRel(host::kCallGateTarget);
+    // Read-only code pages, as a host may have them: patched all the same, protection kept.
+    Protect(host::kSkipJump, PAGE_EXECUTE_READ);
     Protect(host::kNullCallSite, PAGE_EXECUTE_READ);
     Protect(host::kCallGateSite, PAGE_EXECUTE_READ);
 
@@ -116,6 +119,7 @@ TEST_F(CodePatchesTest, WritesTheThreePatchesAndRestoresProtection) {
     EXPECT_EQ(site[5], 0x90);
     EXPECT_EQ(BytesAt<5>(host::kCallGateSite),
               CallBytes(host::kCallGateSite, Address(&HostCallGate)));
+    EXPECT_EQ(Protection(host::kSkipJump), static_cast<DWORD>(PAGE_EXECUTE_READ));
     EXPECT_EQ(Protection(host::kNullCallSite), static_cast<DWORD>(PAGE_EXECUTE_READ));
     EXPECT_EQ(Protection(host::kCallGateSite), static_cast<DWORD>(PAGE_EXECUTE_READ));
 }
