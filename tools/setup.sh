@@ -12,7 +12,7 @@ packages=(
   wine wine32:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386 libgl1:i386
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libstb-dev nlohmann-json3-dev fonts-roboto-unhinted
-  clang libclang-rt-14-dev qemu-user-static
+  clang libclang-rt-14-dev
 )
 
 missing=()
@@ -66,13 +66,41 @@ fi
 for s in imgui zydis zycore-c; do
   [ -d "$third/$s" ] || { echo "setup: $s sources missing" >&2; exit 1; }
 done
-# Some kernels run no 32-bit programs at all (no compat mode); wine's 32-bit loader then runs
-# through the user-mode emulator, registered for 32-bit x86 programs.
-if ! /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
-  misc=/proc/sys/fs/binfmt_misc
+# Some kernels run no 32-bit programs at all (no compat mode); wine's 32-bit side then runs
+# through the user-mode emulator, registered for 32-bit x86 programs. Releases before 8 search
+# guest address space page by page on every mmap, which makes each wine process start take
+# minutes, so a recent one is unpacked to a fixed place (not installed: its package conflicts
+# with the older static one that other tools may pull in).
+misc=/proc/sys/fs/binfmt_misc
+if [ -e "$misc/qemu-i386" ] || ! /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
+  qemu=/opt/vantor-qemu/qemu-i386
+  if ! "$qemu" --version 2>/dev/null | grep -Eq 'version (9|[1-9][0-9])\.'; then
+    . /etc/os-release
+    suite=$VERSION_CODENAME
+    if [ "$suite" = bookworm ]; then
+      suite=bookworm-backports
+      bpfile=/etc/apt/sources.list.d/vantor-backports.sources
+      if [ ! -f "$bpfile" ]; then
+        uri=$(awk '/^URIs:/ && $2 ~ /debian\/?$/ {print $2; exit}' /etc/apt/sources.list.d/*.sources 2>/dev/null || true)
+        [ -n "$uri" ] || uri=$(awk '$1=="deb" && $2 !~ /security/ {print $2; exit}' /etc/apt/sources.list 2>/dev/null || true)
+        printf 'Types: deb\nURIs: %s\nSuites: bookworm-backports\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' "$uri" \
+          | sudo_ tee "$bpfile" >/dev/null
+      fi
+    fi
+    sudo_ apt-get update -qq
+    tmp=$(mktemp -d) && chmod 755 "$tmp"
+    (cd "$tmp" && apt-get download -qq "qemu-user/$suite" >/dev/null 2>&1) \
+      || { echo "setup: could not fetch qemu-user from $suite" >&2; exit 1; }
+    dpkg-deb -x "$tmp"/qemu-user_*.deb "$tmp/x"
+    sudo_ install -D -m 755 "$tmp/x/usr/bin/qemu-i386" "$qemu"
+    rm -rf "$tmp"
+  fi
   [ -e "$misc/register" ] || sudo_ mount binfmt_misc -t binfmt_misc "$misc"
+  if [ -e "$misc/qemu-i386" ] && ! grep -qx "interpreter $qemu" "$misc/qemu-i386"; then
+    echo -1 | sudo_ tee "$misc/qemu-i386" >/dev/null
+  fi
   if [ ! -e "$misc/qemu-i386" ]; then
-    printf '%s' ':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F' \
+    printf '%s' ":qemu-i386:M::\\x7fELF\\x01\\x01\\x01\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x02\\x00\\x03\\x00:\\xff\\xff\\xff\\xff\\xff\\xfe\\xfe\\x00\\xff\\xff\\xff\\xff\\xff\\xff\\xff\\xff\\xfe\\xff\\xff\\xff:$qemu:F" \
       | sudo_ tee "$misc/register" >/dev/null
   fi
   /lib/ld-linux.so.2 --version >/dev/null 2>&1 || { echo "setup: cannot run 32-bit programs" >&2; exit 1; }
