@@ -13,10 +13,10 @@ namespace vantor {
 inline constexpr const char* kTracksFolder = "scripts\\Vantor\\Tracks";
 inline constexpr std::size_t kTrackPathCapacity = 100; // 99 characters and the terminator
 
-inline constexpr const char* kMessageEnterFileName = "Enter the file name";
-inline constexpr const char* kMessageUnableToSave = "Unable to save";
-inline constexpr const char* kMessageChooseFile = "Choose a file to load";
-inline constexpr const char* kMessageUnableToLoad = "Unable to load";
+inline constexpr char kMessageEnterFileName[] = "Enter the file name";
+inline constexpr char kMessageUnableToSave[] = "Unable to save";
+inline constexpr char kMessageChooseFile[] = "Choose a file to load";
+inline constexpr char kMessageUnableToLoad[] = "Unable to load";
 
 struct TrackFileState {
     std::vector<std::string> trackFileNames; // the tracks folder at the last LOAD press
