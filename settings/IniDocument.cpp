@@ -1,8 +1,7 @@
 #include "settings/IniDocument.h"
 
-#include "settings/Text.h"
-
 #include "host/FilePath.h"
+#include "settings/Text.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -50,16 +49,9 @@ std::string FormSettingsPath(std::string_view fileName, std::string_view library
 
 IniDocument::IniDocument(std::string_view fileName, std::string_view libraryPath)
     : path(FormSettingsPath(fileName, libraryPath)) {
-    std::FILE* file = std::fopen(NativeFilePath(path).c_str(), "rb");
-    if (!file)
-        return;
     std::string text;
-    char chunk[4096];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        text.append(chunk, got);
-    std::fclose(file);
-    ParseIni(*this, text);
+    if (ReadWholeFile(NativeFilePath(path), text))
+        ParseIni(*this, text);
 }
 
 void ParseIni(IniDocument& doc, std::string_view text) {

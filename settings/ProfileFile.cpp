@@ -1,8 +1,7 @@
 #include "settings/ProfileFile.h"
 
-#include "settings/Text.h"
-
 #include "host/FilePath.h"
+#include "settings/Text.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -14,18 +13,6 @@ namespace vantor {
 using namespace text;
 
 namespace {
-
-bool ReadWholeFile(const std::string& path, std::string& text) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    char chunk[4096];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        text.append(chunk, got);
-    std::fclose(file);
-    return true;
-}
 
 // Written beside the file and then moved over it, so a failed write leaves the old file.
 bool ReplaceFile(const std::string& path, const std::string& text) {

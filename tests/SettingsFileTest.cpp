@@ -1,4 +1,5 @@
 #include "settings/SettingsFile.h"
+#include "host/FilePath.h"
 
 #include "settings/KeyNames.h"
 #include "settings/ProfileFile.h"
@@ -346,18 +347,13 @@ TEST(Settings, SavedSettingsReadBack) {
 // it, every hotkey a known key name or 0, and no key bound twice.
 TEST(Settings, ShippedFileIsCompleteAndConsistent) {
     const std::string path = std::string(VANTOR_SOURCE_DIR) + "/Vantor.ini";
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::string text;
+    const bool read = ReadWholeFile(path, text);
 #ifdef _WIN32
-    if (!file)
+    if (!read)
         GTEST_SKIP() << "source tree not reachable from here";
 #endif
-    ASSERT_NE(file, nullptr) << path;
-    std::string text;
-    char chunk[4096];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        text.append(chunk, got);
-    std::fclose(file);
+    ASSERT_TRUE(read) << path;
     const IniDocument doc = Parse(text);
 
     std::vector<std::pair<std::string, std::string>> keys = {

@@ -1,5 +1,7 @@
 #pragma once
 // A fresh folder for one test's files, removed with everything in it at the end of the test.
+#include "host/FilePath.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -33,14 +35,7 @@ public:
     }
     std::string read(const std::string& name) const {
         std::string text;
-        std::FILE* f = std::fopen(path(name).string().c_str(), "rb");
-        if (!f)
-            return text;
-        char chunk[4096];
-        std::size_t got;
-        while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-            text.append(chunk, got);
-        std::fclose(f);
+        ReadWholeFile(path(name).string(), text);
         return text;
     }
     bool exists(const std::string& name) const { return std::filesystem::exists(path(name)); }
