@@ -65,7 +65,8 @@ enum class TrackAction : std::uint8_t { AddNode, Play, Stop };
 
 using TrackActionRunner = void (*)(ToolContext& ctx, TrackAction action);
 
-// The one place where hotkeys reach the track manager's addNode, play and stop.
+// The one place where hotkeys and controller buttons reach the track manager's addNode, play
+// and stop.
 void RunTrackAction(ToolContext& ctx, TrackAction action);
 
 // Runs the queued presses in order, on the rendering thread. For each press the actions that
