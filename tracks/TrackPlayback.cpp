@@ -23,6 +23,14 @@ float SplineScalar(float a0, float a1, float a2, float a3, double u) {
                               (0.5 * p2 - 0.5 * p0) * u + p1);
 }
 
+// The pose the camera hook shows while a track plays.
+void ShowPose(PlaybackPose& pose, const CameraNode& node) {
+    pose.position = node.position;
+    pose.orientation = node.orientation;
+    pose.worldMatrix = PoseMatrix(node.position, node.orientation);
+    pose.fieldOfView = node.fieldOfView;
+}
+
 } // namespace
 
 void TrackManager::play(FreeCamera& camera, ToolState& state) {
@@ -45,11 +53,7 @@ void TrackManager::play(FreeCamera& camera, ToolState& state) {
 
     // Until the first step the host shows the start of the track, not a stale pose, and a stop
     // before that step leaves the camera there.
-    const CameraNode& first = *nodes[0];
-    playbackPose.position = first.position;
-    playbackPose.orientation = first.orientation;
-    playbackPose.worldMatrix = PoseMatrix(first.position, first.orientation);
-    playbackPose.fieldOfView = first.fieldOfView;
+    ShowPose(playbackPose, *nodes[0]);
 
     state.gameSpeedOverride = true;
     if (IsCameraMode(track->mode)) // a loaded track may carry a mode the camera does not have
@@ -139,10 +143,7 @@ std::optional<CameraNode> TrackManager::advancePlayback(float frameTime, FreeCam
         return std::nullopt;
     }
     const CameraNode frame = stepPlayback(*track, frameTime, camera, state);
-    playbackPose.position = frame.position;
-    playbackPose.orientation = frame.orientation;
-    playbackPose.worldMatrix = PoseMatrix(frame.position, frame.orientation);
-    playbackPose.fieldOfView = frame.fieldOfView;
+    ShowPose(playbackPose, frame);
     return frame;
 }
 
