@@ -1,0 +1,51 @@
+// The benchmark program's entry: the usual console output, then each overlay frame's median as a
+// ratio to Dear ImGui's demo window frame measured in the same run.
+#include "bench/ImGuiFrameBench.h"
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            // The median when repeated, the single measurement otherwise.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (median || (run.run_type == Run::RT_Iteration && run.repetitions <= 1))
+                medians_[run.run_name.str()] = run.GetAdjustedRealTime();
+        }
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto demo = medians_.find(vantor::bench::kDemoFrameBenchmark);
+        if (demo == medians_.end() || demo->second <= 0)
+            return;
+        const std::string prefix = vantor::bench::kOverlayFramePrefix;
+        for (const auto& [name, time] : medians_)
+            if (name.rfind(prefix, 0) == 0)
+                std::printf("%-48s %8.3f x the demo window frame\n", name.c_str(),
+                            time / demo->second);
+    }
+
+private:
+    std::map<std::string, double> medians_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
