@@ -18,24 +18,29 @@ public:
             // The median when repeated, the single measurement otherwise.
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (median || (run.run_type == Run::RT_Iteration && run.repetitions <= 1))
-                medians_[run.run_name.str()] = run.GetAdjustedRealTime();
+                medians_[run.run_name.str()] = {run.GetAdjustedRealTime(),
+                                                run.GetAdjustedCPUTime()};
         }
     }
 
     void Finalize() override {
         ConsoleReporter::Finalize();
         const auto demo = medians_.find(vantor::bench::kDemoFrameBenchmark);
-        if (demo == medians_.end() || demo->second <= 0)
+        if (demo == medians_.end() || demo->second.real <= 0 || demo->second.cpu <= 0)
             return;
         const std::string prefix = vantor::bench::kOverlayFramePrefix;
         for (const auto& [name, time] : medians_)
             if (name.rfind(prefix, 0) == 0)
-                std::printf("%-48s %8.3f x the demo window frame\n", name.c_str(),
-                            time / demo->second);
+                std::printf("%-44s %7.3f x the demo window frame (real time), %7.3f x (CPU time)\n",
+                            name.c_str(), time.real / demo->second.real,
+                            time.cpu / demo->second.cpu);
     }
 
 private:
-    std::map<std::string, double> medians_;
+    struct Times {
+        double real, cpu;
+    };
+    std::map<std::string, Times> medians_;
 };
 
 } // namespace

@@ -19,7 +19,7 @@ void Frame(FunctionRef draw) {
 }
 } // namespace
 
-void RunImGuiFrames(benchmark::State& state, FunctionRef draw, bool ownAllocationsAllowed) {
+void RunImGuiFrames(benchmark::State& state, FunctionRef draw) {
     test::CountImGuiAllocations();
     ImGuiContext* context = ImGui::CreateContext(&test::SharedOverlayAtlas(1.0f));
     ImGuiIO& io = ImGui::GetIO();
@@ -43,7 +43,7 @@ void RunImGuiFrames(benchmark::State& state, FunctionRef draw, bool ownAllocatio
     state.counters["newPerFrame"] = perFrame(newCount);
     state.counters["imguiAllocsPerFrame"] = perFrame(test::ImGuiAllocationCount() - imguiBefore);
     ImGui::DestroyContext(context);
-    if (newCount != 0 && !ownAllocationsAllowed)
+    if (newCount != 0)
         state.SkipWithError("the frame allocated through operator new");
 }
 

@@ -19,8 +19,8 @@ inline constexpr const char* kDemoFrameBenchmark = "BM_ImGuiDemoFrame";
 inline constexpr const char* kOverlayFramePrefix = "BM_OverlayFrame/";
 
 // Runs `draw` once a frame: warm-up frames first, then one frame per iteration. Reports the heap
-// allocations per frame made through operator new ("newPerFrame", an error unless
-// `ownAllocationsAllowed`) and through Dear ImGui's allocator ("imguiAllocsPerFrame").
-void RunImGuiFrames(benchmark::State& state, FunctionRef draw, bool ownAllocationsAllowed = false);
+// allocations per frame made through operator new ("newPerFrame": the frame fails if there are
+// any) and through Dear ImGui's allocator ("imguiAllocsPerFrame").
+void RunImGuiFrames(benchmark::State& state, FunctionRef draw);
 
 } // namespace vantor::bench
