@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
-
 namespace vantor::hook {
 
 namespace {
@@ -40,15 +38,11 @@ bool WritableCode::makeWritable(void* at, std::size_t size) {
     const auto first = reinterpret_cast<std::uintptr_t>(at) & ~(pageSize - 1);
     const auto last = (reinterpret_cast<std::uintptr_t>(at) + size - 1) & ~(pageSize - 1);
     for (std::uintptr_t page = first;; page += pageSize) {
-        const bool known = std::any_of(changed_.begin(), changed_.end(),
-                                       [&](const Page& p) { return p.base == page; });
-        if (!known) {
-            DWORD old = 0;
-            if (VirtualProtect(reinterpret_cast<void*>(page), 1, PAGE_EXECUTE_READWRITE, &old))
-                changed_.push_back({page, old});
-            else if (!IsWritable(page))
-                return false;
-        }
+        DWORD old = 0;
+        if (VirtualProtect(reinterpret_cast<void*>(page), 1, PAGE_EXECUTE_READWRITE, &old))
+            changed_.push_back({page, old});
+        else if (!IsWritable(page))
+            return false;
         if (page == last)
             return true;
     }

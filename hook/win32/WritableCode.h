@@ -10,7 +10,7 @@ namespace vantor::hook {
 class WritableCode {
 public:
     WritableCode() = default;
-    ~WritableCode(); // restores every page it changed
+    ~WritableCode(); // restores every page it changed, in reverse order
     WritableCode(const WritableCode&) = delete;
     WritableCode& operator=(const WritableCode&) = delete;
 
@@ -24,7 +24,7 @@ private:
         std::uintptr_t base;
         unsigned long oldProtection;
     };
-    std::vector<Page> changed_; // each page once, with the protection it had first
+    std::vector<Page> changed_; // restored last to first, so a page changed twice ends as it began
 };
 
 } // namespace vantor::hook
