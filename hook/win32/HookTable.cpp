@@ -1,5 +1,6 @@
 #include "hook/win32/HookTable.h"
 
+#include "hook/win32/ThreadFreezer.h"
 #include "hook/win32/WritableCode.h"
 
 #include <windows.h>

@@ -5,12 +5,13 @@
 #include "hook/Hook.h"
 #include "hook/Trampoline.h"
 #include "hook/win32/CodeMemory.h"
-#include "hook/win32/ThreadFreezer.h"
 
 #include <array>
 #include <vector>
 
 namespace vantor::hook {
+
+class ThreadFreezer;
 
 class HookTable {
 public:
