@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstring>
-#include <optional>
 
 namespace vantor {
 
@@ -48,29 +47,29 @@ void WriteDepthOfField(HostAddr camera, const DofOverride& dof) {
     HostWrite(camera + host::kCameraDepthOfField + 16, dof.maxIntensity);
 }
 
-// The player car's matrix, when the game state has a car. The front end's car keeps its rows
-// apart and something else in the last float; the race car's matrix is copied, since the
-// host's need not be 16-byte aligned.
-std::optional<Matrix4> PlayerCarMatrix() {
+// The player car's matrix into m; false when the game state has no car. The front end's car
+// keeps its rows apart and something else in the last float; the race car's matrix is copied,
+// since the host's need not be 16-byte aligned.
+bool PlayerCarMatrix(Matrix4& m) {
     const PlayerCar car = FindPlayerCar();
     switch (car.kind) {
-    case PlayerCarKind::FrontEnd: {
-        Matrix4 m;
+    case PlayerCarKind::FrontEnd:
         m.r[0] = HostRead<Vector4>(car.object + host::kFrontEndCarRow0);
         m.r[1] = HostRead<Vector4>(car.object + host::kFrontEndCarRow1);
         m.r[2] = HostRead<Vector4>(car.object + host::kFrontEndCarRow2);
         m.r[3] = HostRead<Vector4>(car.object + host::kFrontEndCarRow3);
         m.r[3].w = 1.0f;
-        return m;
-    }
+        return true;
     case PlayerCarKind::Race:
-        if (const HostAddr matrix = HostReadPointer(car.object + host::kRaceCarMatrixPointer))
-            return HostRead<Matrix4>(matrix);
+        if (const HostAddr matrix = HostReadPointer(car.object + host::kRaceCarMatrixPointer)) {
+            m = HostRead<Matrix4>(matrix);
+            return true;
+        }
         break;
     case PlayerCarKind::None:
         break;
     }
-    return std::nullopt;
+    return false;
 }
 
 } // namespace
@@ -109,10 +108,11 @@ void CameraMatrixHook(FreeCamera& freeCamera, const TrackManager& tracks, const 
 
         if (cameraEnabled) {
             const CameraMode mode = freeCamera.mode;
-            std::optional<Matrix4> carMatrix;
-            if (mode == CameraMode::AttachToCar || mode == CameraMode::LookAtCar)
-                carMatrix = PlayerCarMatrix();
-            const Matrix4* car = carMatrix ? &*carMatrix : nullptr;
+            Matrix4 carMatrix;
+            const Matrix4* car = nullptr;
+            if ((mode == CameraMode::AttachToCar || mode == CameraMode::LookAtCar) &&
+                PlayerCarMatrix(carMatrix))
+                car = &carMatrix;
 
             if (tracks.playing) {
                 // A playing track writes its own field of view whatever the override says.
