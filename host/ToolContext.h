@@ -26,7 +26,6 @@ struct ToolContext {
     Platform* platform = nullptr;
     FileSystem* fileSystem = nullptr;
     DofOverride dof;
-    Matrix4 frontEndCarMatrix{}; // the front-end car's rows, assembled by the camera hook
     IniDocument settingsFile;
     HotkeyHandOff pendingHotkeys; // presses from the window thread, run by the next frame
     const HostFunctions* host = nullptr;

@@ -1,12 +1,11 @@
 #include "overlay/FileFontSource.h"
 
-#include "host/FilePath.h"
-
 #include <utility>
 
 namespace vantor {
 
-FileFontSource::FileFontSource(std::map<int, std::string> paths) : paths_(std::move(paths)) {}
+FileFontSource::FileFontSource(FileSystem& files, std::map<int, std::string> paths)
+    : files_(files), paths_(std::move(paths)) {}
 
 FontBytes FileFontSource::font(int resource) {
     auto found = loaded_.find(resource);
@@ -14,7 +13,7 @@ FontBytes FileFontSource::font(int resource) {
         std::vector<unsigned char> bytes;
         const auto path = paths_.find(resource);
         std::string text;
-        if (path != paths_.end() && ReadWholeFile(NativeFilePath(path->second), text))
+        if (path != paths_.end() && ReadWholeFile(files_, path->second.c_str(), text))
             bytes.assign(text.begin(), text.end());
         found = loaded_.emplace(resource, std::move(bytes)).first;
     }

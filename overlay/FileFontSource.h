@@ -1,6 +1,7 @@
 #pragma once
 // Fonts read from files, for the native build (tests and benchmarks): each resource id is mapped
 // to a path. The bytes are read once and kept for the life of the source.
+#include "host/FileSystem.h"
 #include "overlay/OverlayFonts.h"
 
 #include <map>
@@ -11,10 +12,11 @@ namespace vantor {
 
 class FileFontSource final : public FontSource {
 public:
-    explicit FileFontSource(std::map<int, std::string> paths);
+    FileFontSource(FileSystem& files, std::map<int, std::string> paths);
     FontBytes font(int resource) override;
 
 private:
+    FileSystem& files_;
     std::map<int, std::string> paths_;
     std::map<int, std::vector<unsigned char>> loaded_;
 };

@@ -225,6 +225,7 @@ TEST_F(TrackFiles, NamesThatAreNotPlainFileNamesOrDoNotFitAreRefused) {
         {"..\\escape", false},
         {"sub/dir", false},
         {"stream:name", false},
+        {"con", false}, // a device, not a file
         {"a-name-of-sixty-three-characters-fits-the-save-path-buffer-123", true},
     };
     for (const Case& c : cases) {
@@ -301,12 +302,13 @@ TEST_F(TrackFiles, LoadingWhileATrackPlaysStopsItFirst) {
     addNode(1, 0.0f);
     addNode(2, 1.0f);
     saveAs("demo");
-    ToolState state;
-    tracks.play(camera, state);
+    Shared<bool> cameraEnabled = false, gameSpeedOverride = false;
+    const PlaybackFlags flags{cameraEnabled, gameSpeedOverride};
+    tracks.play(camera, flags);
     ASSERT_TRUE(tracks.playing);
     ASSERT_TRUE(load("demo.bin"));
     EXPECT_FALSE(tracks.playing);
-    EXPECT_FALSE(tracks.advancePlayback(1.0f, camera, state).has_value());
+    EXPECT_FALSE(tracks.advancePlayback(1.0f, camera, flags).has_value());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 // The program's own module, which holds the font resources (a linker-provided symbol).
 extern "C" char __ImageBase;
 #else
+#include "host/NativeFileSystem.h"
 #include "overlay/FileFontSource.h"
 #endif
 
@@ -18,8 +19,9 @@ FontSource& BuildFontSource() {
 #ifdef _WIN32
     static ResourceFontSource source(&__ImageBase);
 #else
-    static FileFontSource source(
-        {{kBodyFaceResource, VANTOR_FONT_ROBOTO_BOLD}, {kTitleFaceResource, VANTOR_FONT_TITLE}});
+    static NativeFileSystem files;
+    static FileFontSource source(files, {{kBodyFaceResource, VANTOR_FONT_ROBOTO_BOLD},
+                                         {kTitleFaceResource, VANTOR_FONT_TITLE}});
 #endif
     return source;
 }
