@@ -7,6 +7,28 @@
 
 namespace vantor {
 
+OverlayRecords OverlayRecordsOf(ToolContext& ctx) {
+    return {ctx.overlay, ctx.state,      ctx.settings, ctx.settingsFile, ctx.gamepad,    ctx.camera,
+            ctx.tracks,  ctx.trackFiles, ctx.dof,      *ctx.platform,    *ctx.fileSystem};
+}
+
+void OverlayFrameStep(ToolContext& ctx, IDirect3DDevice9* device) {
+    OverlayBackend* backend = ctx.overlaySetup.backend;
+    if (!backend)
+        return;
+    void* window = HostPtr(HostReadPointer(host::kMainWindow));
+    InitOverlay(ctx.state, *ctx.platform, ctx.overlaySetup, ctx.settings.UIScale, window, device);
+    if (ctx.state.overlayVisible && ctx.state.overlayInitialised) {
+        OverlayRecords records = OverlayRecordsOf(ctx);
+        RunOverlayFrame(*backend, records);
+    }
+}
+
+void BeforeDeviceReset(ToolContext& ctx) {
+    if (OverlayBackend* backend = ctx.overlaySetup.backend)
+        ShutdownOverlay(ctx.state, *backend);
+}
+
 void CameraFrameStep(ToolContext& ctx) {
     if (!ctx.state.cameraEnabled)
         return;
@@ -70,10 +92,11 @@ void GamepadPollStep(ToolContext& ctx) {
         AddCameraNode(ctx.tracks, ctx.camera, ctx.state);
 }
 
-void RunFrame(ToolContext& ctx) {
+void RunFrame(ToolContext& ctx, IDirect3DDevice9* device) {
     // First, so that hotkeys change tracks and camera only between frames.
     RunPendingHotkeyActions(ctx);
-    // The overlay is initialised and, while shown, drawn here first; it arrives with the overlay.
+    // Before mouse look, which needs the window's size.
+    OverlayFrameStep(ctx, device);
     CameraFrameStep(ctx);
     MouseLookFrameStep(ctx);
     GamepadPollStep(ctx);

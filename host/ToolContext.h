@@ -8,6 +8,8 @@
 #include "host/HotkeyHandOff.h"
 #include "host/Platform.h"
 #include "host/ToolState.h"
+#include "overlay/Overlay.h"
+#include "overlay/OverlayState.h"
 #include "settings/IniDocument.h"
 #include "settings/ToolSettings.h"
 #include "tracks/TrackFiles.h"
@@ -29,6 +31,8 @@ struct ToolContext {
     IniDocument settingsFile;
     HotkeyHandOff pendingHotkeys; // presses from the window thread, run by the next frame
     const HostFunctions* host = nullptr;
+    OverlayState overlay;      // kept across device resets, unlike the Dear ImGui context
+    OverlaySetup overlaySetup; // no back-end: no overlay (and no window procedure)
 };
 
 } // namespace vantor
