@@ -1,11 +1,11 @@
 #include "materials/MaterialFiles.h"
 #include "tests/support/HostMaterials.h"
 #include "tests/support/HostMemoryFixture.h"
+#include "tests/support/LittleEndianBytes.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -14,12 +14,9 @@
 namespace vantor {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-void Put32(Bytes& b, std::uint32_t v) {
-    for (int k = 0; k < 4; ++k)
-        b.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
-}
+using test::Bytes;
+using test::Put32;
+using test::PutF;
 
 // Every file in the test folder, by its path inside it.
 std::vector<std::string> FilesUnder(const std::filesystem::path& root) {
@@ -68,7 +65,7 @@ TEST_F(MaterialFiles, FileHoldsHeadFixedWordsKeyNameBytesAndParameters) {
         Put32(expected, w);
     expected.insert(expected.end(), name, name + 64);
     for (int k = 0; k < 38; ++k)
-        Put32(expected, std::bit_cast<std::uint32_t>(0.5f + static_cast<float>(k)));
+        PutF(expected, 0.5f + static_cast<float>(k));
     ASSERT_EQ(expected.size(), 244u);
     EXPECT_EQ(file("MAGSILVER"), expected);
 }
