@@ -3,13 +3,24 @@
 #include "host/HostMemory.h"
 #include "host/Hotkeys.h"
 #include "host/ToolActions.h"
+#include "materials/MaterialEditor.h"
 #include "materials/PaintOverrides.h"
 
 namespace vantor {
 
 OverlayRecords OverlayRecordsOf(ToolContext& ctx) {
-    return {ctx.overlay, ctx.state,      ctx.settings, ctx.settingsFile, ctx.gamepad,    ctx.camera,
-            ctx.tracks,  ctx.trackFiles, ctx.dof,      *ctx.platform,    *ctx.fileSystem};
+    return {.overlay = ctx.overlay,
+            .state = ctx.state,
+            .settings = ctx.settings,
+            .settingsFile = ctx.settingsFile,
+            .gamepad = ctx.gamepad,
+            .camera = ctx.camera,
+            .tracks = ctx.tracks,
+            .trackFiles = ctx.trackFiles,
+            .dof = ctx.dof,
+            .materials = ctx.materials,
+            .platform = *ctx.platform,
+            .files = *ctx.fileSystem};
 }
 
 void OverlayFrameStep(ToolContext& ctx, IDirect3DDevice9* device) {
@@ -95,6 +106,10 @@ void GamepadPollStep(ToolContext& ctx) {
 void RunFrame(ToolContext& ctx, IDirect3DDevice9* device) {
     // First, so that hotkeys change tracks and camera only between frames.
     RunPendingHotkeyActions(ctx);
+    // The game may have freed or relinked material records since the last frame: the Materials
+    // tab and the paint copy below use only those still in its list.
+    DropVanishedMaterials(ctx.materials,
+                          {ctx.state.carPaintOverride, ctx.state.wheelPaintOverride});
     // Before mouse look, which needs the window's size.
     OverlayFrameStep(ctx, device);
     CameraFrameStep(ctx);

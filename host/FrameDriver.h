@@ -4,10 +4,10 @@
 
 namespace vantor {
 
-// One frame: the hotkey actions handed over since the last frame, the overlay (brought up on the
-// host's window and `device` the first time, drawn while shown), camera, mouse look, controller
-// poll and its buttons, cursor, paint overrides. The caller hands on to the host's EndScene
-// afterwards.
+// One frame: the hotkey actions handed over since the last frame, the check of the material
+// records the tool holds, the overlay (brought up on the host's window and `device` the first
+// time, drawn while shown), camera, mouse look, controller poll and its buttons, cursor, paint
+// overrides. The caller hands on to the host's EndScene afterwards.
 void RunFrame(ToolContext& ctx, IDirect3DDevice9* device = nullptr);
 
 // Before the host resets its device: the overlay is torn down, to be built again by the next

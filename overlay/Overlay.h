@@ -7,6 +7,7 @@
 #include "host/InputState.h"
 #include "host/Platform.h"
 #include "host/ToolState.h"
+#include "materials/MaterialEditor.h"
 #include "overlay/OverlayBackend.h"
 #include "overlay/OverlayFonts.h"
 #include "overlay/OverlayState.h"
@@ -43,6 +44,7 @@ struct OverlayRecords {
     TrackManager& tracks;
     TrackFileState& trackFiles;
     DofOverride& dof;
+    MaterialEditorState& materials;
     Platform& platform;
     FileSystem& files;
 };

@@ -38,6 +38,8 @@ constexpr PopupRow kPopups[] = {
      310.0f},
     {"Remove track", [](OverlayRecords& r) -> bool& { return r.overlay.removeTrackPopupOpen; },
      nullptr, 365.0f, 170.0f},
+    {"Reset", [](OverlayRecords& r) -> bool& { return r.materials.resetRequested; }, nullptr,
+     480.0f, 150.0f},
 };
 
 // Any other value shows the Camera tab.

@@ -220,7 +220,9 @@ INSTANTIATE_TEST_SUITE_P(
                   ImVec2(480, 310)},
         PopupCase{"Remove track",
                   [](ToolContext& c) -> bool& { return c.overlay.removeTrackPopupOpen; },
-                  ImVec2(365, 170)}),
+                  ImVec2(365, 170)},
+        PopupCase{"Reset", [](ToolContext& c) -> bool& { return c.materials.resetRequested; },
+                  ImVec2(480, 150)}),
     [](const auto& info) {
         std::string name = info.param.title;
         std::erase(name, ' ');
