@@ -39,8 +39,6 @@ using test::OverlayDriver;
 using test::RecordedItem;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr const char* kMaterialsFolder = "scripts\\Vantor\\Materials";
-
 Bytes RecordBytes(HostAddr record) {
     const auto* p = static_cast<const std::uint8_t*>(HostPtr(record));
     return Bytes(p, p + kCarMaterialSize);
