@@ -60,6 +60,14 @@ void HostGame::finish() {
     presentPending_ = false;
 }
 
+void HostGame::shutDown() {
+    finish();
+    renderer_.release();
+    if (device_.device)
+        device_.device->Release();
+    device_.device = nullptr;
+}
+
 FramePicture HostGame::compose() {
     FramePicture p;
     p.view = PlayerViewReceived();

@@ -17,6 +17,9 @@ public:
     void frame();
     // Presents the last frame; the back buffer keeps it until then, for screenshots.
     void finish();
+    // Releases the device objects and the device, as a game does before it exits: the process
+    // then ends quickly, within the time wine gives an exiting process before it kills it.
+    void shutDown();
 
     unsigned frames() const { return frames_; }
     unsigned renderFailures() const { return renderFailures_; }

@@ -391,6 +391,11 @@ int main(int argc, char** argv) {
     report.add("host.lookAtCalls", std::uint64_t{after.lookAtCalls});
     report.add("host.removeSkidsCalls", std::uint64_t{after.removeSkidsCalls});
     report.add("host.materials", std::to_string(CountHostMaterials()));
+    // What the game's own window procedure received.
+    const WindowLog& window = Messages();
+    report.add("window.keyDowns", std::uint64_t{window.keyDowns});
+    report.add("window.keyUps", std::uint64_t{window.keyUps});
+    report.addHex("window.lastKeyFlags", window.lastKeyFlags);
     report.add("scenario.passed", passed);
     if (!passed)
         report.addText("scenario.failure", failure);
@@ -405,5 +410,6 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     std::fflush(stderr);
     // The window is left to the process's end: without a window manager, destroying it stalls.
+    run.shutDown();
     ExitProcess(passed ? 0 : 1);
 }

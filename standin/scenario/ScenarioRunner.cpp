@@ -270,8 +270,10 @@ bool ScenarioRunner::expectView(const cmd::ExpectView& e, std::string& error) {
         return true;
     error = "expectation failed: the view differs by " + Number(largest) + "; it is";
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            error += " " + Number(Element(view, r, c));
+        for (int c = 0; c < 4; ++c) {
+            error += ' ';
+            error += Number(Element(view, r, c));
+        }
     return false;
 }
 

@@ -164,12 +164,15 @@ void BuildWorld(WorldMesh& out) {
         Line(flat, {-200, v, 0, 1}, {200, v, 0, 1}, grid);
     }
 
-    for (int i = -2; i <= 2; ++i) {
-        const float x = static_cast<float>(i * 40);
-        Box(out.solid, kIdentity, {x - 0.8f, 59.2f, 0}, {x + 0.8f, 60.8f, 8},
-            {0.85f, 0.12f, 0.10f});
-        Box(out.solid, kIdentity, {x - 0.8f, -60.8f, 0}, {x + 0.8f, -59.2f, 8},
-            {0.12f, 0.30f, 0.90f});
+    // Posts around the loop: red inside it, on the driver's left, blue outside, on the right.
+    for (int i = 0; i < 12; ++i) {
+        const double a = 2 * kPi * (i + 0.5) / 12;
+        for (const double widen : {-9.0, 9.0}) {
+            const float x = static_cast<float>((kLoopRadiusX + widen) * std::cos(a));
+            const float y = static_cast<float>((kLoopRadiusY + widen) * std::sin(a));
+            const Rgb colour = widen < 0 ? Rgb{0.85f, 0.12f, 0.10f} : Rgb{0.12f, 0.30f, 0.90f};
+            Box(out.solid, kIdentity, {x - 0.6f, y - 0.6f, 0}, {x + 0.6f, y + 0.6f, 6}, colour);
+        }
     }
     Box(out.solid, kIdentity, {392, -8, 0}, {408, 8, 60}, {0.92f, 0.75f, 0.15f});
     Box(out.solid, kIdentity, {396, -4, 60}, {404, 4, 80}, {0.85f, 0.20f, 0.10f});

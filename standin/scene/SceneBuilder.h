@@ -29,8 +29,8 @@ using Mesh = Lists<SceneVertex>;
 using ScreenMesh = Lists<ScreenVertex>;
 
 // The world, built once: the flat layers (ground, road, grid) are drawn in order without depth,
-// the solid objects (posts, landmark) with it. Red posts stand on the +Y side of the loop, blue
-// ones on the -Y side, and a tall yellow tower far away along +X.
+// the solid objects (posts, landmark) with it. Red posts stand inside the loop, blue ones
+// outside it, and a tall yellow tower far away along +X.
 struct WorldMesh {
     Mesh flat, solid;
 };

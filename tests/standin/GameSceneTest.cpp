@@ -33,8 +33,8 @@ TEST(HostCamera, LookAtMatchesTheFreeCameraConvention) {
                MatrixInverse(cam.worldMatrix), 1e-5f);
 }
 
-// The scene is asymmetric so a wrong sign shows: seen from the origin facing +X at eye height,
-// the red posts (+Y) are on the left, the blue ones (-Y) on the right, the tower ahead and up.
+// A wrong sign shows in the picture: seen from the origin facing +X at eye height, what lies
+// towards +Y is on the left, towards -Y on the right, above the eye at the top.
 TEST(HostCamera, ProjectionPutsTheWorldWhereTheCameraLooks) {
     const Matrix4 view = LookAt({0, 0, 2, 1}, {100, 0, 2, 1}, {0, 0, 1, 0});
     const Matrix4 projection = HostProjection(90, 4.0 / 3.0, 0.5f, 4000);
@@ -45,8 +45,8 @@ TEST(HostCamera, ProjectionPutsTheWorldWhereTheCameraLooks) {
         float x, y;
     } cases[] = {
         {"straight ahead", {50, 0, 2, 1}, true, 512, 384},
-        {"red post, left", {40, 20, 2, 1}, true, 512 * (1 - 0.375f), 384},
-        {"blue post, right", {40, -20, 2, 1}, true, 512 * (1 + 0.375f), 384},
+        {"towards +Y, left", {40, 20, 2, 1}, true, 512 * (1 - 0.375f), 384},
+        {"towards -Y, right", {40, -20, 2, 1}, true, 512 * (1 + 0.375f), 384},
         {"top edge of a 90 degree view", {10, 0, 12, 1}, true, 512, 0},
         {"ground ahead, below the middle", {10, 0, 0, 1}, true, 512, 384 + 0.2f * 384},
         {"behind", {-10, 0, 2, 1}, false, 0, 0},
