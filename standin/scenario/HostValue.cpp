@@ -5,7 +5,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
+#include <type_traits>
 
 namespace vantor::standin {
 
@@ -73,6 +75,27 @@ bool ParseExpr(std::string_view& text, AddressExpr& out) {
     return true;
 }
 
+// Calls f with a value of the type's C++ type.
+template <class F> auto WithType(HostType type, F f) {
+    switch (type) {
+    case HostType::U8:
+        return f(std::uint8_t{});
+    case HostType::I8:
+        return f(std::int8_t{});
+    case HostType::U16:
+        return f(std::uint16_t{});
+    case HostType::I16:
+        return f(std::int16_t{});
+    case HostType::U32:
+        return f(std::uint32_t{});
+    case HostType::I32:
+        return f(std::int32_t{});
+    case HostType::F32:
+        break;
+    }
+    return f(float{});
+}
+
 bool InImage(std::int64_t at, std::size_t size) {
     return at >= kHostImageBegin && at + static_cast<std::int64_t>(size) <= kHostImageEnd;
 }
@@ -80,16 +103,7 @@ bool InImage(std::int64_t at, std::size_t size) {
 } // namespace
 
 std::size_t SizeOf(HostType type) {
-    switch (type) {
-    case HostType::U8:
-    case HostType::I8:
-        return 1;
-    case HostType::U16:
-    case HostType::I16:
-        return 2;
-    default:
-        return 4;
-    }
+    return WithType(type, [](auto v) { return sizeof v; });
 }
 
 std::string HexBytes(const std::uint8_t* bytes, std::size_t size) {
@@ -176,80 +190,29 @@ bool ReadHostValue(const HostValueRef& ref, double& out, std::string& error) {
     HostAddr at = 0;
     if (!ResolveAddress(ref.address, SizeOf(ref.type), at, error))
         return false;
-    switch (ref.type) {
-    case HostType::U8:
-        out = HostRead<std::uint8_t>(at);
-        break;
-    case HostType::I8:
-        out = HostRead<std::int8_t>(at);
-        break;
-    case HostType::U16:
-        out = HostRead<std::uint16_t>(at);
-        break;
-    case HostType::I16:
-        out = HostRead<std::int16_t>(at);
-        break;
-    case HostType::U32:
-        out = HostRead<std::uint32_t>(at);
-        break;
-    case HostType::I32:
-        out = HostRead<std::int32_t>(at);
-        break;
-    case HostType::F32:
-        out = HostRead<float>(at);
-        break;
-    }
+    out = WithType(ref.type, [at](auto v) { return double(HostRead<decltype(v)>(at)); });
     return true;
 }
 
 bool FitsType(HostType type, double v) {
-    const bool integral = v == std::floor(v);
-    switch (type) {
-    case HostType::U8:
-        return integral && v >= 0 && v <= 0xFF;
-    case HostType::I8:
-        return integral && v >= -128 && v <= 127;
-    case HostType::U16:
-        return integral && v >= 0 && v <= 0xFFFF;
-    case HostType::I16:
-        return integral && v >= -32768 && v <= 32767;
-    case HostType::U32:
-        return integral && v >= 0 && v <= 0xFFFFFFFFu;
-    case HostType::I32:
-        return integral && v >= -2147483648.0 && v <= 2147483647.0;
-    case HostType::F32:
-        return std::fabs(v) <= 3.4028234663852886e38;
-    }
-    return false;
+    return WithType(type, [v](auto sample) {
+        using T = decltype(sample);
+        if constexpr (std::is_integral_v<T>)
+            return v == std::floor(v) && v >= double(std::numeric_limits<T>::min()) &&
+                   v <= double(std::numeric_limits<T>::max());
+        else
+            return std::fabs(v) <= double(std::numeric_limits<T>::max());
+    });
 }
 
 bool WriteHostValue(const HostValueRef& ref, double v, std::string& error) {
     HostAddr at = 0;
     if (!ResolveAddress(ref.address, SizeOf(ref.type), at, error))
         return false;
-    switch (ref.type) {
-    case HostType::U8:
-        HostWrite(at, static_cast<std::uint8_t>(v));
-        break;
-    case HostType::I8:
-        HostWrite(at, static_cast<std::int8_t>(v));
-        break;
-    case HostType::U16:
-        HostWrite(at, static_cast<std::uint16_t>(v));
-        break;
-    case HostType::I16:
-        HostWrite(at, static_cast<std::int16_t>(v));
-        break;
-    case HostType::U32:
-        HostWrite(at, static_cast<std::uint32_t>(v));
-        break;
-    case HostType::I32:
-        HostWrite(at, static_cast<std::int32_t>(v));
-        break;
-    case HostType::F32:
-        HostWrite(at, static_cast<float>(v));
-        break;
-    }
+    WithType(ref.type, [at, v](auto sample) {
+        HostWrite(at, static_cast<decltype(sample)>(v));
+        return 0;
+    });
     return true;
 }
 

@@ -50,6 +50,14 @@ bool Tokenize(std::string_view line, Tokens& out, std::string& error) {
     return true;
 }
 
+// Letters, digits and underscores, and dots where allowed; not empty.
+bool IsName(const std::string& s, bool dots) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [dots](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_' || (dots && c == '.');
+    });
+}
+
 class LineParser {
 public:
     LineParser(const Tokens& t, std::string& error) : t_(t), error_(error) {}
@@ -202,11 +210,7 @@ private:
         if (!count(2))
             return false;
         const std::string& n = t_[1];
-        const bool word = std::all_of(n.begin(), n.end(), [](char c) {
-            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                   c == '_';
-        });
-        if (!word || n.empty() || (n[0] >= '0' && n[0] <= '9') || n == "camera" || n == "view" ||
+        if (!IsName(n, false) || (n[0] >= '0' && n[0] <= '9') || n == "camera" || n == "view" ||
             n == "fov")
             return fail("'" + n + "' cannot name a snapshot");
         out = cmd::Snapshot{n};
@@ -239,10 +243,7 @@ private:
             out.host = *h;
             return true;
         }
-        const bool name = !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
-            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                   c == '_' || c == '.';
-        });
+        const bool name = IsName(s, true);
         if (!name)
             return fail("'" + s + "' is not a number, TYPE:ADDRESS or quantity");
         out.kind = Operand::Kind::Quantity;

@@ -78,14 +78,10 @@ void WriteGameValues(const GameOptions& o) {
 
 HostAddr PaintTarget() {
     switch (HostRead<std::int32_t>(host::kGameState)) {
-    case host::kStateFrontEnd: {
-        const HostAddr car = HostReadPointer(host::kFrontEndCar);
-        return car ? car + host::kFrontEndPaintTarget : 0;
-    }
-    case host::kStateRace: {
-        const HostAddr car = HostReadPointer(host::kRaceCar);
-        return car ? HostReadPointer(car + host::kRacePaintTargetPointer) : 0;
-    }
+    case host::kStateFrontEnd:
+        return kFrontEndCarObject + host::kFrontEndPaintTarget;
+    case host::kStateRace:
+        return kRacePaintTarget;
     default:
         return 0;
     }

@@ -60,8 +60,9 @@ struct GameOptions {
 // tweak cells, time object and the material list with the car's own paint records.
 void WriteGameValues(const GameOptions& options);
 
-// The paint target of the car in the current game state (0 when the state has no car):
-// car object + 8 in the front end, the pointer at race object + 0x3C in a race.
+// The paint target of the car in the current game state (0 when the state has no car): the
+// front-end car object + 8, or the race car's target (the pointer at race object + 0x3C
+// leads there).
 HostAddr PaintTarget();
 
 // Records in the host material list, following it from its head; -1 when it does not come
