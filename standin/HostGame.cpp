@@ -37,6 +37,11 @@ bool PixelQuantity(std::string_view name, const Picture& p, double& out) {
 
 } // namespace
 
+void HostGame::begin() {
+    world_.started = true;
+    beginFrame_ = frames_;
+}
+
 void HostGame::frame() {
     HostWrite(host::kFrameTime, frameTime_);
     PumpMessages();
@@ -185,7 +190,7 @@ bool HostGame::quantity(std::string_view name, double& out) {
         std::string_view name;
         std::function<double()> value;
     } table[] = {
-        {"frames", [&] { return frames_; }},
+        {"frames", [&] { return framesSinceBegin(); }},
         {"cursor.x", [&] { return cursor(false); }},
         {"cursor.y", [&] { return cursor(true); }},
         {"window.keydowns", [&] { return w.keyDowns; }},

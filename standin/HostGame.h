@@ -14,6 +14,9 @@ class HostGame final : public ScenarioHost {
 public:
     HostGame(HostDevice& device, float frameTime) : device_(device), frameTime_(frameTime) {}
 
+    // Until begin() the game is loading: it draws, but its world stands still, so whatever the
+    // time the tool takes to come up, every counted run starts from the same place.
+    void begin();
     void frame();
     // Presents the last frame; the back buffer keeps it until then, for screenshots.
     void finish();
@@ -22,6 +25,7 @@ public:
     void shutDown();
 
     unsigned frames() const { return frames_; }
+    unsigned framesSinceBegin() const { return frames_ - beginFrame_; }
     unsigned renderFailures() const { return renderFailures_; }
     unsigned resets() const { return resets_; }
     HRESULT lastResetResult() const { return lastReset_; }
@@ -46,10 +50,10 @@ private:
     HostDevice& device_;
     float frameTime_;
     SceneRenderer renderer_;
-    GameWorld world_;
+    GameWorld world_{false};
     CarLook drawnCar_{};
     bool carDrawn_ = false;
-    unsigned frames_ = 0, renderFailures_ = 0, resets_ = 0;
+    unsigned frames_ = 0, beginFrame_ = 0, renderFailures_ = 0, resets_ = 0;
     HRESULT lastReset_ = S_OK;
     bool presentPending_ = false;
     Picture backBuffer_;

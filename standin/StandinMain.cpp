@@ -282,6 +282,7 @@ int main(int argc, char** argv) {
     }
     const DWORD liveAfter = GetTickCount() - loadStart;
     const unsigned warmupFrames = run.frames();
+    run.begin();
     const Recorder before = Record();
     const std::uint32_t gateCallsBefore = standinGateCalls;
 
@@ -292,7 +293,7 @@ int main(int argc, char** argv) {
     std::string failure;
     const bool passed = runner.run(commands, scenario.file, failure);
     run.finish();
-    const unsigned counted = run.frames() - warmupFrames;
+    const unsigned counted = run.framesSinceBegin();
     const Recorder& after = Record();
 
     report.add("library.loaded", library != nullptr);

@@ -45,7 +45,7 @@ Matrix4 CarOnTurntable(double heading) {
 }
 
 void StepGame(GameWorld& w) {
-    const double dt = HostRead<float>(host::kFrameTime) * GameSpeed();
+    const double dt = w.started ? HostRead<float>(host::kFrameTime) * GameSpeed() : 0.0;
     w.gameTime += dt;
     const std::int32_t state = HostRead<std::int32_t>(host::kGameState);
     if (state == host::kStateRace) {

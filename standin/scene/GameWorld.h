@@ -14,6 +14,7 @@ inline constexpr double kTurntableRate = 0.5; // radians per second of game time
 inline constexpr double kDayLength = 240.0;   // seconds of game time at update rate 1
 
 struct GameWorld {
+    bool started = true;                    // false while loading: nothing moves yet
     double loopAngle = -1.5707963267948966; // starts south of the origin, heading +X
     double turntable = 0.6;
     double raceTime = 0;

@@ -86,12 +86,19 @@ protected:
 TEST_F(GameWorldTest, TheCarDrivesAtAPaceScaledByTheGameSpeed) {
     struct Case {
         float speed;
+        bool started;
         float metres; // after 30 frames of 1/60 s
-    } cases[] = {{1.0f, 12.5f}, {0.5f, 6.25f}, {0.0f, 0.0f}, {std::nanf(""), 0.0f}};
+    } cases[] = {{1.0f, true, 12.5f},
+                 {0.5f, true, 6.25f},
+                 {0.0f, true, 0.0f},
+                 {std::nanf(""), true, 0.0f},
+                 {1.0f, false, 0.0f}}; // still loading
     for (const Case& c : cases) {
         GameWorld world;
+        world.started = c.started;
         StepGame(world);
         const Vector4 start = raceCar().r[3];
+        EXPECT_NEAR(start.y, -40, c.started ? 0.5f : 1e-4f); // placed at the start line
         HostWrite(host::kGameSpeed, c.speed);
         for (int i = 0; i < 30; ++i)
             StepGame(world);
