@@ -2,7 +2,6 @@
 // only reading its bytes.
 #include "camera/FreeCamera.h"
 #include "host/NativeFileSystem.h"
-#include "host/ToolState.h"
 #include "tracks/TrackFileFormat.h"
 #include "tracks/TrackFiles.h"
 #include "tracks/TrackModel.h"
@@ -36,14 +35,15 @@ void FillTrack(CameraTrack& track, std::int64_t nodes) {
 void BM_PlaybackFrame(benchmark::State& state) {
     TrackManager tracks;
     FreeCamera camera;
-    ToolState tool;
+    Shared<bool> cameraEnabled = false, gameSpeedOverride = false;
+    const PlaybackFlags flags{cameraEnabled, gameSpeedOverride};
     FillTrack(*tracks.currentTrackRef(), state.range(0));
-    tracks.play(camera, tool);
+    tracks.play(camera, flags);
     for (auto _ : state) {
-        auto frame = tracks.advancePlayback(1.0f / 60.0f, camera, tool);
+        auto frame = tracks.advancePlayback(1.0f / 60.0f, camera, flags);
         benchmark::DoNotOptimize(frame);
         if (!tracks.playing)
-            tracks.play(camera, tool);
+            tracks.play(camera, flags);
     }
 }
 BENCHMARK(BM_PlaybackFrame)->Arg(4)->Arg(100000);

@@ -29,4 +29,7 @@ public:
     virtual std::vector<std::string> listDirectory(const char* path) = 0;
 };
 
+// Appends the whole file at path to text; false when it cannot be opened.
+bool ReadWholeFile(FileSystem& fs, const char* path, std::string& text);
+
 } // namespace vantor

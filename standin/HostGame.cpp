@@ -124,7 +124,7 @@ void HostGame::send(const WindowMessage& m) {
         keys[m.wParam & 0xFF] = m.message == msg::KeyDown ? 0x80 : 0;
         SetKeyboardState(keys);
     }
-    PostMessageW(device_.window, m.message, m.wParam, static_cast<LPARAM>(m.lParam));
+    PostMessageW(device_.window, m.message, m.wParam, m.lParam);
     PumpMessages();
 }
 

@@ -5,6 +5,16 @@
 
 namespace vantor::standin {
 
+namespace {
+
+// A 32-bit lParam as a pointer-sized one holds it.
+WindowMessage Message(std::uint32_t message, std::uint32_t wParam, std::uint32_t lParam) {
+    return {nullptr, message, wParam,
+            static_cast<std::intptr_t>(static_cast<std::int32_t>(lParam))};
+}
+
+} // namespace
+
 bool IsExtendedKey(std::uint32_t vk) {
     switch (vk) {
     case 0x21: // PageUp
@@ -34,20 +44,24 @@ WindowMessage KeyDownMessage(std::uint32_t vk, std::uint8_t scan, std::uint16_t 
         l |= 1u << 24;
     if (wasDown)
         l |= 1u << 30;
-    return {msg::KeyDown, vk, l};
+    return Message(msg::KeyDown, vk, l);
 }
 
 WindowMessage KeyUpMessage(std::uint32_t vk, std::uint8_t scan) {
     std::uint32_t l = 1u | (std::uint32_t{scan} << 16) | (1u << 30) | (1u << 31);
     if (IsExtendedKey(vk))
         l |= 1u << 24;
-    return {msg::KeyUp, vk, l};
+    return Message(msg::KeyUp, vk, l);
 }
 
 WindowMessage MouseMessage(std::uint32_t message, int x, int y, bool leftHeld) {
     const std::uint32_t l =
         (static_cast<std::uint32_t>(x) & 0xFFFF) | ((static_cast<std::uint32_t>(y) & 0xFFFF) << 16);
-    return {message, leftHeld ? msg::MkLButton : 0u, l};
+    return Message(message, leftHeld ? msg::MkLButton : 0u, l);
+}
+
+WindowMessage CharMessage(char c) {
+    return Message(msg::Char, static_cast<std::uint8_t>(c), 1);
 }
 
 std::uint32_t ParseKey(std::string_view text) {

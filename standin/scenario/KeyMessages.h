@@ -1,6 +1,8 @@
 #pragma once
 // Window messages as a keyboard and a mouse produce them, built without the platform headers so
 // the bits can be checked anywhere.
+#include "host/WindowMessage.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -16,11 +18,10 @@ inline constexpr std::uint32_t LButtonUp = 0x0202;
 inline constexpr std::uint32_t MkLButton = 0x0001; // wParam of mouse messages: left button held
 } // namespace msg
 
-struct WindowMessage {
-    std::uint32_t message = 0;
-    std::uint32_t wParam = 0;
-    std::uint32_t lParam = 0;
-};
+// The 32 bits of lParam, as the message carries them.
+inline std::uint32_t LParamBits(const WindowMessage& m) {
+    return static_cast<std::uint32_t>(m.lParam);
+}
 
 // Keys whose scan code comes with the E0 prefix: lParam bit 24.
 bool IsExtendedKey(std::uint32_t vk);
@@ -33,6 +34,7 @@ WindowMessage KeyDownMessage(std::uint32_t vk, std::uint8_t scan, std::uint16_t 
 WindowMessage KeyUpMessage(std::uint32_t vk, std::uint8_t scan);
 // Client coordinates in the low and high words, each as a signed 16-bit value.
 WindowMessage MouseMessage(std::uint32_t message, int x, int y, bool leftHeld);
+WindowMessage CharMessage(char c);
 
 // A virtual-key code by name (the names the settings file knows) or number; 0 when neither, or
 // outside 1 to 254.

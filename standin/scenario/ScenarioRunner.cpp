@@ -108,7 +108,7 @@ bool ScenarioRunner::execute(const Command& c, std::string& error) {
         bool operator()(const cmd::Key& k) { return r.key(k, error); }
         bool operator()(const cmd::Type& t) {
             for (const char ch : t.text)
-                r.host_.send({msg::Char, static_cast<std::uint8_t>(ch), 1});
+                r.host_.send(CharMessage(ch));
             return true;
         }
         bool operator()(const cmd::Mouse& m) { return r.mouse(m, error); }

@@ -3,6 +3,7 @@
 #include "camera/CameraMath.h"
 #include "host/HostMemory.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -11,37 +12,41 @@ namespace vantor::standin {
 namespace {
 
 void WriteMaterial(HostAddr at, const HostMaterial& m, HostAddr next) {
-    std::memset(HostPtr(at), 0, kMaterialSize);
-    HostWrite<std::uint32_t>(at + kMaterialNext, next);
-    HostWrite(at + kMaterialKey, m.key);
-    std::strncpy(static_cast<char*>(HostPtr(at + kMaterialName)), m.name, 63);
-    // Power, clamp, flakes, vinyl scale and min level of Diffuse, then the colours and levels.
-    const float diffuse[5] = {1.0f, 1.0f, 0.0f, 1.0f, 0.2f};
-    HostWrite(at + 84, diffuse);
-    HostWrite(at + kDiffuseMinColor, m.diffuseMin);
-    HostWrite(at + 116, 1.0f); // DiffuseMaxLevel
-    HostWrite(at + kDiffuseMaxColor, m.diffuseMax);
-    const float alphas[2] = {1.0f, 1.0f};
-    HostWrite(at + 132, alphas);
-    HostWrite(at + 140, 24.0f); // SpecularPower
-    HostWrite(at + 184, 0.5f);  // EnvmapPower
+    CarMaterial r{};
+    r.next = next;
+    r.key = m.key;
+    std::strncpy(r.name, m.name, sizeof r.name - 1);
+    r.DiffusePower = 1.0f;
+    r.DiffuseClamp = 1.0f;
+    r.DiffuseVinylScale = 1.0f;
+    r.DiffuseMinLevel = 0.2f;
+    std::copy(m.diffuseMin, m.diffuseMin + 3, r.DiffuseMinColor);
+    r.DiffuseMaxLevel = 1.0f;
+    std::copy(m.diffuseMax, m.diffuseMax + 3, r.DiffuseMaxColor);
+    r.DiffuseMinAlpha = 1.0f;
+    r.DiffuseMaxAlpha = 1.0f;
+    r.SpecularPower = 24.0f;
+    r.EnvmapPower = 0.5f;
+    HostWrite(at, r);
 }
 
 void WriteMaterialList() {
     constexpr int n = static_cast<int>(std::size(kHostMaterials));
-    HostWrite<std::uint32_t>(kMaterialListHead, kMaterialRecords + kMaterialNext);
+    HostWrite<std::uint32_t>(host::kMaterialListHead, kMaterialRecords + kMaterialNext);
     for (int i = 0; i < n; ++i) {
         const HostAddr at = kMaterialRecords + static_cast<HostAddr>(i) * kMaterialStride;
-        const HostAddr next = i + 1 < n ? at + kMaterialStride + kMaterialNext : kMaterialListHead;
+        const HostAddr next =
+            i + 1 < n ? at + kMaterialStride + kMaterialNext : host::kMaterialListHead;
         WriteMaterial(at, kHostMaterials[i], next);
     }
 }
 
 // The car's own paint records are the car's copies of the body and wheel materials.
 void WriteCarPaint(HostAddr target) {
-    std::memcpy(HostPtr(target + host::kBodyPaintOffset), HostPtr(kMaterialRecords), kMaterialSize);
+    std::memcpy(HostPtr(target + host::kBodyPaintOffset), HostPtr(kMaterialRecords),
+                kCarMaterialSize);
     std::memcpy(HostPtr(target + host::kWheelPaintOffset),
-                HostPtr(kMaterialRecords + kMaterialStride), kMaterialSize);
+                HostPtr(kMaterialRecords + kMaterialStride), kCarMaterialSize);
 }
 
 } // namespace
@@ -89,9 +94,9 @@ HostAddr PaintTarget() {
 
 int CountHostMaterials() {
     constexpr int kBound = 1024;
-    HostAddr link = HostReadPointer(kMaterialListHead);
+    HostAddr link = HostReadPointer(host::kMaterialListHead);
     for (int n = 0; n < kBound; ++n) {
-        if (link == kMaterialListHead)
+        if (link == host::kMaterialListHead)
             return n;
         if (link < kHostImageBegin || link > kHostImageEnd - 4)
             return -1;

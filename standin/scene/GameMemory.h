@@ -1,7 +1,9 @@
 #pragma once
 // Where the stand-in keeps the game's objects in host memory, and their values at start.
 #include "host/HostAddresses.h"
+#include "materials/CarMaterial.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vantor::standin {
@@ -24,16 +26,11 @@ inline constexpr std::uint32_t kMaterialStride = 0x100;
 // Host values and functions the tweaks and materials reach.
 inline constexpr HostAddr kRemoveTireSkids = 0x7BF9B0;
 inline constexpr HostAddr kTimeObjectPointer = 0xB77F34;
-inline constexpr HostAddr kMaterialListHead = 0xB4CF84;
 inline constexpr HostAddr kForceRain = 0xB74D20;
 
-// Fields of a 244-byte car material record.
-inline constexpr std::uint32_t kMaterialNext = 4;
-inline constexpr std::uint32_t kMaterialKey = 12;
-inline constexpr std::uint32_t kMaterialName = 20;
-inline constexpr std::uint32_t kDiffuseMinColor = 104;
-inline constexpr std::uint32_t kDiffuseMaxColor = 120;
-inline constexpr std::uint32_t kMaterialSize = 244;
+// Where the fields of a car material record lie, in the host's layout.
+inline constexpr std::uint32_t kMaterialNext = offsetof(CarMaterial, next);
+inline constexpr std::uint32_t kDiffuseMaxColor = offsetof(CarMaterial, DiffuseMaxColor);
 
 // The host's materials, in list order. The car's own body and wheel paint start as copies of
 // the first two.
@@ -65,8 +62,8 @@ void WriteGameValues(const GameOptions& options);
 // leads there).
 HostAddr PaintTarget();
 
-// Records in the host material list, following it from its head; -1 when it does not come
-// back to the head within a bound.
+// Records in the host material list (head 0xB4CF84), following it from its head; -1 when it
+// does not come back to the head within a bound.
 int CountHostMaterials();
 
 } // namespace vantor::standin

@@ -200,13 +200,14 @@ TEST_F(GameWorldTest, LevelOfDetailCellsChooseTheCarsDetail) {
 TEST_F(GameWorldTest, TheMaterialListIsCircularThroughItsHead) {
     EXPECT_EQ(CountHostMaterials(), 5);
     // The name and key of the second record, reached through the first one's link.
-    const HostAddr second = HostReadPointer(HostReadPointer(kMaterialListHead)) - kMaterialNext;
-    EXPECT_STREQ(static_cast<const char*>(HostPtr(second + kMaterialName)), "WHEEL_PAINT");
-    EXPECT_EQ(HostRead<std::uint32_t>(second + kMaterialKey), kHostMaterials[1].key);
+    const HostAddr second =
+        HostReadPointer(HostReadPointer(host::kMaterialListHead)) - kMaterialNext;
+    EXPECT_EQ(HostMaterialName(second), "WHEEL_PAINT");
+    EXPECT_EQ(HostMaterialKey(second), kHostMaterials[1].key);
 
     HostWrite<std::uint32_t>(second + kMaterialNext, 0x20); // a broken link
     EXPECT_EQ(CountHostMaterials(), -1);
-    HostWrite<std::uint32_t>(kMaterialListHead, kMaterialListHead);
+    HostWrite<std::uint32_t>(host::kMaterialListHead, host::kMaterialListHead);
     EXPECT_EQ(CountHostMaterials(), 0);
 }
 

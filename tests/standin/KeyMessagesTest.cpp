@@ -22,13 +22,13 @@ TEST(KeyMessages, LParamBitsAsTheKeyboardSetsThem) {
     for (const Case& c : cases) {
         EXPECT_EQ(c.m.message, c.message) << c.what;
         EXPECT_EQ(c.m.wParam, c.wParam) << c.what;
-        EXPECT_EQ(c.m.lParam, c.lParam) << c.what;
+        EXPECT_EQ(LParamBits(c.m), c.lParam) << c.what;
     }
 }
 
 TEST(KeyMessages, MouseCoordinatesAreSigned16BitWords) {
     const WindowMessage m = MouseMessage(msg::MouseMove, -2, 300, true);
-    EXPECT_EQ(m.lParam, 0x012CFFFEu);
+    EXPECT_EQ(LParamBits(m), 0x012CFFFEu);
     EXPECT_EQ(m.wParam, msg::MkLButton);
     EXPECT_EQ(MouseMessage(msg::LButtonUp, 5, 6, false).wParam, 0u);
 }

@@ -2,7 +2,7 @@
 
 #include "host/HostMemory.h"
 #include "tests/support/HostMemoryFixture.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,8 @@ public:
                            : m.message == msg::LButtonDown ? "ldown"
                                                            : "lup";
         char text[64];
-        std::snprintf(text, sizeof text, "%s %X %08X", name, m.wParam, m.lParam);
+        std::snprintf(text, sizeof text, "%s %X %08X", name, static_cast<unsigned>(m.wParam),
+                      static_cast<unsigned>(LParamBits(m)));
         log.push_back(text);
     }
     void moveCursor(int x, int y) override { cursorMoves.emplace_back(x, y); }
@@ -213,9 +214,9 @@ TEST_F(ScenarioRunnerTest, HostValuesAndMemory) {
 }
 
 TEST_F(ScenarioRunnerTest, Files) {
-    test::TempDir dir;
-    dir.write("t.bin", std::string("\x03\x00\x00\x00\x01\x02", 6));
-    const std::string f = dir.path("t.bin").string(), gone = dir.path("gone.bin").string();
+    test::TempFolder dir;
+    dir.writeBytes("t.bin", {0x03, 0x00, 0x00, 0x00, 0x01, 0x02});
+    const std::string f = dir.at("t.bin").string(), gone = dir.at("gone.bin").string();
     EXPECT_EQ(run("expect file \"" + f + "\" exists\n" + "expect file \"" + gone + "\" missing\n" +
                   "expect file \"" + f + "\" size == 6\n" + "expect file \"" + f +
                   "\" bytes 0 03 00\n" + "expect file \"" + f + "\" bytes 4 01 02\n"),
