@@ -113,14 +113,21 @@ int DrawNodeList(CameraTrack* track, std::int32_t& selectedNode, float uiScale) 
     if (!ImGui::BeginListBox("##NodesListBox", ImVec2(200.0f * scale, 200.0f * scale)))
         return 0;
     const int rows = track ? static_cast<int>(track->nodes.size()) : 0;
-    for (int i = 0; i < rows; ++i) {
-        CameraNode& node = *track->nodes[static_cast<std::size_t>(i)];
-        FormatNodeLabel(node);
-        // Rows often read alike ("1) Time=5.00, Speed=1.00" after a load): each is its own item.
-        ImGui::PushID(i);
-        if (ImGui::Selectable(node.label, i == selectedNode))
-            selectedNode = i;
-        ImGui::PopID();
+    // Only the rows in view are labelled and submitted: a long track costs no more than a short
+    // one.
+    ImGuiListClipper clipper;
+    clipper.Begin(rows);
+    while (clipper.Step()) {
+        for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
+            CameraNode& node = *track->nodes[static_cast<std::size_t>(i)];
+            FormatNodeLabel(node);
+            // Rows often read alike ("1) Time=5.00, Speed=1.00" after a load): each is its own
+            // item.
+            ImGui::PushID(i);
+            if (ImGui::Selectable(node.label, i == selectedNode))
+                selectedNode = i;
+            ImGui::PopID();
+        }
     }
     ImGui::EndListBox();
     return rows;

@@ -130,11 +130,12 @@ protected:
         for (const test::ItemRef& ref : refs)
             EXPECT_EQ(disabled(ref), expected) << ref.describe();
     }
-    // The items of a window (a list box, an open combo), in order.
+    // The rows of a window (a list box, an open combo), in order: its labelled items (a scrollbar
+    // has no label).
     std::vector<const RecordedItem*> rowsOf(const std::string& window) const {
         std::vector<const RecordedItem*> rows;
         for (const RecordedItem& item : driver->items())
-            if (!item.isWindow && item.window == window)
+            if (!item.isWindow && item.window == window && !item.label.empty())
                 rows.push_back(&item);
         return rows;
     }
@@ -376,6 +377,31 @@ TEST_F(TracksTab, RowsThatReadAlikeAreEachTheirOwnRow) {
         clickNodeRow(row);
         EXPECT_EQ(tracks.selectedNode, static_cast<std::int32_t>(row));
     }
+}
+
+TEST_F(TracksTab, ALongTrackListsTheRowsInViewAndAClickSelectsThatRowsNode) {
+    frame.logText = false;
+    record(60);
+    driver->frame();
+    const auto rows = nodeRows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_LT(rows.size(), 60u); // the list box is 200 high
+    EXPECT_EQ(rows.front()->label, "1) Time=5.00, Speed=1.00");
+
+    // Scrolled to the end, the last node is in view and a click selects it.
+    driver->moveMouse(rows.front()->centre());
+    for (int k = 0; k < 10; ++k) {
+        ImGui::GetIO().AddMouseWheelEvent(0.0f, -10.0f);
+        driver->frame();
+    }
+    driver->frame();
+    const RecordedItem* last = driver->find("60) Time=5.00, Speed=1.00");
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(driver->find("1) Time=5.00, Speed=1.00"), nullptr);
+    driver->clickAt(last->centre());
+    EXPECT_EQ(tracks.selectedNode, 59);
+    driver->frame();
+    EXPECT_TRUE(disabled("MOVE DOWN"));
 }
 
 TEST_F(TracksTab, NodeLabelsStayWithinTheirField) {

@@ -20,7 +20,8 @@ void DrawTabFrame(TabFrame& frame, FunctionRef body, FunctionRef popups) {
     const float scale = frame.uiScale;
     ImGui::SetNextWindowSize(ImVec2(700.0f * scale, frame.height * scale), ImGuiCond_Always);
     ImGui::Begin(kMainWindowName, nullptr, MainWindowFlags(frame.popupOpen));
-    LogWindowText();
+    if (frame.logText)
+        LogWindowText();
     ImGui::BeginDisabled(frame.popupOpen);
     ImGui::SetCursorPosY(108.0f * scale); // below the tab row
     ImGui::PushFont(OverlayFont(kFontBody));

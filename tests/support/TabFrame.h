@@ -15,7 +15,8 @@ struct TabFrame {
     float height = 380.0f; // of the main window, at scale 1
     float uiScale = 1.0f;
     bool popupOpen = false;
-    std::string text; // the text the last frame drew while logged
+    bool logText = true; // while Dear ImGui logs, its list clipper submits every row
+    std::string text;    // the text the last frame drew while logged
 };
 
 // Logs the main window's text until the first window (an open combo, say) ends in it.
