@@ -86,11 +86,8 @@ void DrawTrackCombo(TrackManager& tracks, float uiScale) {
     if (ImGui::BeginCombo("##CameraTrack", "")) {
         for (std::size_t i = 0; i < tracks.tracks.size(); ++i) {
             const int index = static_cast<int>(i);
-            const bool selected = index == tracks.currentTrack;
-            if (PlainSelectable(index, tracks.tracks[i]->name, selected))
+            if (PlainSelectable(index, tracks.tracks[i]->name, index == tracks.currentTrack))
                 tracks.currentTrack = index;
-            if (selected)
-                ImGui::SetItemDefaultFocus();
         }
         ImGui::EndCombo();
     }

@@ -61,20 +61,9 @@ protected:
     }
 
     void start(float scale) {
-        frame.uiScale = scale;
-        driver.reset();
-        driver.emplace(
-            [this] {
-                test::DrawTabFrame(
-                    frame,
-                    [this] {
-                        DrawCameraTab(camera, settings, state, gamepad, settingsFile, platform,
-                                      frame.uiScale);
-                    },
-                    [] {});
-            },
-            test::DriverOptions{.uiScale = scale});
-        driver->frame(2);
+        test::StartTabDriver(driver, frame, scale, [this] {
+            DrawCameraTab(camera, settings, state, gamepad, settingsFile, platform, frame.uiScale);
+        });
     }
 
     std::string settingsText() const { return folder.readText("Vantor.ini"); }

@@ -38,12 +38,6 @@ const std::initializer_list<test::ItemRef> kEditingControls = {
     "PLAY",    "ADD NODE",  "REMOVE NODE", "ADD TRACK", "REMOVE TRACK", "SAVE",        "LOAD",
     "MOVE UP", "MOVE DOWN", "PREVIEW",     "EDIT",      "##nodeTime",   "##nodeSpeed", kTrackCombo};
 
-test::TabFrame TracksFrame() {
-    test::TabFrame frame;
-    frame.height = 450.0f;
-    return frame;
-}
-
 // A list box is a child window named after its parent and its identifier.
 std::string ListBoxWindow(std::string_view parent, std::string_view id) {
     char hex[9];
@@ -60,7 +54,7 @@ protected:
     bool removeTrackPopupOpen = false;
     FreeCamera camera;
     ToolState state;
-    test::TabFrame frame = TracksFrame();
+    test::TabFrame frame;
     std::optional<OverlayDriver> driver;
 
     void SetUp() override {
@@ -70,44 +64,39 @@ protected:
 
     // The tab and the popups as the shell draws them.
     void start(float scale) {
-        frame.uiScale = scale;
-        driver.reset();
-        driver.emplace(
-            [this] {
-                const float u = frame.uiScale;
-                frame.popupOpen =
-                    files.savePopupOpen || files.loadPopupOpen || removeTrackPopupOpen;
-                test::DrawTabFrame(
-                    frame,
-                    [&] {
-                        DrawTracksTab(tracks, files, removeTrackPopupOpen, camera, state, fs, u);
-                    },
-                    [&] {
-                        DrawPopupWindow(
-                            "Save", files.savePopupOpen,
-                            [&] {
-                                test::LogWindowText();
-                                DrawSaveTrackPopup(tracks, files, fs, u);
-                            },
-                            480, 150, u);
-                        DrawPopupWindow(
-                            "Load", files.loadPopupOpen,
-                            [&] {
-                                test::LogWindowText();
-                                DrawLoadTrackPopup(tracks, files, fs, camera, u);
-                            },
-                            480, 310, u);
-                        DrawPopupWindow(
-                            "Remove track", removeTrackPopupOpen,
-                            [&] {
-                                test::LogWindowText();
-                                DrawRemoveTrackPopup(tracks, camera, removeTrackPopupOpen, u);
-                            },
-                            365, 170, u);
-                    });
+        frame.height = 450.0f;
+        frame.popupOpen = [this] {
+            return files.savePopupOpen || files.loadPopupOpen || removeTrackPopupOpen;
+        };
+        const auto u = [this] { return frame.uiScale; };
+        test::StartTabDriver(
+            driver, frame, scale,
+            [this, u] {
+                DrawTracksTab(tracks, files, removeTrackPopupOpen, camera, state, fs, u());
             },
-            test::DriverOptions{.uiScale = scale});
-        driver->frame(2);
+            [this, u] {
+                DrawPopupWindow(
+                    "Save", files.savePopupOpen,
+                    [&] {
+                        test::LogWindowText();
+                        DrawSaveTrackPopup(tracks, files, fs, u());
+                    },
+                    480, 150, u());
+                DrawPopupWindow(
+                    "Load", files.loadPopupOpen,
+                    [&] {
+                        test::LogWindowText();
+                        DrawLoadTrackPopup(tracks, files, fs, camera, u());
+                    },
+                    480, 310, u());
+                DrawPopupWindow(
+                    "Remove track", removeTrackPopupOpen,
+                    [&] {
+                        test::LogWindowText();
+                        DrawRemoveTrackPopup(tracks, camera, removeTrackPopupOpen, u());
+                    },
+                    365, 170, u());
+            });
     }
 
     // Records nodes into the current track with the camera switched on, at x = 0, 1, 2, ...

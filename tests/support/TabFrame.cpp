@@ -18,11 +18,12 @@ void DrawTabFrame(TabFrame& frame, FunctionRef body, FunctionRef popups) {
     };
 
     const float scale = frame.uiScale;
+    const bool popupOpen = frame.popupOpen && frame.popupOpen();
     ImGui::SetNextWindowSize(ImVec2(700.0f * scale, frame.height * scale), ImGuiCond_Always);
-    ImGui::Begin(kMainWindowName, nullptr, MainWindowFlags(frame.popupOpen));
+    ImGui::Begin(kMainWindowName, nullptr, MainWindowFlags(popupOpen));
     if (frame.logText)
         LogWindowText();
-    ImGui::BeginDisabled(frame.popupOpen);
+    ImGui::BeginDisabled(popupOpen);
     ImGui::SetCursorPosY(108.0f * scale); // below the tab row
     ImGui::PushFont(OverlayFont(kFontBody));
     body();
@@ -30,6 +31,16 @@ void DrawTabFrame(TabFrame& frame, FunctionRef body, FunctionRef popups) {
     ImGui::EndDisabled();
     popups();
     ImGui::End();
+}
+
+void StartTabDriver(std::optional<OverlayDriver>& driver, TabFrame& frame, float scale,
+                    std::function<void()> body, std::function<void()> popups) {
+    frame.uiScale = scale;
+    driver.reset(); // one context at a time
+    driver.emplace([&frame, body = std::move(body),
+                    popups = std::move(popups)] { DrawTabFrame(frame, body, popups); },
+                   DriverOptions{.uiScale = scale});
+    driver->frame(2);
 }
 
 void LogWindowText() {
