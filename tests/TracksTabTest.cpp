@@ -185,7 +185,7 @@ TEST_F(TracksTab, EveryButtonIs120By30TimesTheScaleAndTheNodeButtonsStandBesideT
         for (int k = 0; k < 4; ++k)
             EXPECT_EQ(driver->find(labels[k])->rect.Min, window + ImVec2(220 * u, rows[k] * u))
                 << labels[k];
-        // The node fields, 200 x scale wide with their buttons, are below the list.
+        // The node fields are below the list.
         const RecordedItem* time = driver->find("##nodeTime");
         ASSERT_NE(time, nullptr);
         EXPECT_GT(time->rect.Min.y, window.y + 380 * u);
