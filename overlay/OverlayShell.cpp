@@ -12,11 +12,11 @@ namespace {
 float ContentWidth() {
     return ImGui::GetWindowWidth() - 2.0f * ImGui::GetStyle().WindowPadding.x;
 }
+} // namespace
 
 void MoveCursorDown(float amount) {
     ImGui::SetCursorPosY(ImGui::GetCursorPosY() + amount);
 }
-} // namespace
 
 int MainWindowFlags(bool popupOpen) {
     const int flags =
