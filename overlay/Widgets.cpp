@@ -39,4 +39,20 @@ void PlainText(std::string_view text) {
     ImGui::TextUnformatted(text.data(), text.data() + text.size());
 }
 
+bool CaptionedFloatField(std::string_view caption, const char* id, float& value, float width) {
+    PlainText(caption);
+    ImGui::PushItemWidth(width);
+    const bool changed = InputFloatField(id, value, 0.1f, 0.3f);
+    ImGui::PopItemWidth();
+    return changed;
+}
+
+void MoveCursorRight(float amount) {
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + amount);
+}
+
+void MoveCursorDown(float amount) {
+    ImGui::SetCursorPosY(ImGui::GetCursorPosY() + amount);
+}
+
 } // namespace vantor

@@ -25,4 +25,12 @@ bool HostFlagCheckbox(const char* label, HostAddr byte);
 // Text drawn as it stands.
 void PlainText(std::string_view text);
 
+// A caption line, then an InputFloatField of the given width below it, stepped by 0.1 (0.3 with
+// Ctrl) and shown with three decimals. True when value changed.
+bool CaptionedFloatField(std::string_view caption, const char* id, float& value, float width);
+
+// Moves the cursor by an amount from where it stands.
+void MoveCursorRight(float amount);
+void MoveCursorDown(float amount);
+
 } // namespace vantor
