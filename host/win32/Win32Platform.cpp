@@ -1,8 +1,9 @@
 #include "host/win32/Win32Platform.h"
 
-#include <shellapi.h>
 #include <windows.h>
 #include <xinput.h>
+
+#include <shellapi.h> // needs windows.h first
 
 #include <vector>
 
