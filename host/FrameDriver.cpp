@@ -3,6 +3,7 @@
 #include "host/HostMemory.h"
 #include "host/Hotkeys.h"
 #include "host/ToolActions.h"
+#include "materials/MaterialEditor.h"
 #include "materials/PaintOverrides.h"
 
 namespace vantor {
@@ -73,6 +74,10 @@ void GamepadPollStep(ToolContext& ctx) {
 void RunFrame(ToolContext& ctx) {
     // First, so that hotkeys change tracks and camera only between frames.
     RunPendingHotkeyActions(ctx);
+    // The game may have freed or relinked material records since the last frame: the Materials
+    // tab and the paint copy below use only those still in its list.
+    DropVanishedMaterials(ctx.materials,
+                          {ctx.state.carPaintOverride, ctx.state.wheelPaintOverride});
     // The overlay is initialised and, while shown, drawn here first; it arrives with the overlay.
     CameraFrameStep(ctx);
     MouseLookFrameStep(ctx);

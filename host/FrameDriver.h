@@ -4,8 +4,9 @@
 
 namespace vantor {
 
-// One frame: the hotkey actions handed over since the last frame, camera, mouse look,
-// controller poll and its buttons, cursor, paint overrides. The caller hands on to the host's
+// One frame: the hotkey actions handed over since the last frame, the check of the material
+// records the tool holds, camera, mouse look, controller poll and its buttons, cursor, paint
+// overrides. The caller hands on to the host's
 // EndScene afterwards.
 void RunFrame(ToolContext& ctx);
 

@@ -28,6 +28,7 @@ inline constexpr HostAddr kDevice = 0xAB0ABC;            // IDirect3DDevice9*, n
 inline constexpr HostAddr kMouseAnchorByte = 0xAB0B3C;   // byte; a change re-anchors mouse look
 inline constexpr HostAddr kForceRain = 0xB74D20;         // byte, 0 off, anything else on
 inline constexpr HostAddr kTimeObject = 0xB77F34;        // pointer to the time object, may be null
+inline constexpr HostAddr kMaterialListHead = 0xB4CF84;  // address of the first material's next
 
 // Functions.
 inline constexpr HostAddr kSetCameraMatrix = 0x4822F0; // camera member (Matrix4* view, float)

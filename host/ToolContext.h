@@ -8,6 +8,7 @@
 #include "host/HotkeyHandOff.h"
 #include "host/Platform.h"
 #include "host/ToolState.h"
+#include "materials/MaterialEditor.h"
 #include "settings/IniDocument.h"
 #include "settings/ToolSettings.h"
 #include "tracks/TrackFiles.h"
@@ -26,6 +27,7 @@ struct ToolContext {
     Platform* platform = nullptr;
     FileSystem* fileSystem = nullptr;
     DofOverride dof;
+    MaterialEditorState materials;
     IniDocument settingsFile;
     HotkeyHandOff pendingHotkeys; // presses from the window thread, run by the next frame
     const HostFunctions* host = nullptr;

@@ -3,8 +3,6 @@
 #include "host/HostMemory.h"
 #include "host/PlayerCar.h"
 
-#include <cstring>
-
 namespace vantor {
 
 namespace {
@@ -32,9 +30,9 @@ void ApplyPaintOverrides(HostAddr body, HostAddr wheel) {
     if (!target)
         return;
     if (body)
-        std::memmove(HostPtr(target + host::kBodyPaintOffset), HostPtr(body), kCarMaterialSize);
+        HostWrite(target + host::kBodyPaintOffset, HostRead<CarMaterial>(body));
     if (wheel)
-        std::memmove(HostPtr(target + host::kWheelPaintOffset), HostPtr(wheel), kCarMaterialSize);
+        HostWrite(target + host::kWheelPaintOffset, HostRead<CarMaterial>(wheel));
 }
 
 } // namespace vantor

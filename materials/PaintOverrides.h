@@ -1,11 +1,8 @@
 #pragma once
 #include "host/HostAddresses.h"
-
-#include <cstdint>
+#include "materials/CarMaterial.h"
 
 namespace vantor {
-
-inline constexpr std::uint32_t kCarMaterialSize = 244;
 
 // Copies the chosen body and wheel paint records (host CarMaterial addresses, 0 for none) over
 // the player car's, every frame, so the host's own writes to them do not stick. Nothing is
