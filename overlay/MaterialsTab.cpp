@@ -80,10 +80,6 @@ constexpr EditorRow kEditorRows[] = {
     Number("VinylLuminanceMaxLevel", offsetof(CarMaterial, VinylLuminanceMaxLevel)),
 };
 
-void MoveCursorRight(float amount) {
-    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + amount);
-}
-
 // A list entry: a small button as wide as the whole name, with the name drawn over it as text.
 // The name comes from the game's memory, so it is never the button's label: "##" in it would hide
 // the rest. Its identifier is "##" and the name, in the scope of the record's address, since two

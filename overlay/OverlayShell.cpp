@@ -3,6 +3,7 @@
 #include "overlay/OverlayFonts.h"
 #include "overlay/OverlayScale.h"
 #include "overlay/OverlayStyle.h"
+#include "overlay/Widgets.h"
 
 #include <imgui.h>
 
@@ -13,10 +14,6 @@ float ContentWidth() {
     return ImGui::GetWindowWidth() - 2.0f * ImGui::GetStyle().WindowPadding.x;
 }
 } // namespace
-
-void MoveCursorDown(float amount) {
-    ImGui::SetCursorPosY(ImGui::GetCursorPosY() + amount);
-}
 
 int MainWindowFlags(bool popupOpen) {
     const int flags =

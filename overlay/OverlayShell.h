@@ -13,9 +13,6 @@ inline constexpr int kTabCount = 6;
 // (disabled) main window must not bring it to the front over the popup.
 int MainWindowFlags(bool popupOpen);
 
-// Moves the cursor down by amount (already scaled) within the current window.
-void MoveCursorDown(float amount);
-
 // A filled band from the cursor across the window's content width, height x scale high, in a
 // packed colour. The cursor does not move.
 void DrawRule(unsigned colour, float height, float uiScale);

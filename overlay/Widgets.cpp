@@ -18,9 +18,9 @@ bool InputFloatField(const char* label, float& value, float step, float fastStep
     return true;
 }
 
-bool CaptionedFloatField(const char* caption, const char* label, float& value, float width,
+bool CaptionedFloatField(std::string_view caption, const char* label, float& value, float width,
                          float step, float fastStep) {
-    ImGui::TextUnformatted(caption);
+    PlainText(caption);
     ImGui::PushItemWidth(width);
     const bool changed = InputFloatField(label, value, step, fastStep);
     ImGui::PopItemWidth();
@@ -57,6 +57,14 @@ bool PlainSelectable(int index, std::string_view text, bool selected) {
     PlainText(text);
     ImGui::PopID();
     return clicked;
+}
+
+void MoveCursorRight(float amount) {
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + amount);
+}
+
+void MoveCursorDown(float amount) {
+    ImGui::SetCursorPosY(ImGui::GetCursorPosY() + amount);
 }
 
 } // namespace vantor

@@ -13,9 +13,10 @@ namespace vantor {
 bool InputFloatField(const char* label, float& value, float step, float fastStep,
                      const char* format = "%.3f");
 
-// A caption line, then InputFloatField at the given item width. True when value changed.
-bool CaptionedFloatField(const char* caption, const char* label, float& value, float width,
-                         float step, float fastStep);
+// A caption line drawn as text, then InputFloatField at the given item width. True when value
+// changed.
+bool CaptionedFloatField(std::string_view caption, const char* label, float& value, float width,
+                         float step = 0.1f, float fastStep = 0.3f);
 
 // SliderFloat whose typed values (Ctrl+click) are held to [min, max]; a value that is not finite
 // is discarded. True when value changed.
@@ -32,5 +33,9 @@ void PlainText(std::string_view text);
 // A selectable row showing text as it stands: a "##" in a file's or the game's name neither hides
 // part of it nor changes the row's identifier, which is its index. True when clicked.
 bool PlainSelectable(int index, std::string_view text, bool selected);
+
+// Moves the cursor by an amount (already scaled) from where it stands in the current window.
+void MoveCursorRight(float amount);
+void MoveCursorDown(float amount);
 
 } // namespace vantor
