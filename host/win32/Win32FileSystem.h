@@ -9,6 +9,7 @@ public:
     std::unique_ptr<InputFile> openForReading(const char* path) override;
     bool replaceFile(const char* path, const void* data, std::size_t size) override;
     std::vector<std::string> listDirectory(const char* path) override;
+    bool exists(const char* path) override;
 };
 
 } // namespace vantor

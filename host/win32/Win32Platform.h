@@ -1,6 +1,9 @@
 #pragma once
 #include "host/Platform.h"
 
+#include <cstddef>
+#include <string_view>
+
 namespace vantor {
 
 // The platform calls as the game process makes them.
@@ -17,6 +20,11 @@ public:
     void createDirectory(const char* path) override;
     // The tool's procedure (host/win32/ToolWindowProcShell.h).
     void replaceWindowProc(void* window) override;
+    void openLink(std::string_view link) override;
 };
+
+// The link as UTF-16 into out, terminated: read as UTF-8, or in the system code page where it is
+// not valid UTF-8. False for an empty link or one that does not fit, with nothing to open.
+bool LinkToWide(std::string_view link, wchar_t* out, std::size_t capacity);
 
 } // namespace vantor

@@ -27,6 +27,7 @@ public:
     std::optional<WindowRect> rect;   // what windowRect answers; none: it fails
     std::vector<std::string> directoriesCreated;
     std::vector<void*> windowProcsReplaced; // the windows whose procedure was replaced
+    std::vector<std::string> openedLinks;
 
     Point cursorPos() override { return cursor; }
     void setCursorPos(int x, int y) override {
@@ -59,6 +60,7 @@ public:
     }
     void createDirectory(const char* path) override { directoriesCreated.push_back(path); }
     void replaceWindowProc(void* window) override { windowProcsReplaced.push_back(window); }
+    void openLink(std::string_view link) override { openedLinks.emplace_back(link); }
 };
 
 } // namespace vantor::test
