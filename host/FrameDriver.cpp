@@ -19,8 +19,10 @@ OverlayRecords OverlayRecordsOf(ToolContext& ctx) {
             .trackFiles = ctx.trackFiles,
             .dof = ctx.dof,
             .materials = ctx.materials,
+            .tweaks = ctx.tweaks,
             .platform = *ctx.platform,
-            .files = *ctx.fileSystem};
+            .files = *ctx.fileSystem,
+            .host = *ctx.host};
 }
 
 void OverlayFrameStep(ToolContext& ctx, IDirect3DDevice9* device) {

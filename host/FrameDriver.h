@@ -20,7 +20,8 @@ void CameraFrameStep(ToolContext& ctx);
 void MouseLookFrameStep(ToolContext& ctx);
 void GamepadPollStep(ToolContext& ctx);
 
-// The records the overlay's shell and tabs edit. Needs the context's platform and file system.
+// The records the overlay's shell and tabs edit. Needs the context's platform, file system and
+// host functions.
 OverlayRecords OverlayRecordsOf(ToolContext& ctx);
 
 } // namespace vantor

@@ -15,6 +15,7 @@
 #include "settings/ToolSettings.h"
 #include "tracks/TrackFiles.h"
 #include "tracks/TrackModel.h"
+#include "tweaks/GameTweaks.h"
 
 namespace vantor {
 
@@ -30,6 +31,7 @@ struct ToolContext {
     FileSystem* fileSystem = nullptr;
     DofOverride dof;
     MaterialEditorState materials;
+    TweakState tweaks;
     IniDocument settingsFile;
     HotkeyHandOff pendingHotkeys; // presses from the window thread, run by the next frame
     const HostFunctions* host = nullptr;

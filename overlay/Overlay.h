@@ -4,6 +4,7 @@
 #include "camera/DofOverride.h"
 #include "camera/FreeCamera.h"
 #include "host/FileSystem.h"
+#include "host/HostFunctions.h"
 #include "host/InputState.h"
 #include "host/Platform.h"
 #include "host/ToolState.h"
@@ -15,6 +16,7 @@
 #include "settings/ToolSettings.h"
 #include "tracks/TrackFiles.h"
 #include "tracks/TrackModel.h"
+#include "tweaks/GameTweaks.h"
 
 #include <array>
 
@@ -45,8 +47,10 @@ struct OverlayRecords {
     TrackFileState& trackFiles;
     DofOverride& dof;
     MaterialEditorState& materials;
+    TweakState& tweaks;
     Platform& platform;
     FileSystem& files;
+    const HostFunctions& host;
 };
 
 // Brings the overlay up while state.overlayInitialised is clear: a new current context with its

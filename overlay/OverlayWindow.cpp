@@ -1,10 +1,18 @@
 // The overlay window: the banner, the row of tab buttons, the selected tab's body and the popups.
 // Tabs and popups are rows of two tables; each row's function hands its body the records it
 // edits.
+#include "overlay/AboutTab.h"
+#include "overlay/CameraTab.h"
+#include "overlay/MaterialsTab.h"
+#include "overlay/MiscTab.h"
 #include "overlay/Overlay.h"
 #include "overlay/OverlayScale.h"
 #include "overlay/OverlayShell.h"
 #include "overlay/OverlayStyle.h"
+#include "overlay/TrackPopups.h"
+#include "overlay/TracksTab.h"
+#include "overlay/VisualsTab.h"
+#include "overlay/Widgets.h"
 
 #include <imgui.h>
 
@@ -14,32 +22,65 @@ namespace {
 
 struct TabRow {
     const char* label;
-    float windowHeight;                             // scaled
-    void (*draw)(OverlayRecords& r, float uiScale); // null: the tab has no body yet
+    float windowHeight; // scaled
+    void (*draw)(OverlayRecords& r, float uiScale);
 };
 
-// In the order of OverlayTab.
+// In the order of OverlayTab. Each adapter hands its tab the records it edits.
 constexpr TabRow kTabs[kTabCount] = {
-    {"CAMERA", 380.0f, nullptr},    {"TRACKS", 450.0f, nullptr}, {"VISUALS", 380.0f, nullptr},
-    {"MATERIALS", 800.0f, nullptr}, {"MISC", 380.0f, nullptr},   {"ABOUT", 380.0f, nullptr},
+    {"CAMERA", 380.0f,
+     [](OverlayRecords& r, float uiScale) {
+         DrawCameraTab(r.camera, r.settings, r.state, r.gamepad, r.settingsFile, r.platform,
+                       uiScale);
+     }},
+    {"TRACKS", 450.0f,
+     [](OverlayRecords& r, float uiScale) {
+         DrawTracksTab(r.tracks, r.trackFiles, r.overlay.removeTrackPopupOpen, r.camera, r.state,
+                       r.files, uiScale);
+     }},
+    {"VISUALS", 380.0f,
+     [](OverlayRecords& r, float uiScale) { DrawVisualsTab(r.dof, r.overlay.visuals, uiScale); }},
+    {"MATERIALS", 800.0f,
+     [](OverlayRecords& r, float uiScale) {
+         DrawMaterialsTab(r.materials, {r.state.carPaintOverride, r.state.wheelPaintOverride},
+                          r.files, uiScale);
+     }},
+    {"MISC", 380.0f,
+     [](OverlayRecords& r, float uiScale) {
+         DrawMiscTab(r.tweaks, r.state.gameSpeedOverride, r.host, uiScale);
+     }},
+    {"ABOUT", 380.0f,
+     [](OverlayRecords& r, float uiScale) {
+         DrawAboutTab(r.settings.CommunityLink, r.platform, uiScale);
+     }},
 };
 
 struct PopupRow {
     const char* title;
     bool& (*open)(OverlayRecords& r);
-    void (*body)(OverlayRecords& r, float uiScale); // null: the popup has no body yet
-    float width, height;                            // scaled
+    void (*body)(OverlayRecords& r, float uiScale);
+    float width, height; // scaled
 };
 
 constexpr PopupRow kPopups[] = {
-    {"Save", [](OverlayRecords& r) -> bool& { return r.trackFiles.savePopupOpen; }, nullptr, 480.0f,
-     150.0f},
-    {"Load", [](OverlayRecords& r) -> bool& { return r.trackFiles.loadPopupOpen; }, nullptr, 480.0f,
-     310.0f},
-    {"Remove track", [](OverlayRecords& r) -> bool& { return r.overlay.removeTrackPopupOpen; },
-     nullptr, 365.0f, 170.0f},
-    {"Reset", [](OverlayRecords& r) -> bool& { return r.materials.resetRequested; }, nullptr,
+    {"Save", [](OverlayRecords& r) -> bool& { return r.trackFiles.savePopupOpen; },
+     [](OverlayRecords& r, float uiScale) {
+         DrawSaveTrackPopup(r.tracks, r.trackFiles, r.files, uiScale);
+     },
      480.0f, 150.0f},
+    {"Load", [](OverlayRecords& r) -> bool& { return r.trackFiles.loadPopupOpen; },
+     [](OverlayRecords& r, float uiScale) {
+         DrawLoadTrackPopup(r.tracks, r.trackFiles, r.files, r.camera, uiScale);
+     },
+     480.0f, 310.0f},
+    {"Remove track", [](OverlayRecords& r) -> bool& { return r.overlay.removeTrackPopupOpen; },
+     [](OverlayRecords& r, float uiScale) {
+         DrawRemoveTrackPopup(r.tracks, r.camera, r.overlay.removeTrackPopupOpen, uiScale);
+     },
+     365.0f, 170.0f},
+    {"Reset", [](OverlayRecords& r) -> bool& { return r.materials.resetRequested; },
+     [](OverlayRecords& r, float uiScale) { DrawMaterialResetPopup(r.materials, uiScale); }, 480.0f,
+     150.0f},
 };
 
 // Any other value shows the Camera tab.
@@ -52,10 +93,6 @@ bool AnyPopupOpen(OverlayRecords& r) {
         if (popup.open(r))
             return true;
     return false;
-}
-
-void MoveCursorDown(float amount) {
-    ImGui::SetCursorPosY(ImGui::GetCursorPosY() + amount);
 }
 
 void DrawBanner(float scale) {
@@ -97,19 +134,14 @@ void DrawOverlay(OverlayRecords& r) {
 
     ImGui::PushFont(OverlayFont(kFontBody));
     MoveCursorDown(10.0f * scale);
-    if (const TabRow& tab = TabOf(overlay.selectedTab); tab.draw)
-        tab.draw(r, r.settings.UIScale);
+    TabOf(overlay.selectedTab).draw(r, r.settings.UIScale);
     ImGui::PopFont();
     ImGui::EndDisabled();
 
     for (const PopupRow& popup : kPopups)
         DrawPopupWindow(
-            popup.title, popup.open(r),
-            [&] {
-                if (popup.body)
-                    popup.body(r, r.settings.UIScale);
-            },
-            popup.width, popup.height, scale);
+            popup.title, popup.open(r), [&] { popup.body(r, r.settings.UIScale); }, popup.width,
+            popup.height, scale);
 
     ImGui::End();
 }

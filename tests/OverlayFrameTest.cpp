@@ -6,6 +6,7 @@
 #include "host/Hotkeys.h"
 #include "overlay/HeadlessOverlayBackend.h"
 #include "overlay/OverlayShell.h"
+#include "tests/support/FakeHostFunctions.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/HostMemoryFixture.h"
 #include "tests/support/ItemRecorder.h"
@@ -57,6 +58,7 @@ class OverlayFrame : public test::HostMemoryTest {
 protected:
     test::TempFolder folder;
     test::FakePlatform platform;
+    test::FakeHostFunctions host;
     CountingBackend backend;
     std::string layoutFile; // outlives the context, which writes it when destroyed
     ToolContext ctx;
@@ -67,6 +69,7 @@ protected:
         platform.rect = WindowRect{100, 50, 900, 650};
         ctx.platform = &platform;
         ctx.fileSystem = &folder.fileSystem();
+        ctx.host = &host.functions();
         ctx.overlaySetup = {&backend, &test::BuildFontSource(), nullptr};
     }
     void TearDown() override { BeforeDeviceReset(ctx); }

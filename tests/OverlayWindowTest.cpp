@@ -6,7 +6,9 @@
 #include "overlay/Overlay.h"
 #include "overlay/OverlayShell.h"
 #include "overlay/OverlayStyle.h"
+#include "tests/support/FakeHostFunctions.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/HostMaterials.h"
 #include "tests/support/HostMemoryFixture.h"
 #include "tests/support/OverlayDriver.h"
 #include "tests/support/TempFolder.h"
@@ -17,6 +19,7 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <memory>
 
@@ -33,6 +36,7 @@ class OverlayWindow : public test::HostMemoryTest {
 protected:
     test::TempFolder folder;
     test::FakePlatform platform;
+    test::FakeHostFunctions host;
     ToolContext ctx;
     std::unique_ptr<OverlayDriver> driver;
 
@@ -40,6 +44,7 @@ protected:
     void Open(float uiScaleSetting = 1.0f, float scale = 1.0f) {
         ctx.platform = &platform;
         ctx.fileSystem = &folder.fileSystem();
+        ctx.host = &host.functions();
         ctx.settings.UIScale = uiScaleSetting;
         driver = std::make_unique<OverlayDriver>(
             [this] {
@@ -167,6 +172,82 @@ TEST_F(OverlayWindow, TheTracksTabStaysWhileATrackPlays) {
     StopTrack(ctx.tracks, ctx.camera);
     ASSERT_TRUE(driver->click("CAMERA"));
     EXPECT_EQ(ctx.overlay.selectedTab, kTabCamera);
+}
+
+// The tables hand every tab and popup the tool's own records: what each does shows in them.
+TEST_F(OverlayWindow, EachTabAndPopupActsOnTheToolsOwnRecords) {
+    const std::vector<HostAddr> materials = test::LayOutHostMaterials(2);
+    ctx.settings.CommunityLink = "https://example.org/vantor";
+    std::filesystem::create_directories(folder.at("scripts\\Vantor\\Tracks"));
+    Open();
+    const auto show = [&](int tab) {
+        ASSERT_TRUE(driver->click(kTabLabels[tab]));
+        driver->frame();
+    };
+    const auto inWindow = [&](std::string_view window, std::string_view label) {
+        for (const RecordedItem* item : driver->findAll(label))
+            if (item->window.starts_with(window))
+                return item;
+        return static_cast<const RecordedItem*>(nullptr);
+    };
+
+    ASSERT_TRUE(driver->click("ENABLE"));
+    EXPECT_TRUE(ctx.state.cameraEnabled);
+
+    show(kTabTracks);
+    ASSERT_TRUE(driver->click("ADD NODE"));
+    EXPECT_EQ(ctx.tracks.currentTrackRef()->nodes.size(), 1u);
+    ASSERT_TRUE(driver->click("SAVE"));
+    ASSERT_TRUE(ctx.trackFiles.savePopupOpen);
+    driver->frame();
+    ASSERT_TRUE(driver->type("##FileName", "wired"));
+    ASSERT_TRUE(driver->click(test::ItemRef::Path("Save", {"Save"})));
+    EXPECT_FALSE(ctx.trackFiles.savePopupOpen);
+    EXPECT_TRUE(folder.exists("scripts\\Vantor\\Tracks\\wired.bin"));
+
+    ASSERT_TRUE(driver->click("REMOVE TRACK"));
+    driver->frame();
+    ASSERT_TRUE(driver->click(test::ItemRef::Path("Remove track", {"Yes"})));
+    EXPECT_TRUE(ctx.tracks.tracks.empty());
+    EXPECT_FALSE(ctx.overlay.removeTrackPopupOpen);
+
+    ASSERT_TRUE(driver->click("LOAD"));
+    driver->frame();
+    const RecordedItem* row = inWindow("Load", "##row");
+    ASSERT_NE(row, nullptr);
+    driver->clickAt(row->centre());
+    ASSERT_TRUE(driver->click(test::ItemRef::Path("Load", {"Load"})));
+    ASSERT_EQ(ctx.tracks.tracks.size(), 1u);
+    EXPECT_EQ(ctx.tracks.currentTrackRef()->name, "wired.bin");
+    EXPECT_EQ(ctx.tracks.currentTrackRef()->nodes.size(), 1u);
+
+    show(kTabVisuals);
+    ASSERT_TRUE(driver->click("Override visuals"));
+    EXPECT_TRUE(ctx.dof.enabled);
+
+    show(kTabMaterials);
+    const RecordedItem* entry = inWindow(kMainWindowName, "##MATERIAL_1");
+    ASSERT_NE(entry, nullptr);
+    driver->clickAt(ImVec2(entry->rect.Min.x + 5, entry->centre().y));
+    driver->frame();
+    EXPECT_EQ(ctx.materials.selected, materials[1]);
+    ASSERT_TRUE(driver->click("Car paint"));
+    EXPECT_EQ(ctx.state.carPaintOverride, materials[1]);
+    ASSERT_TRUE(driver->click("Reset"));
+    ASSERT_TRUE(ctx.materials.resetRequested);
+    driver->frame();
+    ASSERT_TRUE(driver->click(test::ItemRef::Path("Reset", {"Cancel"})));
+    EXPECT_FALSE(ctx.materials.resetRequested);
+
+    show(kTabMisc);
+    ASSERT_TRUE(driver->click("Override game speed"));
+    EXPECT_TRUE(ctx.state.gameSpeedOverride);
+    ASSERT_TRUE(driver->click("Remove tire skids"));
+    EXPECT_EQ(host.removeTireSkidsCalls, 1);
+
+    show(kTabAbout);
+    ASSERT_TRUE(driver->click("DISCORD"));
+    EXPECT_EQ(platform.openedLinks, std::vector<std::string>{"https://example.org/vantor"});
 }
 
 struct PopupCase {
