@@ -19,15 +19,14 @@ namespace {
 void FillTrack(CameraTrack& track, std::int64_t nodes) {
     track.mode = 0;
     for (std::int64_t k = 0; k < nodes; ++k) {
-        auto n = std::make_unique<CameraNode>();
-        n->number = static_cast<std::int32_t>(k + 1);
+        CameraNode& n = track.nodes.append();
+        n.number = static_cast<std::int32_t>(k + 1);
         const float f = static_cast<float>(k);
-        n->position = {f, 2.0f * f, 0.5f * f};
-        n->orientation = {0.0f, 0.0f, (k % 2) ? 0.6f : 0.0f, (k % 2) ? 0.8f : 1.0f};
-        n->fieldOfView = 40.0f + static_cast<float>(k % 7);
-        n->time = 2.0f;
-        n->speed = 1.0f;
-        track.nodes.push_back(std::move(n));
+        n.position = {f, 2.0f * f, 0.5f * f};
+        n.orientation = {0.0f, 0.0f, (k % 2) ? 0.6f : 0.0f, (k % 2) ? 0.8f : 1.0f};
+        n.fieldOfView = 40.0f + static_cast<float>(k % 7);
+        n.time = 2.0f;
+        n.speed = 1.0f;
     }
 }
 

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <bit>
+#include <memory>
 
 namespace vantor {
 
 namespace {
+
+constexpr std::size_t kBlockNodes = (std::size_t{1} << 20) / kTrackNodeSize;
 
 void PutU32(std::uint8_t* p, std::uint32_t v) {
     p[0] = static_cast<std::uint8_t>(v);
@@ -49,20 +52,18 @@ void EncodeNode(std::uint8_t* p, const CameraNode& n) {
     PutU32(p + 44, 0);
 }
 
-std::unique_ptr<CameraNode> DecodeNode(const std::uint8_t* p) {
-    auto n = std::make_unique<CameraNode>();
-    n->number = GetI32(p + 0);
-    GetF32(p + 4, n->position.x);
-    GetF32(p + 8, n->position.y);
-    GetF32(p + 12, n->position.z);
-    GetF32(p + 16, n->orientation.x);
-    GetF32(p + 20, n->orientation.y);
-    GetF32(p + 24, n->orientation.z);
-    GetF32(p + 28, n->orientation.w);
-    GetF32(p + 32, n->fieldOfView);
-    GetF32(p + 36, n->time);
-    GetF32(p + 40, n->speed);
-    return n;
+void DecodeNode(const std::uint8_t* p, CameraNode& n) {
+    n.number = GetI32(p + 0);
+    GetF32(p + 4, n.position.x);
+    GetF32(p + 8, n.position.y);
+    GetF32(p + 12, n.position.z);
+    GetF32(p + 16, n.orientation.x);
+    GetF32(p + 20, n.orientation.y);
+    GetF32(p + 24, n.orientation.z);
+    GetF32(p + 28, n.orientation.w);
+    GetF32(p + 32, n.fieldOfView);
+    GetF32(p + 36, n.time);
+    GetF32(p + 40, n.speed);
 }
 
 } // namespace
@@ -88,16 +89,18 @@ TrackReadReport DecodeTrack(InputFile& in, CameraTrack& track) {
     report.count = GetI32(header);
     track.mode = GetI32(header + 4);
 
-    // Records are read a block at a time; a node exists only once its whole record has.
-    constexpr std::size_t kBlockNodes = 128;
-    std::uint8_t block[kBlockNodes * kTrackNodeSize];
+    // Records are read in blocks of about 1 MiB, whatever the count says; a node exists only once
+    // its whole record has been read.
     std::int32_t left = std::max(report.count, 0);
+    const std::size_t blockNodes =
+        std::min<std::size_t>(static_cast<std::size_t>(left), kBlockNodes);
+    const std::unique_ptr<std::uint8_t[]> block(new std::uint8_t[blockNodes * kTrackNodeSize]);
     while (left > 0) {
-        const std::size_t want = std::min<std::size_t>(static_cast<std::size_t>(left), kBlockNodes);
-        const std::size_t got = in.read(block, want * kTrackNodeSize);
+        const std::size_t want = std::min<std::size_t>(static_cast<std::size_t>(left), blockNodes);
+        const std::size_t got = in.read(block.get(), want * kTrackNodeSize);
         const std::size_t whole = got / kTrackNodeSize;
         for (std::size_t k = 0; k < whole; ++k)
-            track.nodes.push_back(DecodeNode(block + k * kTrackNodeSize));
+            DecodeNode(block.get() + k * kTrackNodeSize, track.nodes.append());
         report.nodesRead += static_cast<std::int32_t>(whole);
         left -= static_cast<std::int32_t>(whole);
         if (whole < want)

@@ -3,6 +3,7 @@
 // playback operations.
 #include "camera/CameraMath.h"
 #include "host/Shared.h"
+#include "tracks/NodeList.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,8 +30,7 @@ struct alignas(16) CameraNode {
 struct TrackManager;
 
 struct CameraTrack {
-    // Nodes are allocated one by one, so reordering moves references, not records.
-    std::vector<std::unique_ptr<CameraNode>> nodes;
+    NodeList nodes;
     float elapsed = 0.0f;
     std::int32_t segment = 0;
     TrackManager* owner = nullptr;

@@ -1,5 +1,7 @@
 #include "host/win32/Win32FileSystem.h"
 
+#include "host/TemporaryName.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -29,6 +31,23 @@ private:
     HANDLE handle_;
 };
 
+// Only a file on disk may be replaced, or nothing: never a device, a folder, a link or a
+// read-only file.
+bool MayReplace(const char* path) {
+    const HANDLE h = CreateFileA(
+        path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_FILE_NOT_FOUND;
+    BY_HANDLE_FILE_INFORMATION info{};
+    constexpr DWORD kNotAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
+                                FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_READONLY;
+    const bool file = GetFileType(h) == FILE_TYPE_DISK && GetFileInformationByHandle(h, &info) &&
+                      (info.dwFileAttributes & kNotAFile) == 0;
+    CloseHandle(h);
+    return file;
+}
+
 // The code page the narrow file functions use.
 UINT FileCodePage() {
     return AreFileApisANSI() ? CP_ACP : CP_OEMCP;
@@ -46,9 +65,21 @@ std::unique_ptr<InputFile> Win32FileSystem::openForReading(const char* path) {
 }
 
 bool Win32FileSystem::replaceFile(const char* path, const void* data, std::size_t size) {
-    const std::string temp = std::string(path) + ".tmp";
-    const HANDLE h = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (!MayReplace(path))
+        return false;
+    // Created exclusively under a fresh name: a file left by an earlier crash, or anything planted
+    // at a name, is neither written nor in the way.
+    std::string temp;
+    HANDLE h = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; h == INVALID_HANDLE_VALUE && attempt < kTemporaryNameAttempts;
+         ++attempt) {
+        temp = TemporaryNameBeside(path);
+        h = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                        nullptr);
+        if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS &&
+            GetLastError() != ERROR_ALREADY_EXISTS)
+            return false;
+    }
     if (h == INVALID_HANDLE_VALUE)
         return false;
     bool ok = true;
@@ -62,8 +93,8 @@ bool Win32FileSystem::replaceFile(const char* path, const void* data, std::size_
     }
     ok = FlushFileBuffers(h) && ok; // on disk before it replaces anything
     ok = CloseHandle(h) && ok;
-    // Fails on a read-only target, which is then left as it was.
-    ok = ok && MoveFileExA(temp.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    ok = ok && MayReplace(path) &&
+         MoveFileExA(temp.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!ok)
         DeleteFileA(temp.c_str());
     return ok;

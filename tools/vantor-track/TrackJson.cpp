@@ -481,10 +481,8 @@ bool TrackFromJson(std::string_view text, CameraTrack& track, std::string& error
     if (nodes->kind != Json::Kind::Array)
         return f.fail(*nodes, "nodes", "expected an array");
     for (std::size_t k = 0; k < nodes->items.size(); ++k) {
-        auto n = std::make_unique<CameraNode>();
-        if (!f.node(nodes->items[k], "nodes[" + std::to_string(k) + "]", *n))
+        if (!f.node(nodes->items[k], "nodes[" + std::to_string(k) + "]", track.nodes.append()))
             return false;
-        track.nodes.push_back(std::move(n));
     }
     return true;
 }
