@@ -1,6 +1,6 @@
 // The per-frame camera work: keyboard step, controller step and mouse look, camera enabled.
-#include "tests/support/AllocationCounter.h"
 #include "host/FrameDriver.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/HostMemoryMap.h"
 

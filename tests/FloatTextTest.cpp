@@ -19,9 +19,9 @@ std::string Expected(float f) {
 
 std::string Ours(std::uint32_t bits) {
     const float f = std::bit_cast<float>(bits);
-    char text[kFloatTextCapacity + 8];
+    char text[kFloatTextCapacity];
     char* end = WriteFloat(text, f);
-    EXPECT_LE(end - text, kFloatTextCapacity);
+    EXPECT_LE(end - text, 15);
     return std::string(text, end);
 }
 

@@ -1,7 +1,5 @@
 #include "tracks/NodeList.h"
 
-#include "tracks/TrackModel.h"
-
 #include <algorithm>
 #include <new>
 #include <type_traits>
@@ -43,12 +41,6 @@ CameraNode* NodeList::takeRecord() {
         lastSlabUsed_ = 0;
     }
     return slabs_.back().get() + lastSlabUsed_++;
-}
-
-CameraNode& NodeList::append() {
-    CameraNode* record = takeRecord();
-    order_.push_back(record); // should this throw, the record stays unused in its slab
-    return *new (record) CameraNode();
 }
 
 void NodeList::erase(std::size_t k) {

@@ -2,13 +2,14 @@
 // The nodes of one track in playback order. Each node is a record of its own whose address stays
 // the same while it is in the list: reordering moves references, not records. Records come from
 // slabs the list owns, so a long track costs a few allocations instead of one per node.
+#include "tracks/CameraNode.h"
+
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace vantor {
-
-struct CameraNode;
 
 class NodeList {
 public:
@@ -26,7 +27,15 @@ public:
     const_iterator end() const { return order_.end(); }
 
     // A new node at the end, with a node's initial values.
-    CameraNode& append();
+    CameraNode& append() {
+        CameraNode* record = spare_.empty() && lastSlabUsed_ < lastSlabSize_
+                                 ? slabs_.back().get() + lastSlabUsed_++
+                                 : takeRecord();
+        order_.push_back(record); // should this throw, the record stays unused in its slab
+        return *new (record) CameraNode();
+    }
+    // Room for this many nodes in the order (records are still taken slab by slab).
+    void reserve(std::size_t nodes) { order_.reserve(nodes); }
     // The record goes back to the list for a later node; nodes after it move up one place.
     void erase(std::size_t k);
     void swap(std::size_t a, std::size_t b);

@@ -9,6 +9,7 @@ namespace vantor {
 namespace {
 
 constexpr std::size_t kBlockNodes = (std::size_t{1} << 20) / kTrackNodeSize;
+constexpr std::size_t kReserveNodes = std::size_t{1} << 20;
 
 void PutU32(std::uint8_t* p, std::uint32_t v) {
     p[0] = static_cast<std::uint8_t>(v);
@@ -95,6 +96,10 @@ TrackReadReport DecodeTrack(InputFile& in, CameraTrack& track) {
     const std::size_t blockNodes =
         std::min<std::size_t>(static_cast<std::size_t>(left), kBlockNodes);
     const std::unique_ptr<std::uint8_t[]> block(new std::uint8_t[blockNodes * kTrackNodeSize]);
+    // Room for the references up to a bound, so a lying count costs at most that much (and
+    // room never used is never touched).
+    track.nodes.reserve(track.nodes.size() +
+                        std::min<std::size_t>(static_cast<std::size_t>(left), kReserveNodes));
     while (left > 0) {
         const std::size_t want = std::min<std::size_t>(static_cast<std::size_t>(left), blockNodes);
         const std::size_t got = in.read(block.get(), want * kTrackNodeSize);

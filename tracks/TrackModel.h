@@ -3,6 +3,7 @@
 // playback operations.
 #include "camera/CameraMath.h"
 #include "host/Shared.h"
+#include "tracks/CameraNode.h"
 #include "tracks/NodeList.h"
 
 #include <cstdint>
@@ -15,17 +16,6 @@ namespace vantor {
 
 struct FreeCamera;
 struct ToolState;
-
-struct alignas(16) CameraNode {
-    std::int32_t number = 0;
-    Vector3 position;
-    Quaternion orientation;
-    float fieldOfView = 0.0f;
-    float time = 5.0f;  // seconds from the previous node
-    float speed = 1.0f; // host game speed on the way here
-    char label[32] = {};
-    float startTime = 0.0f; // derived when playback starts
-};
 
 struct TrackManager;
 

@@ -112,14 +112,29 @@ int DigitCount(std::uint32_t v) {
     return t + 1 - (v < kPowersOf10[t] ? 1 : 0);
 }
 
+void PutPair(char* p, std::uint32_t v) {
+    std::memcpy(p, kDigitPairs + 2 * v, 2);
+}
+
+// v < 10^9 in nine digits with leading zeros, in a fixed number of steps: which digits are
+// needed is chosen afterwards, without a branch per digit.
+void NineDigits(char* p, std::uint32_t v) {
+    const std::uint32_t high = v / 100000000;
+    const std::uint32_t low = v % 100000000;
+    const std::uint32_t a = low / 10000, b = low % 10000;
+    p[0] = static_cast<char>('0' + high);
+    PutPair(p + 1, a / 100);
+    PutPair(p + 3, a % 100);
+    PutPair(p + 5, b / 100);
+    PutPair(p + 7, b % 100);
+}
+
 // Writes v in exactly n digits (v < 10^n, leading zeros where needed) and returns the end.
-template <class Unsigned> char* WriteDigits(char* out, Unsigned v, int n) {
+char* WriteDigits(char* out, std::uint64_t v, int n) {
     char* p = out + n;
     while (p - out >= 2) {
-        const auto pair = static_cast<std::size_t>(v % 100) * 2;
+        PutPair(p -= 2, static_cast<std::uint32_t>(v % 100));
         v /= 100;
-        *--p = kDigitPairs[pair + 1];
-        *--p = kDigitPairs[pair];
     }
     if (p != out)
         *--p = static_cast<char>('0' + v % 10);
@@ -165,41 +180,44 @@ char* WriteFloat(char* out, const float& value) {
     }
 
     const int n = DigitCount(d.digits);
+    // The n digits lie at digits[0, n); whole groups of 8 are copied from there, past the end
+    // of the text where need be.
+    char nine[24] = {};
+    NineDigits(nine, d.digits);
+    const char* digits = nine + 9 - n;
+
     const int sciExponent = d.exponent + n - 1;
     const int sciLength = n + (n > 1 ? 1 : 0) + 4; // |exponent| < 100: always two digits
     const int fixedLength = d.exponent >= 0    ? n + d.exponent
                             : sciExponent >= 0 ? n + 1
                                                : n + 1 - sciExponent;
-    if (fixedLength > sciLength) {
-        char* p = WriteDigits(out + 1, d.digits, n); // digits one place on, the point goes between
-        out[0] = out[1];
-        if (n > 1)
-            out[1] = '.';
-        else
-            p = out + 1;
+    if (fixedLength > sciLength) { // d.ddde+XX
+        out[0] = digits[0];
+        out[1] = '.';
+        std::memcpy(out + 2, digits + 1, 8);
+        char* p = out + (n > 1 ? n + 1 : 1);
         *p++ = 'e';
         *p++ = sciExponent < 0 ? '-' : '+';
-        return WriteDigits(
-            p, static_cast<std::uint32_t>(sciExponent < 0 ? -sciExponent : sciExponent), 2);
+        PutPair(p, static_cast<std::uint32_t>(sciExponent < 0 ? -sciExponent : sciExponent));
+        return p + 2;
     }
     if (d.exponent >= 0) {
         // Any zeros are those of the float's exact value, which is a whole number here.
         const std::uint64_t whole = q >= 0 ? std::uint64_t{c} << q : c >> -q;
         return WriteDigits(out, whole, n + d.exponent);
     }
-    if (sciExponent >= 0) {
+    if (sciExponent >= 0) { // ddd.ddd, at most 8 digits on either side
         const int integerDigits = sciExponent + 1;
-        char* p = WriteDigits(out, d.digits, n);
-        std::memmove(out + integerDigits + 1, out + integerDigits,
-                     static_cast<std::size_t>(n - integerDigits));
+        std::memcpy(out, digits, 8);
         out[integerDigits] = '.';
-        return p + 1;
+        std::memcpy(out + integerDigits + 1, digits + integerDigits, 8);
+        return out + n + 1;
     }
-    *out++ = '0';
-    *out++ = '.';
-    for (int z = -sciExponent - 1; z > 0; --z)
-        *out++ = '0';
-    return WriteDigits(out, d.digits, n);
+    // 0.000ddd: fixed is only shorter with at most three zeros after the point
+    std::memcpy(out, "0.000000", 8);
+    char* p = out + 1 - sciExponent;
+    std::memcpy(p, digits, 16);
+    return p + n;
 }
 
 std::string FloatText(const float& value) {

@@ -7,9 +7,10 @@
 
 namespace vantor::tool {
 
-inline constexpr int kFloatTextCapacity = 16; // "-1.17549435e-38" and its longest fixed forms fit
+// The text is at most 15 characters ("-1.17549435e-38"), but WriteFloat may use the room after it.
+inline constexpr int kFloatTextCapacity = 24;
 
-// Writes the text at out (at most kFloatTextCapacity characters) and returns its end.
+// Writes the text at out, using at most kFloatTextCapacity characters, and returns its end.
 // The float is taken by reference: on 32-bit x86 no bit pattern passes through an x87 register.
 char* WriteFloat(char* out, const float& value);
 
