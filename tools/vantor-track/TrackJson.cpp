@@ -75,6 +75,26 @@ public:
     }
     Position position() const { return {line_, base_ + pos_ - lineStart_ + 1}; }
 
+    // Past the bytes up to the next quote, backslash or control character that are already in
+    // the buffer, appended to out.
+    void takePlain(std::string& out) {
+        const char* begin = buffer_.get() + pos_;
+        const char* end = buffer_.get() + end_;
+        const char* p = begin;
+        while (p != end && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20)
+            ++p;
+        out.append(begin, p);
+        pos_ += static_cast<std::size_t>(p - begin);
+    }
+
+    // Past the digits already in the buffer; how many.
+    std::size_t takeDigits() {
+        const std::size_t from = pos_;
+        while (pos_ != end_ && buffer_[pos_] >= '0' && buffer_[pos_] <= '9')
+            ++pos_;
+        return pos_ - from;
+    }
+
     void keep() { kept_ = pos_; }
     std::string_view kept() const { return {buffer_.get() + kept_, pos_ - kept_}; }
     void release() { kept_ = kNone; }
@@ -197,13 +217,13 @@ enum TrackRank {
 // Ranks within a node: its keys, a missing key, then each field in the order of kNodeKeys.
 enum NodeRank { kNodeKeyFault, kNodeMissingKey, kNodeFirstField };
 
-constexpr const char* kNodeKeys[] = {"number",      "position", "orientation",
-                                     "fieldOfView", "time",     "speed"};
+constexpr std::string_view kNodeKeys[] = {"number",      "position", "orientation",
+                                          "fieldOfView", "time",     "speed"};
 constexpr int kNodeKeyCount = 6;
 
-int NodeKeyIndex(const std::string& key) {
+int NodeKeyIndex(std::string_view key) {
     for (int k = 0; k < kNodeKeyCount; ++k)
-        if (key == kNodeKeys[k])
+        if (key == kNodeKeys[k]) // lengths first: one comparison of bytes for most keys
             return k;
     return -1;
 }
@@ -227,7 +247,8 @@ private:
     static constexpr int kMaxDepth = 32;
 
     JsonSource src_;
-    std::string text_; // the last scalar's token or string value
+    std::string text_;       // the last string's value
+    std::string_view token_; // the last number's token, until the text is read further
     std::string key_;
     std::string error_;
     Fault fault_;
@@ -365,6 +386,7 @@ private:
         out.clear();
         src_.next(); // "
         for (;;) {
+            src_.takePlain(out);
             const int c = src_.peek();
             if (c < 0)
                 return fail("unterminated string");
@@ -435,19 +457,20 @@ private:
     static bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
     bool digits() {
-        if (!IsDigit(src_.peek()))
-            return false;
-        while (IsDigit(src_.peek()))
-            src_.next();
-        return true;
+        bool any = false;
+        while (IsDigit(src_.peek())) {
+            src_.takeDigits();
+            any = true;
+        }
+        return any;
     }
 
-    // The token is checked against the JSON grammar and kept whole in text_.
+    // The token is checked against the JSON grammar; token_ shows it in the buffer until the
+    // text is read further.
     bool number() {
         src_.keep();
         const bool ok = numberToken();
-        if (ok)
-            text_.assign(src_.kept());
+        token_ = src_.kept();
         src_.release();
         return ok;
     }
@@ -478,16 +501,17 @@ private:
 
     // ---- The track's fields: a fault is noted with its rank and reading goes on.
 
-    void integer(const Value& v, int rank, const Where& where, std::int32_t& out, Fault& fault) {
+    void integer(const Value& v, int rank, const Where& where, std::int32_t& out,
+                 Fault& fault) {
         if (v.kind != Kind::Number)
             return fault.offer(rank, v.at, where,
                                std::string("expected a whole number, found ") + KindName(v.kind));
-        const char* end = text_.data() + text_.size();
-        const auto r = std::from_chars(text_.data(), end, out);
+        const char* end = token_.data() + token_.size();
+        const auto r = std::from_chars(token_.data(), end, out);
         if (r.ec == std::errc::result_out_of_range)
-            fault.offer(rank, v.at, where, text_ + " does not fit 32 bits");
+            fault.offer(rank, v.at, where, std::string(token_) + " does not fit 32 bits");
         else if (r.ec != std::errc() || r.ptr != end)
-            fault.offer(rank, v.at, where, "expected a whole number, found " + text_);
+            fault.offer(rank, v.at, where, "expected a whole number, found " + std::string(token_));
     }
 
     void real(const Value& v, int rank, const Where& where, float& out, Fault& fault) {
@@ -516,12 +540,12 @@ private:
         if (v.kind != Kind::Number)
             return fault.offer(rank, v.at, where,
                                std::string("expected a number, found ") + KindName(v.kind));
-        const char* end = text_.data() + text_.size();
-        const auto r = std::from_chars(text_.data(), end, out);
+        const char* end = token_.data() + token_.size();
+        const auto r = std::from_chars(token_.data(), end, out);
         if (r.ec == std::errc::result_out_of_range)
-            fault.offer(rank, v.at, where, text_ + " is out of the float range");
+            fault.offer(rank, v.at, where, std::string(token_) + " is out of the float range");
         else if (r.ec != std::errc() || r.ptr != end)
-            fault.offer(rank, v.at, where, "expected a number, found " + text_);
+            fault.offer(rank, v.at, where, "expected a number, found " + std::string(token_));
     }
 
     // An array of exactly count numbers; its length is checked before its items.
@@ -586,7 +610,7 @@ private:
             } else {
                 seen[key] = true;
                 const int rank = kNodeFirstField + key;
-                const Where field = where.withField(kNodeKeys[key]);
+                const Where field = where.withField(kNodeKeys[key].data());
                 if (key == 0) {
                     integer(m, rank, field, n.number, fault);
                     ok = skipRest(m, 3);
@@ -605,7 +629,7 @@ private:
         for (int key = 0; key < kNodeKeyCount; ++key)
             if (!seen[key]) {
                 fault.offer(kNodeMissingKey, v.at, where,
-                            std::string("missing key \"") + kNodeKeys[key] + "\"");
+                            "missing key \"" + std::string(kNodeKeys[key]) + "\"");
                 break;
             }
         fault_.offer(kTrackNodeFault, fault);
