@@ -12,8 +12,11 @@ constexpr float kHalfPi = 1.5707964f;
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kReciprocalTwoPi = 0.15915494f;
 
-// Round to nearest, ties to even, whatever the rounding mode is set to.
+// Round to nearest, ties to even, whatever the rounding mode is set to. Zero of either sign
+// gives +0, so that reducing an angle of -0 leaves -0 (h - (+0 * 2pi) keeps the sign of h).
 float RoundHalfEven(float v) {
+    if (v == 0.0f)
+        return 0.0f;
     if (!(std::fabs(v) < 8388608.0f)) // already integral, infinite or NaN
         return v;
     float r = std::floor(v);
@@ -86,11 +89,12 @@ Quaternion QuaternionRotationAxis(Vector3 axis, float angle) {
 }
 
 Quaternion QuaternionMultiply(const Quaternion& q1, const Quaternion& q2) {
+    // Two pair sums, then their sum: this grouping decides the last bits.
     Quaternion r;
-    r.x = ((q2.w * q1.x + q2.x * q1.w) + q2.y * q1.z) - q2.z * q1.y;
-    r.y = ((q2.w * q1.y - q2.x * q1.z) + q2.y * q1.w) + q2.z * q1.x;
-    r.z = ((q2.w * q1.z + q2.x * q1.y) - q2.y * q1.x) + q2.z * q1.w;
-    r.w = ((q2.w * q1.w - q2.x * q1.x) - q2.y * q1.y) - q2.z * q1.z;
+    r.x = (q2.w * q1.x + q2.x * q1.w) + (q2.y * q1.z - q2.z * q1.y);
+    r.y = (q2.w * q1.y - q2.x * q1.z) + (q2.y * q1.w + q2.z * q1.x);
+    r.z = (q2.w * q1.z + q2.x * q1.y) + (q2.z * q1.w - q2.y * q1.x);
+    r.w = (q2.w * q1.w - q2.x * q1.x) + (-(q2.z * q1.z) - q2.y * q1.y);
     return r;
 }
 
@@ -129,54 +133,51 @@ Matrix4 MatrixMultiply(const Matrix4& a, const Matrix4& b) {
 }
 
 Matrix4 MatrixInverse(const Matrix4& m) {
-    float a[4][4] = {{m.r[0].x, m.r[0].y, m.r[0].z, m.r[0].w},
-                     {m.r[1].x, m.r[1].y, m.r[1].z, m.r[1].w},
-                     {m.r[2].x, m.r[2].y, m.r[2].z, m.r[2].w},
-                     {m.r[3].x, m.r[3].y, m.r[3].z, m.r[3].w}};
+    const float a[4][4] = {{m.r[0].x, m.r[0].y, m.r[0].z, m.r[0].w},
+                           {m.r[1].x, m.r[1].y, m.r[1].z, m.r[1].w},
+                           {m.r[2].x, m.r[2].y, m.r[2].z, m.r[2].w},
+                           {m.r[3].x, m.r[3].y, m.r[3].z, m.r[3].w}};
+    // rIKcJL is the 2x2 minor of rows I, K and columns J, L: a[I][J]*a[K][L] - a[K][J]*a[I][L].
+    const auto minorOf = [&](int i, int k, int j, int l) {
+        return a[i][j] * a[k][l] - a[k][j] * a[i][l];
+    };
+    const float r23c23 = minorOf(2, 3, 2, 3), r13c23 = minorOf(1, 3, 2, 3);
+    const float r12c23 = minorOf(1, 2, 2, 3), r03c23 = minorOf(0, 3, 2, 3);
+    const float r02c23 = minorOf(0, 2, 2, 3), r01c23 = minorOf(0, 1, 2, 3);
+    const float r23c01 = minorOf(2, 3, 0, 1), r13c01 = minorOf(1, 3, 0, 1);
+    const float r12c01 = minorOf(1, 2, 0, 1), r03c01 = minorOf(0, 3, 0, 1);
+    const float r02c01 = minorOf(0, 2, 0, 1), r01c01 = minorOf(0, 1, 0, 1);
 
-    // 2x2 determinants of the lower two rows and of the upper two rows.
-    const float s0 = a[2][0] * a[3][1] - a[3][0] * a[2][1];
-    const float s1 = a[2][0] * a[3][2] - a[3][0] * a[2][2];
-    const float s2 = a[2][0] * a[3][3] - a[3][0] * a[2][3];
-    const float s3 = a[2][1] * a[3][2] - a[3][1] * a[2][2];
-    const float s4 = a[2][1] * a[3][3] - a[3][1] * a[2][3];
-    const float s5 = a[2][2] * a[3][3] - a[3][2] * a[2][3];
-    const float t0 = a[0][0] * a[1][1] - a[1][0] * a[0][1];
-    const float t1 = a[0][0] * a[1][2] - a[1][0] * a[0][2];
-    const float t2 = a[0][0] * a[1][3] - a[1][0] * a[0][3];
-    const float t3 = a[0][1] * a[1][2] - a[1][1] * a[0][2];
-    const float t4 = a[0][1] * a[1][3] - a[1][1] * a[0][3];
-    const float t5 = a[0][2] * a[1][3] - a[1][2] * a[0][3];
+    // Adjugate, element by element. Each cofactor's sign comes from the order of the
+    // subtractions (never from negating a sum), which decides the sign of zero elements.
+    float adj[4][4];
+    adj[0][0] = (a[1][1] * r23c23 - a[2][1] * r13c23) + a[3][1] * r12c23;
+    adj[0][1] = (a[2][1] * r03c23 - a[3][1] * r02c23) - a[0][1] * r23c23;
+    adj[0][2] = (a[0][1] * r13c23 - a[1][1] * r03c23) + a[3][1] * r01c23;
+    adj[0][3] = (a[1][1] * r02c23 - a[2][1] * r01c23) - a[0][1] * r12c23;
+    adj[1][0] = (a[2][0] * r13c23 - a[3][0] * r12c23) - a[1][0] * r23c23;
+    adj[1][1] = (a[0][0] * r23c23 - a[2][0] * r03c23) + a[3][0] * r02c23;
+    adj[1][2] = (a[1][0] * r03c23 - a[3][0] * r01c23) - a[0][0] * r13c23;
+    adj[1][3] = (a[0][0] * r12c23 - a[1][0] * r02c23) + a[2][0] * r01c23;
+    adj[2][0] = (a[1][3] * r23c01 - a[2][3] * r13c01) + a[3][3] * r12c01;
+    adj[2][1] = (a[2][3] * r03c01 - a[3][3] * r02c01) - a[0][3] * r23c01;
+    adj[2][2] = (a[0][3] * r13c01 - a[1][3] * r03c01) + a[3][3] * r01c01;
+    adj[2][3] = (a[1][3] * r02c01 - a[2][3] * r01c01) - a[0][3] * r12c01;
+    adj[3][0] = (a[2][2] * r13c01 - a[3][2] * r12c01) - a[1][2] * r23c01;
+    adj[3][1] = (a[0][2] * r23c01 - a[2][2] * r03c01) + a[3][2] * r02c01;
+    adj[3][2] = (a[1][2] * r03c01 - a[3][2] * r01c01) - a[0][2] * r13c01;
+    adj[3][3] = (a[0][2] * r12c01 - a[1][2] * r02c01) + a[2][2] * r01c01;
 
-    // Cofactors c[i][j] of element (i, j).
-    float c[4][4];
-    c[0][0] = (a[1][1] * s5 - a[1][2] * s4) + a[1][3] * s3;
-    c[0][1] = -((a[1][0] * s5 - a[1][2] * s2) + a[1][3] * s1);
-    c[0][2] = (a[1][0] * s4 - a[1][1] * s2) + a[1][3] * s0;
-    c[0][3] = -((a[1][0] * s3 - a[1][1] * s1) + a[1][2] * s0);
-    c[1][0] = -((a[0][1] * s5 - a[0][2] * s4) + a[0][3] * s3);
-    c[1][1] = (a[0][0] * s5 - a[0][2] * s2) + a[0][3] * s1;
-    c[1][2] = -((a[0][0] * s4 - a[0][1] * s2) + a[0][3] * s0);
-    c[1][3] = (a[0][0] * s3 - a[0][1] * s1) + a[0][2] * s0;
-    c[2][0] = (a[3][1] * t5 - a[3][2] * t4) + a[3][3] * t3;
-    c[2][1] = -((a[3][0] * t5 - a[3][2] * t2) + a[3][3] * t1);
-    c[2][2] = (a[3][0] * t4 - a[3][1] * t2) + a[3][3] * t0;
-    c[2][3] = -((a[3][0] * t3 - a[3][1] * t1) + a[3][2] * t0);
-    c[3][0] = -((a[2][1] * t5 - a[2][2] * t4) + a[2][3] * t3);
-    c[3][1] = (a[2][0] * t5 - a[2][2] * t2) + a[2][3] * t1;
-    c[3][2] = -((a[2][0] * t4 - a[2][1] * t2) + a[2][3] * t0);
-    c[3][3] = (a[2][0] * t3 - a[2][1] * t1) + a[2][2] * t0;
-
-    // Determinant along the first column.
+    // The first column times row 0 of the adjugate (its cofactors), in two pairs.
     const float det =
-        ((a[0][0] * c[0][0] + a[1][0] * c[1][0]) + a[2][0] * c[2][0]) + a[3][0] * c[3][0];
+        (adj[0][1] * a[1][0] + adj[0][3] * a[3][0]) + (adj[0][0] * a[0][0] + adj[0][2] * a[2][0]);
     const float inv = 1.0f / det;
 
     Matrix4 r;
     float* out = &r.r[0].x;
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
-            out[i * 4 + j] = c[j][i] * inv;
+            out[i * 4 + j] = adj[i][j] * inv;
     return r;
 }
 

@@ -95,17 +95,19 @@ void KeyboardStep(FreeCamera& cam, const ToolSettings& settings, const KeyStateT
     if (held(HotkeyAction::MoveCameraDown))
         cam.position.z -= s;
 
-    // Keyboard turns are a fixed amount per frame, independent of the frame time.
+    // Keyboard turns are a fixed amount per frame, independent of the frame time: a held key
+    // turns as a 4-pixel cursor movement the same way does (a cursor moved left or up gives a
+    // positive dx or dy). Opposite keys together cancel.
     float yawUnits = 0.0f;
     if (held(HotkeyAction::RotateCameraLeft))
-        yawUnits = -4.0f;
+        yawUnits = 4.0f;
     if (held(HotkeyAction::RotateCameraRight))
-        yawUnits += 4.0f;
+        yawUnits -= 4.0f;
     float pitchUnits = 0.0f;
     if (held(HotkeyAction::RotateCameraUp))
-        pitchUnits = -4.0f;
+        pitchUnits = 4.0f;
     if (held(HotkeyAction::RotateCameraDown))
-        pitchUnits += 4.0f;
+        pitchUnits -= 4.0f;
     if (yawUnits != 0.0f || pitchUnits != 0.0f) {
         const float k = settings.RotationSpeed * kTurnScale;
         YawPitch(cam, k * pitchUnits, k * yawUnits);

@@ -1,4 +1,4 @@
-#include "hook/HookStatus.h"
+#include "hook/Hook.h"
 
 namespace vantor::hook {
 
@@ -26,6 +26,12 @@ const char* HookStatusText(HookStatus status) {
         return "cannot allocate trampoline memory";
     case HookStatus::MemoryProtect:
         return "cannot change memory protection";
+    case HookStatus::BreakpointAtTarget:
+        return "breakpoint (int3) in the bytes to overwrite";
+    case HookStatus::TargetChanged:
+        return "target changed since its hook was created";
+    case HookStatus::ThreadsNotFrozen:
+        return "cannot stop, read or move every other thread";
     }
     return "unknown status";
 }

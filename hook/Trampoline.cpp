@@ -29,8 +29,10 @@ private:
     std::uint32_t base_;
 };
 
+constexpr std::uint8_t kInt3 = 0xCC;
+
 bool IsPadding(std::uint8_t b) {
-    return b == 0xCC || b == 0x90;
+    return b == kInt3 || b == 0x90;
 }
 
 bool IsBranch(InstructionKind k) {
@@ -81,6 +83,10 @@ HookStatus BuildTrampoline(const std::uint8_t* code, std::size_t available,
         if (!DecodeInstruction(code + copied, available - copied,
                                targetAddress + static_cast<std::uint32_t>(copied), in))
             return HookStatus::InvalidInstruction;
+        // A debugger's or another tool's breakpoint: copied, it would trap where its owner
+        // does not expect it.
+        if (code[copied] == kInt3)
+            return HookStatus::BreakpointAtTarget;
         list[count++] = in;
         copied += in.length;
         if (EndsFlow(in)) {

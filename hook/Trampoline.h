@@ -3,7 +3,7 @@
 // copied to another address with their relative branches re-aimed, followed by a jump back to
 // the first instruction that was left in place. Works on plain bytes and 32-bit addresses, so
 // nothing here touches memory protection or threads.
-#include "hook/HookStatus.h"
+#include "hook/Hook.h"
 
 #include <array>
 #include <cstddef>

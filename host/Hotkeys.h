@@ -2,6 +2,7 @@
 // Keyboard input from the host window's messages: the held-key table and the hotkey actions.
 // The Win32 window procedure (host/win32) is a thin shell around ToolWindowProc.
 #include "host/ToolContext.h"
+#include "host/WindowMessage.h"
 
 #include <cstdint>
 
@@ -11,16 +12,6 @@ inline constexpr std::uint32_t kWmKeyDown = 0x0100;
 inline constexpr std::uint32_t kWmKeyUp = 0x0101;
 inline constexpr std::uint32_t kWmSysKeyDown = 0x0104;
 inline constexpr std::uint32_t kWmSysKeyUp = 0x0105;
-
-struct WindowMessage {
-    void* window = nullptr;
-    std::uint32_t message = 0;
-    std::uintptr_t wParam = 0;
-    std::intptr_t lParam = 0;
-};
-
-// The overlay's message handler: non-zero when the overlay took the message.
-using OverlayMessageHandler = std::intptr_t (*)(const WindowMessage& message);
 
 enum class MessageRoute {
     ConsumedByOverlay, // the window procedure returns 1 and nobody else sees the message

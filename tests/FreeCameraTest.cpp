@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace vantor {
 namespace {
@@ -34,6 +38,10 @@ protected:
         pad.current.gamepad = report;
     }
 };
+
+template <class T> auto Bits(const T& v) {
+    return std::bit_cast<std::array<std::uint32_t, sizeof(T) / 4>>(v);
+}
 
 void ExpectVec(Vector3 v, float x, float y, float z, float tol = 1e-5f) {
     EXPECT_NEAR(v.x, x, tol);
@@ -115,22 +123,68 @@ TEST_F(FreeCameraTest, LookAtCarMovesAlongWorldAxesWhateverTheOrientation) {
     ExpectVec(cam.position, 5, -5, 0, 0);
 }
 
-TEST_F(FreeCameraTest, KeyboardYawAndPitchAreFixedPerFrameAndSigned) {
-    // Yaw right turns the forward axis from +X towards +Y; RotateCameraUp is a negative pitch,
-    // which turns it towards -Z.
+TEST_F(FreeCameraTest, TurnKeysTurnTheWayTheySay) {
+    // From the reset pose the camera looks along +X with its right side towards -Y: turning
+    // right swings the forward axis towards -Y, turning up raises it. A held key turns by a
+    // fixed amount per frame, whatever the frame time.
+    const float angle = 4 * settings.RotationSpeed * 0.0001f;
     resetIn(CameraMode::Free);
     hold(HotkeyAction::RotateCameraRight);
-    setFrameTime(3.0f); // turning does not depend on the frame time
+    setFrameTime(3.0f);
     KeyboardStep(cam, settings, keys);
-    const float angle = 4 * settings.RotationSpeed * 0.0001f;
     EXPECT_NEAR(cam.worldMatrix.r[2].x, std::cos(angle), 1e-6f);
-    EXPECT_NEAR(cam.worldMatrix.r[2].y, std::sin(angle), 1e-6f);
+    EXPECT_NEAR(cam.worldMatrix.r[2].y, -std::sin(angle), 1e-6f);
 
     resetIn(CameraMode::Free);
     keys = KeyStateTable{};
     hold(HotkeyAction::RotateCameraUp);
     KeyboardStep(cam, settings, keys);
-    EXPECT_NEAR(cam.worldMatrix.r[2].z, -std::sin(angle), 1e-6f);
+    EXPECT_NEAR(cam.worldMatrix.r[2].z, std::sin(angle), 1e-6f);
+}
+
+// A held turn key turns exactly as a 4-pixel cursor movement the same way (dx > 0 is the
+// cursor moved left, dy > 0 up), bit for bit.
+TEST_F(FreeCameraTest, TurnKeysMatchTheEquivalentCursorMovement) {
+    using A = HotkeyAction;
+    const struct {
+        const char* name;
+        std::vector<HotkeyAction> held;
+        float dx, dy;
+    } cases[] = {
+        {"left", {A::RotateCameraLeft}, 4, 0},
+        {"right", {A::RotateCameraRight}, -4, 0},
+        {"up", {A::RotateCameraUp}, 0, 4},
+        {"down", {A::RotateCameraDown}, 0, -4},
+        {"left and up", {A::RotateCameraLeft, A::RotateCameraUp}, 4, 4},
+        {"left and right cancel, down",
+         {A::RotateCameraLeft, A::RotateCameraRight, A::RotateCameraDown},
+         0,
+         -4},
+    };
+    settings.RotationSpeed = 7.3f;
+    FreeCamera turned;
+    turned.orientation = QuaternionNormalize({0.21f, -0.47f, 0.63f, 0.58f});
+    turned.position = {3.5f, -8.25f, 1.0f};
+    const struct {
+        const char* name;
+        bool reset;
+    } starts[] = {{"from the reset pose", true}, {"from a turned pose", false}};
+    for (const auto& start : starts) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << start.name << ", " << c.name);
+            cam = turned;
+            if (start.reset)
+                resetIn(CameraMode::Free);
+            FreeCamera byMouse = cam;
+            keys = KeyStateTable{};
+            for (HotkeyAction a : c.held)
+                hold(a);
+            KeyboardStep(cam, settings, keys);
+            MouseLookStep(byMouse, settings, c.dx, c.dy);
+            EXPECT_EQ(Bits(cam.orientation), Bits(byMouse.orientation));
+            EXPECT_EQ(Bits(cam.worldMatrix), Bits(byMouse.worldMatrix));
+        }
+    }
 }
 
 TEST_F(FreeCameraTest, FieldOfViewIsClampedEveryStep) {

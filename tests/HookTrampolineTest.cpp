@@ -140,6 +140,12 @@ TEST(HookTrampoline, RefusesWhatItCannotRelocate) {
         {"return followed by code", {0xC3, 0x55, 0x8B, 0xEC, 0x5D}, HookStatus::FunctionTooShort},
         {"return at the end of what can be read", {0x90, 0xC3}, HookStatus::FunctionTooShort},
         {"invalid opcode", {0xFF, 0xFF, 0x90, 0x90, 0x90}, HookStatus::InvalidInstruction},
+        {"breakpoint on the first instruction",
+         {0xCC, 0x55, 0x8B, 0xEC, 0x5D},
+         HookStatus::BreakpointAtTarget},
+        {"breakpoint on a later instruction the jump overwrites",
+         {0x55, 0x8B, 0xEC, 0xCC, 0x5D, 0xC3},
+         HookStatus::BreakpointAtTarget},
         {"instruction cut off by the end of memory",
          {0x55, 0x8B, 0xEC, 0x81},
          HookStatus::InvalidInstruction},
@@ -162,7 +168,7 @@ TEST(HookTrampoline, JumpBytesReachBackwardsAcrossTheAddressSpace) {
 
 TEST(HookStatusText, EveryStatusHasItsOwnText) {
     std::vector<std::string> seen;
-    for (int s = 0; s <= static_cast<int>(HookStatus::MemoryProtect); ++s) {
+    for (int s = 0; s <= static_cast<int>(HookStatus::ThreadsNotFrozen); ++s) {
         const std::string text = HookStatusText(static_cast<HookStatus>(s));
         EXPECT_NE(text, "unknown status") << s;
         for (const std::string& other : seen)

@@ -1,6 +1,7 @@
 #include "hook/win32/HookTable.h"
 
 #include "hook/win32/ThreadFreezer.h"
+#include "hook/win32/WritableCode.h"
 
 #include <windows.h>
 
@@ -40,26 +41,27 @@ HookStatus HookTable::create(void* target, void* detour, void** trampoline) {
     }
     std::memcpy(slot, layout.code.data(), layout.size);
     FlushInstructionCache(GetCurrentProcess(), slot, layout.size);
-    hooks_.push_back({code, detour, slot, layout, false});
+    Hook hook{code, detour, slot, layout, {}, false};
+    std::memcpy(hook.original.data(), code, layout.patchLength);
+    hooks_.push_back(hook);
     *trampoline = slot;
     return HookStatus::Ok;
 }
 
-void HookTable::moveStoppedThreads(ThreadFreezer& threads) const {
+bool HookTable::moveStoppedThreads(ThreadFreezer& threads) const {
     for (std::size_t i = 0; i < threads.count(); ++i) {
-        std::uint32_t eip = 0;
-        if (!threads.instructionPointer(i, eip))
-            continue;
+        const std::uint32_t eip = threads.instructionPointer(i);
         for (const Hook& h : hooks_) {
             const std::uint32_t offset = eip - Address(h.target);
             if (h.enabled || offset >= h.layout.patchLength)
                 continue;
             const int moved = TrampolineOffsetFor(h.layout, offset);
-            if (moved >= 0)
-                threads.setInstructionPointer(i, Address(h.trampoline) + moved);
+            if (moved >= 0 && !threads.setInstructionPointer(i, Address(h.trampoline) + moved))
+                return false;
             break;
         }
     }
+    return true;
 }
 
 HookStatus HookTable::enableAll() {
@@ -69,24 +71,37 @@ HookStatus HookTable::enableAll() {
     if (!pending)
         return HookStatus::Ok;
 
+    // Protection changes need no thread held, and may allocate, which a held thread could block.
+    WritableCode writable;
+    for (const Hook& h : hooks_)
+        if (!h.enabled && !writable.makeWritable(h.target, h.layout.patchLength))
+            return HookStatus::MemoryProtect;
+
     ThreadFreezer threads;
-    moveStoppedThreads(threads);
-    HookStatus result = HookStatus::Ok;
+    if (threads.status() != HookStatus::Ok)
+        return threads.status();
+    for (const Hook& h : hooks_)
+        if (!h.enabled && std::memcmp(h.target, h.original.data(), h.layout.patchLength) != 0)
+            return HookStatus::TargetChanged;
+    // A thread moved before a later one fails is harmless: the trampoline runs the same code.
+    if (!moveStoppedThreads(threads))
+        return HookStatus::ThreadsNotFrozen;
+
     for (Hook& h : hooks_) {
         if (h.enabled)
             continue;
-        DWORD old = 0;
-        if (!VirtualProtect(h.target, h.layout.patchLength, PAGE_EXECUTE_READWRITE, &old)) {
-            result = HookStatus::MemoryProtect;
-            continue;
-        }
         const auto jump = JumpBytes(Address(h.target), Address(h.detour));
         std::memcpy(h.target, jump.data(), jump.size());
-        VirtualProtect(h.target, h.layout.patchLength, old, &old);
         FlushInstructionCache(GetCurrentProcess(), h.target, jump.size());
         h.enabled = true;
     }
-    return result;
+    return HookStatus::Ok;
+}
+
+void HookTable::discardPending() {
+    // Their trampoline slots are not handed out again: a thread moved into one by a failed
+    // enableAll may still be running there.
+    std::erase_if(hooks_, [](const Hook& h) { return !h.enabled; });
 }
 
 namespace {
@@ -115,6 +130,13 @@ HookStatus HookEnableAll() {
     if (!ProcessTable())
         return HookStatus::NotInitialised;
     return ProcessTable()->enableAll();
+}
+
+HookStatus HookDiscardPending() {
+    if (!ProcessTable())
+        return HookStatus::NotInitialised;
+    ProcessTable()->discardPending();
+    return HookStatus::Ok;
 }
 
 } // namespace vantor::hook

@@ -1,24 +1,33 @@
 #pragma once
 // The hooks of a process: each a target function, the detour that replaces it and the
-// trampoline through which the detour reaches the original code.
-#include "hook/HookStatus.h"
+// trampoline through which the detour reaches the original code. Internal to the detour module,
+// which offers it through hook/Hook.h; tests use it directly to have tables of their own.
+#include "hook/Hook.h"
 #include "hook/Trampoline.h"
 #include "hook/win32/CodeMemory.h"
 
+#include <array>
 #include <vector>
 
 namespace vantor::hook {
 
+class ThreadFreezer;
+
 class HookTable {
 public:
-    // Prepares the trampoline of a hook on target; the target itself is not touched until
-    // enableAll. On success *trampoline is the entry to the original code.
+    // Prepares the trampoline of a hook on target and keeps the bytes it will overwrite; the
+    // target itself is not touched until enableAll. On success *trampoline is the entry to the
+    // original code.
     HookStatus create(void* target, void* detour, void** trampoline);
 
-    // Writes the jump to its detour over every target not yet enabled. The process's other
-    // threads are held meanwhile, and one stopped inside the bytes being overwritten carries on
-    // at the same instruction in the trampoline.
+    // Writes the jump to its detour over every target not yet enabled, all of them or none: the
+    // pages are made writable first, then the process's other threads are held, each target is
+    // checked against the bytes kept when its hook was created, and a thread stopped inside the
+    // bytes being overwritten is moved to the same instruction in the trampoline.
     HookStatus enableAll();
+
+    // Forgets the hooks not yet enabled.
+    void discardPending();
 
 private:
     struct Hook {
@@ -26,17 +35,13 @@ private:
         void* detour;
         std::uint8_t* trampoline;
         Trampoline layout;
+        std::array<std::uint8_t, kMaxTrampolineSize> original; // the first patchLength bytes
         bool enabled;
     };
-    void moveStoppedThreads(class ThreadFreezer& threads) const;
+    bool moveStoppedThreads(ThreadFreezer& threads) const;
 
     std::vector<Hook> hooks_;
     TrampolineMemory memory_;
 };
-
-// The process-wide table, used with these three calls.
-HookStatus HookInitialise();
-HookStatus HookCreate(void* target, void* detour, void** trampoline);
-HookStatus HookEnableAll();
 
 } // namespace vantor::hook

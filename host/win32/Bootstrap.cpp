@@ -13,8 +13,6 @@ namespace vantor {
 
 namespace {
 
-HMODULE toolModule = nullptr;
-
 constexpr char kUnsupportedHostText[] =
     "This .exe is not supported.\nPlease use v1.4 English duzu.exe (6,88 MB (7.217.152 bytes)).";
 constexpr char kCaption[] = "Vantor v1.1";
@@ -45,10 +43,6 @@ DWORD WINAPI StartupThreadEntry(void*) {
 
 } // namespace
 
-HMODULE ToolModule() {
-    return toolModule;
-}
-
 BOOL AttachHandler(HMODULE module, DWORD reason) {
     if (reason != DLL_PROCESS_ATTACH)
         return TRUE;
@@ -56,7 +50,7 @@ BOOL AttachHandler(HMODULE module, DWORD reason) {
         MessageBoxA(nullptr, kUnsupportedHostText, kCaption, MB_ICONERROR);
         return FALSE;
     }
-    toolModule = module;
+    Instance().module = module;
     DisableThreadLibraryCalls(module);
     // Without its start-up thread the tool stays inactive and the host runs on untouched.
     if (HANDLE thread = CreateThread(nullptr, 0, &StartupThreadEntry, nullptr, 0, nullptr))
@@ -65,11 +59,15 @@ BOOL AttachHandler(HMODULE module, DWORD reason) {
 }
 
 void StartupThread() {
-    ToolContext& tool = Tool();
+    ToolInstance& instance = Instance();
+    if (!instance.context)
+        return;
+    ToolContext& tool = *instance.context;
     ReadSettings(tool.settingsFile, tool.settings); // before any detour can run a frame
     SetCallGateState(tool.state);
     ApplyCodePatches();
-    InstallDetours(WaitForDevice());
+    // All three detours or none; without them the tool stays inactive and the host runs on.
+    InstallDetours(DeviceDetourTargets(WaitForDevice()), instance.trampolines);
 }
 
 } // namespace vantor

@@ -9,7 +9,4 @@ BOOL AttachHandler(HMODULE module, DWORD reason);
 // Body of the start-up thread: settings, code patches, wait for the device, detours.
 void StartupThread();
 
-// The library's own module, stored at attach (fonts are loaded from its resources).
-HMODULE ToolModule();
-
 } // namespace vantor

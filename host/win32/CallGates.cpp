@@ -1,6 +1,9 @@
 #include "host/win32/CallGates.h"
 
 #include "host/HostAddresses.h"
+#include "host/win32/ToolInstance.h"
+
+#include <cstddef>
 
 // Written in assembly so that the code is exactly this, whatever the optimisation level: the
 // host's object pointer stays in ECX and the host function is entered by a jump, never a call.
@@ -8,11 +11,11 @@
 // library being moved to another base.
 static_assert(sizeof(vantor::Shared<bool>) == 1, "HostCallGate reads each flag as one byte");
 static_assert(vantor::host::kCallGateTarget == 0x585290, "keep the assembly below in step");
-
-extern "C" {
-const volatile void* gCallGateOverlayVisible = nullptr;
-const volatile void* gCallGateCameraEnabled = nullptr;
-}
+// The flag pointers are read from the process state at offsets 0 and 4.
+static_assert(offsetof(vantor::ToolInstance, callGate) == 0 &&
+                  offsetof(vantor::CallGateFlags, overlayVisible) == 0 &&
+                  offsetof(vantor::CallGateFlags, cameraEnabled) == 4,
+              "keep the assembly below in step");
 
 asm(R"(
     .text
@@ -20,10 +23,10 @@ asm(R"(
     .globl _HostCallGate
     .def _HostCallGate; .scl 2; .type 32; .endef
 _HostCallGate:
-    movl _gCallGateOverlayVisible, %eax
+    movl _gVantorInstance, %eax
     cmpb $0, (%eax)
     jne 1f
-    movl _gCallGateCameraEnabled, %eax
+    movl _gVantorInstance+4, %eax
     cmpb $0, (%eax)
     jne 1f
     movl $0x585290, %eax
@@ -41,8 +44,7 @@ _NullCall:
 namespace vantor {
 
 void SetCallGateState(const ToolState& state) {
-    gCallGateOverlayVisible = &state.overlayVisible;
-    gCallGateCameraEnabled = &state.cameraEnabled;
+    Instance().callGate = {&state.overlayVisible, &state.cameraEnabled};
 }
 
 } // namespace vantor

@@ -14,7 +14,13 @@ void NullCall();
 
 namespace vantor {
 
-// The flags HostCallGate reads. Set before the call site is patched.
+// Where HostCallGate finds the two flags it reads, each one byte.
+struct CallGateFlags {
+    const volatile void* overlayVisible = nullptr;
+    const volatile void* cameraEnabled = nullptr;
+};
+
+// Points the gate at the flags of `state`. Set before the call site is patched.
 void SetCallGateState(const ToolState& state);
 
 } // namespace vantor

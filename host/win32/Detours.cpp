@@ -1,7 +1,6 @@
 #include "host/win32/Detours.h"
 
 #include "camera/ViewOverride.h"
-#include "hook/win32/HookTable.h"
 #include "host/FrameDriver.h"
 #include "host/HostMemory.h"
 #include "host/win32/ToolInstance.h"
@@ -12,49 +11,73 @@ namespace vantor {
 
 namespace {
 
-DetourTrampolines trampolines;
+using hook::HookStatus;
 
-template <class Fn> void Create(void* target, Fn detour, Fn& trampoline) {
+template <class Fn> HookStatus Create(void* target, Fn detour, Fn& trampoline) {
     void* entry = nullptr;
-    // A hook that cannot be made is simply absent: its detour is never reached, so its
-    // trampoline is never needed.
-    if (hook::HookCreate(target, reinterpret_cast<void*>(detour), &entry) == hook::HookStatus::Ok)
+    const HookStatus s = hook::HookCreate(target, reinterpret_cast<void*>(detour), &entry);
+    if (s == HookStatus::Ok)
         trampoline = reinterpret_cast<Fn>(entry);
+    return s;
 }
 
 } // namespace
 
-DetourTrampolines& Trampolines() {
-    return trampolines;
+DetourTargets DeviceDetourTargets(IDirect3DDevice9* device) {
+    void** methods = *reinterpret_cast<void***>(device);
+    return {methods[kDeviceResetSlot], methods[kDeviceEndSceneSlot],
+            HostPtr(host::kSetCameraMatrix)};
 }
 
 HRESULT WINAPI EndSceneHook(IDirect3DDevice9* device) {
-    try {
-        RunFrame(Tool());
-    } catch (...) {
-        // The host's frame goes on whatever happened in the tool's.
+    const ToolInstance& instance = Instance();
+    if (instance.context) {
+        try {
+            RunFrame(*instance.context);
+        } catch (...) {
+            // The host's frame goes on whatever happened in the tool's.
+        }
     }
-    return trampolines.endScene(device);
+    return instance.trampolines.endScene(device);
 }
 
 HRESULT WINAPI ResetHook(IDirect3DDevice9* device, D3DPRESENT_PARAMETERS* parameters) {
-    return trampolines.reset(device, parameters);
+    return Instance().trampolines.reset(device, parameters);
 }
 
 // The host calls in with no promise of a 16-byte aligned stack.
 __attribute__((force_align_arg_pointer)) void __thiscall CameraMatrixDetour(void* camera,
                                                                             void* view, float arg) {
-    CameraMatrixHook(Tool(), static_cast<HostAddr>(reinterpret_cast<std::uintptr_t>(camera)), view,
-                     arg);
+    const ToolInstance& instance = Instance();
+    if (!instance.context) {
+        instance.trampolines.setCameraMatrix(camera, view, arg);
+        return;
+    }
+    CameraMatrixHook(*instance.context,
+                     static_cast<HostAddr>(reinterpret_cast<std::uintptr_t>(camera)), view, arg);
 }
 
-void InstallDetours(IDirect3DDevice9* device) {
-    void** methods = *reinterpret_cast<void***>(device);
-    hook::HookInitialise();
-    Create(methods[kDeviceResetSlot], &ResetHook, trampolines.reset);
-    Create(methods[kDeviceEndSceneSlot], &EndSceneHook, trampolines.endScene);
-    Create(HostPtr(host::kSetCameraMatrix), &CameraMatrixDetour, trampolines.setCameraMatrix);
-    hook::HookEnableAll();
+HookStatus InstallDetours(const DetourTargets& targets, DetourTrampolines& trampolines) {
+    HookStatus s = hook::HookInitialise();
+    if (s == HookStatus::AlreadyInitialised) // one table per process either way
+        s = HookStatus::Ok;
+    DetourTrampolines made;
+    if (s == HookStatus::Ok)
+        s = Create(targets.reset, &ResetHook, made.reset);
+    if (s == HookStatus::Ok)
+        s = Create(targets.endScene, &EndSceneHook, made.endScene);
+    if (s == HookStatus::Ok)
+        s = Create(targets.setCameraMatrix, &CameraMatrixDetour, made.setCameraMatrix);
+    if (s == HookStatus::Ok) {
+        // A detour may run the moment its jump is written.
+        trampolines = made;
+        s = hook::HookEnableAll();
+    }
+    if (s != HookStatus::Ok) {
+        hook::HookDiscardPending();
+        trampolines = DetourTrampolines{};
+    }
+    return s;
 }
 
 } // namespace vantor

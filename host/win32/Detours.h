@@ -2,6 +2,7 @@
 // The three detours installed at start-up and the trampolines through which each reaches the
 // code it replaced.
 #include "camera/CameraMath.h"
+#include "hook/Hook.h"
 
 #include <windows.h>
 
@@ -23,7 +24,16 @@ struct DetourTrampolines {
     SetCameraMatrixFn setCameraMatrix = nullptr;
 };
 
-DetourTrampolines& Trampolines();
+// The code the three detours go on.
+struct DetourTargets {
+    void* reset = nullptr;
+    void* endScene = nullptr;
+    void* setCameraMatrix = nullptr;
+};
+
+// The code the device's method table points to (the detours act for every device that uses
+// it), and the host's camera-matrix function.
+DetourTargets DeviceDetourTargets(IDirect3DDevice9* device);
 
 // The frame driver, then the host's EndScene.
 HRESULT WINAPI EndSceneHook(IDirect3DDevice9* device);
@@ -33,7 +43,10 @@ HRESULT WINAPI ResetHook(IDirect3DDevice9* device, D3DPRESENT_PARAMETERS* parame
 // the float on the stack, removed by the callee.
 void __thiscall CameraMatrixDetour(void* camera, void* view, float arg);
 
-// Creates the three hooks, in this order, and enables them together.
-void InstallDetours(IDirect3DDevice9* device);
+// Creates the three hooks, in this order, and enables them together, filling `trampolines`
+// first. When any step fails none is enabled, the hooks made are forgotten, `trampolines` is
+// left empty and the host's code untouched: the game runs on without the tool (a Reset detour
+// missing while EndScene's is live would lose the device once the overlay owns device objects).
+hook::HookStatus InstallDetours(const DetourTargets& targets, DetourTrampolines& trampolines);
 
 } // namespace vantor

@@ -5,6 +5,12 @@
 #include "host/win32/Win32Platform.h"
 #include "settings/SettingsFile.h"
 
+// Named for HostCallGate's assembly (host/win32/CallGates.cpp); C++ goes through Instance().
+// Constant-initialised, so it is valid before any other static object of the library.
+extern "C" {
+constinit vantor::ToolInstance gVantorInstance{};
+}
+
 namespace vantor {
 
 namespace {
@@ -13,20 +19,24 @@ Win32Platform platform;
 Win32FileSystem fileSystem;
 ToolContext tool;
 
-// Runs at load, after the objects above (same file, declaration order). The settings file
-// beside the library is parsed now; the start-up thread reads the settings from it.
-[[maybe_unused]] const bool wired = [] {
-    tool.platform = &platform;
-    tool.fileSystem = &fileSystem;
-    tool.host = &Win32HostFunctions();
-    tool.settingsFile = IniDocument(kSettingsFileName, platform.libraryPath());
-    return true;
-}();
+// Made after the objects above (same file, declaration order), destroyed before them.
+struct ContextLink {
+    // The settings file beside the library is parsed now; the start-up thread reads the
+    // settings from it.
+    ContextLink() {
+        tool.platform = &platform;
+        tool.fileSystem = &fileSystem;
+        tool.host = &Win32HostFunctions();
+        tool.settingsFile = IniDocument(kSettingsFileName, platform.libraryPath());
+        gVantorInstance.context = &tool;
+    }
+    ~ContextLink() { gVantorInstance.context = nullptr; }
+} link;
 
 } // namespace
 
-ToolContext& Tool() {
-    return tool;
+ToolInstance& Instance() {
+    return gVantorInstance;
 }
 
 } // namespace vantor

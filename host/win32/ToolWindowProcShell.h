@@ -1,15 +1,14 @@
 #pragma once
-#include "host/ToolContext.h"
-
-#include <windows.h>
+// The tool's replacement of the host window's procedure: a thin Win32 shell around
+// ToolWindowProc (host/Hotkeys.h).
+#include "host/ToolState.h"
+#include "host/WindowMessage.h"
 
 namespace vantor {
 
-// The overlay's Win32 message handler (the Dear ImGui Win32 back-end's).
-using OverlayWndProc = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
-
-// Replaces the procedure of the host window with the tool's, once per process; every message the
-// tool does not consume goes on to the previous procedure.
-void InstallToolWindowProc(ToolContext& ctx, HWND window, OverlayWndProc overlay);
+// Replaces the procedure of `window` (the host's HWND) with the tool's, once per process (see
+// state.windowProcInstalled). Each message goes to `overlay` first while the overlay is shown;
+// every message the tool does not consume goes on to the previous procedure.
+void InstallToolWindowProc(ToolState& state, void* window, OverlayMessageHandler overlay);
 
 } // namespace vantor

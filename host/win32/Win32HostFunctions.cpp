@@ -1,6 +1,6 @@
 #include "host/win32/Win32HostFunctions.h"
 
-#include "host/win32/Detours.h"
+#include "host/win32/ToolInstance.h"
 
 #include <cstdint>
 
@@ -17,8 +17,8 @@ void LookAt(void*, Matrix4* out, const Vector4* eye, const Vector4* target, cons
 
 // The host's own camera function, reached through its detour's trampoline.
 void SetCameraMatrix(void*, HostAddr camera, void* view, float arg) {
-    Trampolines().setCameraMatrix(reinterpret_cast<void*>(static_cast<std::uintptr_t>(camera)),
-                                  view, arg);
+    Instance().trampolines.setCameraMatrix(
+        reinterpret_cast<void*>(static_cast<std::uintptr_t>(camera)), view, arg);
 }
 
 const HostFunctions g_functions{nullptr, LookAt, SetCameraMatrix};

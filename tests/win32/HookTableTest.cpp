@@ -1,4 +1,5 @@
 #include "hook/win32/HookTable.h"
+#include "tests/win32/HookFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -7,111 +8,15 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <thread>
-
-// Functions to hook, each in a block of code that can be copied anywhere (it branches only
-// within itself), so every test hooks fresh copies. All take their argument in ECX (fastcall).
-extern "C" {
-extern const unsigned char HookCaseHotPatch[], HookCaseHotPatchEnd[];
-extern const unsigned char HookCaseCallFirst[], HookCaseCallFirstEnd[];
-extern const unsigned char HookCaseShortJcc[], HookCaseShortJccEnd[];
-extern const unsigned char HookCaseFrame[], HookCaseFrameEnd[];
-extern const unsigned char HookCaseLoopBack[], HookCaseLoopBackEnd[];
-extern volatile int parkedResult;
-void ParkedReturn();
-void SpinForever();
-}
-volatile int parkedResult = 0;
-
-asm(R"(
-    .text
-    .globl _HookCaseHotPatch, _HookCaseHotPatchEnd
-_HookCaseHotPatch:                  # 2x + 1
-    .byte 0x8B, 0xFF                # mov edi, edi
-    .byte 0x55                      # push ebp
-    .byte 0x8B, 0xEC                # mov ebp, esp
-    leal (%ecx,%ecx), %eax
-    addl $1, %eax
-    popl %ebp
-    ret
-_HookCaseHotPatchEnd:
-
-    .globl _HookCaseCallFirst, _HookCaseCallFirstEnd
-_HookCaseCallFirst:                 # 3x + 5
-    .byte 0xE8                      # call rel32 to the helper below
-    .long 1f - (. + 4)
-    addl $5, %eax
-    ret
-1:  leal (%ecx,%ecx,2), %eax
-    ret
-_HookCaseCallFirstEnd:
-
-    .globl _HookCaseShortJcc, _HookCaseShortJccEnd
-_HookCaseShortJcc:                  # x >= 0: 2x, x < 0: -x
-    testl %ecx, %ecx
-    .byte 0x78, 1f - (. + 1)        # js rel8
-    leal (%ecx,%ecx), %eax
-    ret
-1:  movl %ecx, %eax
-    negl %eax
-    ret
-_HookCaseShortJccEnd:
-
-    .globl _HookCaseFrame, _HookCaseFrameEnd
-_HookCaseFrame:                     # x + 7
-    .byte 0x55                      # push ebp
-    .byte 0x8B, 0xEC                # mov ebp, esp
-    .byte 0x83, 0xEC, 0x08          # sub esp, 8
-    movl %ecx, -4(%ebp)
-    movl -4(%ebp), %eax
-    addl $7, %eax
-    leave
-    ret
-_HookCaseFrameEnd:
-
-    .globl _HookCaseLoopBack, _HookCaseLoopBackEnd
-_HookCaseLoopBack:                  # counts ECX down to zero
-1:  .byte 0x49                      # dec ecx
-    .byte 0x75, 1b - (. + 1)        # jnz rel8 back to the first byte
-    movl %ecx, %eax
-    ret
-_HookCaseLoopBackEnd:
-
-    .globl _ParkedReturn
-_ParkedReturn:                      # where a parked thread's function returns to
-    movl %eax, _parkedResult
-    pushl $0
-    call _ExitThread@4
-
-    .globl _SpinForever
-_SpinForever:
-    pause
-    jmp _SpinForever
-)");
 
 namespace vantor::hook {
 namespace {
 
-using Fn = int(__fastcall*)(int);
-
-// A copy of one block of code in its own executable page.
-class CodeCopy {
-public:
-    CodeCopy(const unsigned char* begin, const unsigned char* end) {
-        page_ = static_cast<unsigned char*>(
-            VirtualAlloc(nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_EXECUTE_READWRITE));
-        std::memcpy(page_, begin, end - begin);
-        size_ = end - begin;
-    }
-    // Never freed: a hook on it cannot be taken back.
-    unsigned char* code() const { return page_; }
-    Fn fn() const { return reinterpret_cast<Fn>(page_); }
-    std::size_t size() const { return size_; }
-
-private:
-    unsigned char* page_;
-    std::size_t size_;
-};
+using test::Address;
+using test::CodeCopy;
+using test::Fn;
 
 // Detours add 1000 to what the original returns through the trampoline; one per slot so that
 // several hooks can be live at once.
@@ -171,12 +76,16 @@ TEST(HookTable, DetourRunsAndTrampolineReachesTheOriginal) {
 TEST(HookTable, RefusalsLeaveTheTargetUntouched) {
     CodeCopy loop(HookCaseLoopBack, HookCaseLoopBackEnd);
     CodeCopy frame(HookCaseFrame, HookCaseFrameEnd);
+    CodeCopy breakpoint(HookCaseFrame, HookCaseFrameEnd);
+    breakpoint.code()[0] = 0xCC; // as a debugger leaves it
     void* data = VirtualAlloc(nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
     std::memcpy(data, HookCaseFrame, HookCaseFrameEnd - HookCaseFrame);
 
     HookTable table;
     void* trampoline = nullptr;
     EXPECT_EQ(table.create(loop.code(), detours[0], &trampoline), HookStatus::BranchIntoPatch);
+    EXPECT_EQ(table.create(breakpoint.code(), detours[0], &trampoline),
+              HookStatus::BreakpointAtTarget);
     EXPECT_EQ(table.create(data, detours[0], &trampoline), HookStatus::NotExecutable);
     EXPECT_EQ(table.create(frame.code(), data, &trampoline), HookStatus::NotExecutable);
     EXPECT_EQ(trampoline, nullptr);
@@ -188,15 +97,30 @@ TEST(HookTable, RefusalsLeaveTheTargetUntouched) {
     ASSERT_EQ(table.enableAll(), HookStatus::Ok);
     EXPECT_EQ(std::memcmp(loop.code(), HookCaseLoopBack, loop.size()), 0);
     EXPECT_EQ(loop.fn()(5), 0);
+    EXPECT_EQ(breakpoint.code()[0], 0xCC);
+    EXPECT_EQ(std::memcmp(breakpoint.code() + 1, HookCaseFrame + 1, breakpoint.size() - 1), 0);
     EXPECT_EQ(frame.code()[0], 0xE9);
 }
+
+// The process's table is made once for the whole program, before any test; until then every
+// call refuses.
+class ProcessTableSetUp : public ::testing::Environment {
+public:
+    void SetUp() override {
+        CodeCopy copy(HookCaseHotPatch, HookCaseHotPatchEnd);
+        void* trampoline = nullptr;
+        EXPECT_EQ(HookCreate(copy.code(), detours[0], &trampoline), HookStatus::NotInitialised);
+        EXPECT_EQ(HookEnableAll(), HookStatus::NotInitialised);
+        EXPECT_EQ(HookDiscardPending(), HookStatus::NotInitialised);
+        EXPECT_EQ(HookInitialise(), HookStatus::Ok);
+    }
+};
+[[maybe_unused]] ::testing::Environment* const processTableSetUp =
+    ::testing::AddGlobalTestEnvironment(new ProcessTableSetUp);
 
 TEST(HookTable, ProcessTableNeedsInitialisingOnce) {
     CodeCopy copy(HookCaseHotPatch, HookCaseHotPatchEnd);
     void* trampoline = nullptr;
-    EXPECT_EQ(HookCreate(copy.code(), detours[0], &trampoline), HookStatus::NotInitialised);
-    EXPECT_EQ(HookEnableAll(), HookStatus::NotInitialised);
-    ASSERT_EQ(HookInitialise(), HookStatus::Ok);
     EXPECT_EQ(HookInitialise(), HookStatus::AlreadyInitialised);
     ASSERT_EQ(HookCreate(copy.code(), detours[0], &trampoline), HookStatus::Ok);
     trampolines[0] = reinterpret_cast<Fn>(trampoline);
@@ -204,8 +128,6 @@ TEST(HookTable, ProcessTableNeedsInitialisingOnce) {
     EXPECT_EQ(copy.fn()(4), 1009);
 }
 
-// Another thread calls every target all the while; each call must give either the original's
-// result or the detour's, before, during and after the rewrite.
 // Calls the targets round and round on its own thread until it is destroyed, sorting each
 // result as the original's, the detour's, or wrong.
 class Caller {
@@ -299,6 +221,132 @@ TEST(HookTable, ThreadStoppedInsideOverwrittenBytesMovesToTheTrampoline) {
     ASSERT_EQ(WaitForSingleObject(thread, 20000), WAIT_OBJECT_0);
     CloseHandle(thread);
     EXPECT_EQ(parkedResult, 42);
+}
+
+std::uint32_t JumpTarget(const unsigned char* at) {
+    std::uint32_t rel = 0;
+    std::memcpy(&rel, at + 1, 4);
+    return Address(at) + 5 + rel;
+}
+
+// Something rewrote a target between create and enableAll: nothing at all is written, not even to
+// the other target of the same table, and the target stays as the change left it.
+TEST(HookTable, TargetChangedSinceItsHookWasMadeWritesNothing) {
+    const struct {
+        const char* name;
+        void (*change)(unsigned char* code);
+    } cases[] = {
+        {"another tool hooked it",
+         [](unsigned char* code) {
+             HookTable otherTool;
+             void* trampoline = nullptr;
+             ASSERT_EQ(otherTool.create(code, detours[1], &trampoline), HookStatus::Ok);
+             trampolines[1] = reinterpret_cast<Fn>(trampoline);
+             ASSERT_EQ(otherTool.enableAll(), HookStatus::Ok);
+         }},
+        {"a breakpoint on its first byte", [](unsigned char* code) { code[0] = 0xCC; }},
+        {"a byte of its second instruction", [](unsigned char* code) { code[2] = 0x90; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CodeCopy changed(HookCaseHotPatch, HookCaseHotPatchEnd);
+        CodeCopy untouched(HookCaseFrame, HookCaseFrameEnd);
+        HookTable table;
+        void* trampoline = nullptr;
+        ASSERT_EQ(table.create(changed.code(), detours[0], &trampoline), HookStatus::Ok);
+        ASSERT_EQ(table.create(untouched.code(), detours[3], &trampoline), HookStatus::Ok);
+        c.change(changed.code());
+        unsigned char afterChange[8];
+        std::memcpy(afterChange, changed.code(), sizeof afterChange);
+
+        const HookStatus got = table.enableAll();
+        EXPECT_EQ(got, HookStatus::TargetChanged) << HookStatusText(got);
+        EXPECT_EQ(std::memcmp(changed.code(), afterChange, sizeof afterChange), 0);
+        EXPECT_EQ(std::memcmp(untouched.code(), HookCaseFrame, untouched.size()), 0);
+        EXPECT_EQ(untouched.fn()(3), 10);
+    }
+}
+
+// Detours that note the order in which they run.
+std::string chainLog;
+Fn ourTrampoline, otherToolTrampoline;
+int __fastcall OurDetour(int x) {
+    chainLog += "ours ";
+    return ourTrampoline(x) + 1000;
+}
+int __fastcall OtherToolDetour(int x) {
+    chainLog += "other ";
+    return otherToolTrampoline(x) + 100;
+}
+
+// Another overlay or recorder got there first, so the target begins with its jump. Our
+// trampoline carries that jump, re-aimed: a call runs our detour, the other tool's, then the
+// original.
+TEST(HookTable, TargetHookedByAnotherToolBeforeUsRunsBothDetours) {
+    CodeCopy copy(HookCaseFrame, HookCaseFrameEnd);
+    HookTable otherTool, ours;
+    void* trampoline = nullptr;
+    ASSERT_EQ(otherTool.create(copy.code(), reinterpret_cast<void*>(&OtherToolDetour), &trampoline),
+              HookStatus::Ok);
+    otherToolTrampoline = reinterpret_cast<Fn>(trampoline);
+    ASSERT_EQ(otherTool.enableAll(), HookStatus::Ok);
+    ASSERT_EQ(JumpTarget(copy.code()), Address(reinterpret_cast<void*>(&OtherToolDetour)));
+
+    ASSERT_EQ(ours.create(copy.code(), reinterpret_cast<void*>(&OurDetour), &trampoline),
+              HookStatus::Ok);
+    ourTrampoline = reinterpret_cast<Fn>(trampoline);
+    ASSERT_EQ(ours.enableAll(), HookStatus::Ok);
+    EXPECT_EQ(JumpTarget(copy.code()), Address(reinterpret_cast<void*>(&OurDetour)));
+    for (int x : kInputs) {
+        chainLog.clear();
+        EXPECT_EQ(copy.fn()(x), x + 7 + 1100) << "x = " << x;
+        EXPECT_EQ(chainLog, "ours other ");
+    }
+    chainLog.clear();
+    EXPECT_EQ(ourTrampoline(5), 5 + 7 + 100);
+    EXPECT_EQ(chainLog, "other ");
+}
+
+// Five bytes of jump across two pages whose protections differ: each page gets its own back.
+TEST(HookTable, JumpAcrossAPageBoundaryKeepsEachPagesProtection) {
+    const struct {
+        DWORD first, second;
+    } cases[] = {{PAGE_EXECUTE_READ, PAGE_EXECUTE_READWRITE},
+                 {PAGE_EXECUTE_READWRITE, PAGE_EXECUTE_READ}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::hex << "pages " << c.first << ", " << c.second);
+        test::TwoPages pages(PAGE_EXECUTE_READWRITE, PAGE_EXECUTE_READWRITE);
+        unsigned char* code = pages.boundary() - 2;
+        std::memcpy(code, HookCaseHotPatch, HookCaseHotPatchEnd - HookCaseHotPatch);
+        pages.protect(0, c.first);
+        pages.protect(1, c.second);
+
+        HookTable table;
+        void* trampoline = nullptr;
+        ASSERT_EQ(table.create(code, detours[0], &trampoline), HookStatus::Ok);
+        trampolines[0] = reinterpret_cast<Fn>(trampoline);
+        ASSERT_EQ(table.enableAll(), HookStatus::Ok);
+        EXPECT_EQ(JumpTarget(code), Address(detours[0]));
+        EXPECT_EQ(pages.protection(0), c.first);
+        EXPECT_EQ(pages.protection(1), c.second);
+        EXPECT_EQ(reinterpret_cast<Fn>(code)(3), 1007);
+    }
+}
+
+// Holding every other thread fails on one that is already suspended as often as the system
+// allows: the jump is not written while that thread could be anywhere.
+TEST(HookTable, ThreadThatCannotBeStoppedMeansNothingIsWritten) {
+    test::UnsuspendableThread stuck;
+    ASSERT_LT(stuck.suspensions(), 1000u) << "no suspension limit to run into";
+    CodeCopy copy(HookCaseFrame, HookCaseFrameEnd);
+    HookTable table;
+    void* trampoline = nullptr;
+    ASSERT_EQ(table.create(copy.code(), detours[3], &trampoline), HookStatus::Ok);
+
+    const HookStatus got = table.enableAll();
+    EXPECT_EQ(got, HookStatus::ThreadsNotFrozen) << HookStatusText(got);
+    EXPECT_EQ(std::memcmp(copy.code(), HookCaseFrame, copy.size()), 0);
+    EXPECT_EQ(copy.fn()(3), 10);
 }
 
 } // namespace
