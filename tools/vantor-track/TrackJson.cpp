@@ -317,13 +317,28 @@ private:
         return true;
     }
 
-    bool objectStart(bool& more) {
+    // After an opening bracket: whether an item (a member) comes before the closing one.
+    bool containerStart(char close, bool& more) {
         src_.space();
-        more = src_.peek() != '}';
+        more = src_.peek() != close;
         if (!more)
             src_.next();
         return true;
     }
+    // After an item: a comma (more to come) or the closing bracket.
+    bool containerNext(char close, bool& more) {
+        src_.space();
+        const int c = src_.peek();
+        if (c != ',' && c != close)
+            return fail(std::string("expected ',' or '") + close + "'");
+        src_.next();
+        more = c == ',';
+        return true;
+    }
+    bool objectStart(bool& more) { return containerStart('}', more); }
+    bool objectNext(bool& more) { return containerNext('}', more); }
+    bool arrayStart(bool& more) { return containerStart(']', more); }
+    bool arrayNext(bool& more) { return containerNext(']', more); }
     // The next member's key into key_, up to its value.
     bool memberKey() {
         src_.space();
@@ -337,32 +352,6 @@ private:
         src_.next();
         return true;
     }
-    bool objectNext(bool& more) {
-        src_.space();
-        const int c = src_.peek();
-        if (c != ',' && c != '}')
-            return fail("expected ',' or '}'");
-        src_.next();
-        more = c == ',';
-        return true;
-    }
-    bool arrayStart(bool& more) {
-        src_.space();
-        more = src_.peek() != ']';
-        if (!more)
-            src_.next();
-        return true;
-    }
-    bool arrayNext(bool& more) {
-        src_.space();
-        const int c = src_.peek();
-        if (c != ',' && c != ']')
-            return fail("expected ',' or ']'");
-        src_.next();
-        more = c == ',';
-        return true;
-    }
-
     bool literal(std::string_view word, Position at) {
         for (const char c : word) {
             if (src_.peek() != static_cast<unsigned char>(c))
@@ -501,8 +490,7 @@ private:
 
     // ---- The track's fields: a fault is noted with its rank and reading goes on.
 
-    void integer(const Value& v, int rank, const Where& where, std::int32_t& out,
-                 Fault& fault) {
+    void integer(const Value& v, int rank, const Where& where, std::int32_t& out, Fault& fault) {
         if (v.kind != Kind::Number)
             return fault.offer(rank, v.at, where,
                                std::string("expected a whole number, found ") + KindName(v.kind));
