@@ -1,6 +1,7 @@
 #include "TrackJson.h"
 
 #include "FloatText.h"
+#include "NodeText.h"
 
 #include <algorithm>
 #include <bit>
@@ -24,6 +25,9 @@ char* WriteText(char* p, std::string_view text) {
     std::memcpy(p, text.data(), text.size());
     return p + text.size();
 }
+
+// A value's text: at most 16 characters ("NaN:0x7FC00001" and its quotes), or a float's text.
+constexpr std::size_t kNumberRoom = kFloatTextCapacity;
 
 char* WriteNumber(char* p, const float& v) {
     if (std::isfinite(v))
@@ -697,39 +701,26 @@ private:
 } // namespace
 
 void WriteTrackJson(const CameraTrack& track, TextOutput& out) {
-    char* p = out.reserve(64);
-    p = WriteText(p, "{\"mode\": ");
-    p = std::to_chars(p, p + 12, track.mode).ptr;
-    out.commit(WriteText(p, ", \"nodes\": ["));
+    static constexpr TextPiece kPieces[12] = {"\n  {\"number\": ",
+                                              ", \"position\": [",
+                                              ", ",
+                                              ", ",
+                                              "], \"orientation\": [",
+                                              ", ",
+                                              ", ",
+                                              ", ",
+                                              "], \"fieldOfView\": ",
+                                              ", \"time\": ",
+                                              ", \"speed\": ",
+                                              "}"};
+    out.append("{\"mode\": " + std::to_string(track.mode) + ", \"nodes\": [");
     bool first = true;
     for (const CameraNode* node : track.nodes) {
-        const CameraNode& n = *node;
-        // 150 characters of keys and punctuation, the number and 10 values of at most 16 each.
-        p = out.reserve(512);
-        p = WriteText(p, first ? "\n  {\"number\": " : ",\n  {\"number\": ");
+        char* p = out.reserve(1 + NodeTextRoom(kNumberRoom));
+        if (!first)
+            *p++ = ',';
         first = false;
-        p = std::to_chars(p, p + 12, n.number).ptr;
-        p = WriteText(p, ", \"position\": [");
-        p = WriteNumber(p, n.position.x);
-        p = WriteText(p, ", ");
-        p = WriteNumber(p, n.position.y);
-        p = WriteText(p, ", ");
-        p = WriteNumber(p, n.position.z);
-        p = WriteText(p, "], \"orientation\": [");
-        p = WriteNumber(p, n.orientation.x);
-        p = WriteText(p, ", ");
-        p = WriteNumber(p, n.orientation.y);
-        p = WriteText(p, ", ");
-        p = WriteNumber(p, n.orientation.z);
-        p = WriteText(p, ", ");
-        p = WriteNumber(p, n.orientation.w);
-        p = WriteText(p, "], \"fieldOfView\": ");
-        p = WriteNumber(p, n.fieldOfView);
-        p = WriteText(p, ", \"time\": ");
-        p = WriteNumber(p, n.time);
-        p = WriteText(p, ", \"speed\": ");
-        p = WriteNumber(p, n.speed);
-        out.commit(WriteText(p, "}"));
+        out.commit(WriteNodeText(p, *node, kPieces, WriteNumber));
     }
     out.append(first ? "]}\n" : "\n]}\n");
 }

@@ -5,6 +5,7 @@
 //   sample FILE --dt S [--frames N]   the playback, one line per frame
 // Exit status: 0 done, 1 bad input (nothing written), 2 wrong usage.
 #include "FloatText.h"
+#include "NodeText.h"
 #include "TextOutput.h"
 #include "TrackJson.h"
 
@@ -95,12 +96,10 @@ int Finish(TextOutput& out) {
     return kBadInput;
 }
 
-char* Put(char* p, std::string_view text) {
-    std::memcpy(p, text.data(), text.size());
-    return p + text.size();
-}
-
 int Show(FileSystem& fs, const std::string& file) {
+    static constexpr TextPiece kPieces[12] = {"node ",          ": position ", " ",        " ",
+                                              ", orientation ", " ",           " ",        " ",
+                                              ", fieldOfView ", ", time ",     ", speed ", "\n"};
     CameraTrack track;
     std::string error;
     if (!ReadTrackFile(fs, file, track, error))
@@ -108,23 +107,9 @@ int Show(FileSystem& fs, const std::string& file) {
     TextOutput out(stdout);
     out.append("mode " + std::to_string(track.mode) + " (" + ModeName(track.mode) + "), " +
                std::to_string(track.nodes.size()) + " nodes\n");
-    for (const CameraNode* node : track.nodes) {
-        const CameraNode& n = *node;
-        char* p = out.reserve(256); // 75 characters of words, the number and 10 values
-        p = Put(p, "node ");
-        p = std::to_chars(p, p + 12, n.number).ptr;
-        p = WriteFloat(Put(p, ": position "), n.position.x);
-        p = WriteFloat(Put(p, " "), n.position.y);
-        p = WriteFloat(Put(p, " "), n.position.z);
-        p = WriteFloat(Put(p, ", orientation "), n.orientation.x);
-        p = WriteFloat(Put(p, " "), n.orientation.y);
-        p = WriteFloat(Put(p, " "), n.orientation.z);
-        p = WriteFloat(Put(p, " "), n.orientation.w);
-        p = WriteFloat(Put(p, ", fieldOfView "), n.fieldOfView);
-        p = WriteFloat(Put(p, ", time "), n.time);
-        p = WriteFloat(Put(p, ", speed "), n.speed);
-        out.commit(Put(p, "\n"));
-    }
+    for (const CameraNode* node : track.nodes)
+        out.commit(WriteNodeText(out.reserve(NodeTextRoom(kFloatTextCapacity)), *node, kPieces,
+                                 WriteFloat));
     return Finish(out);
 }
 

@@ -1,0 +1,51 @@
+#pragma once
+// One node as text, the way the listing and the JSON writer put it: its number and ten values,
+// each after a piece of fixed text.
+#include "tracks/CameraNode.h"
+
+#include <charconv>
+#include <cstddef>
+#include <cstring>
+
+namespace vantor::tool {
+
+// Fixed text padded to a constant size, so that it is copied with one move; the room after the
+// text is scratch.
+struct TextPiece {
+    static constexpr std::size_t kRoom = 32;
+    char text[kRoom] = {};
+    std::size_t size = 0;
+
+    template <std::size_t N> constexpr TextPiece(const char (&s)[N]) : size(N - 1) {
+        static_assert(N <= kRoom);
+        for (std::size_t k = 0; k + 1 < N; ++k)
+            text[k] = s[k];
+    }
+};
+
+inline char* WritePiece(char* p, const TextPiece& piece) {
+    std::memcpy(p, piece.text, TextPiece::kRoom);
+    return p + piece.size;
+}
+
+// Room WriteNodeText needs, for values of at most valueRoom characters (scratch included).
+constexpr std::size_t NodeTextRoom(std::size_t valueRoom) {
+    return 12 * TextPiece::kRoom + 11 + 10 * valueRoom;
+}
+
+// pieces[0], the number, each value (position, orientation, fieldOfView, time, speed) after
+// pieces[1] to pieces[10], then pieces[11]. writeValue(char*, const float&) writes a value.
+template <class WriteValue>
+char* WriteNodeText(char* p, const CameraNode& n, const TextPiece (&pieces)[12],
+                    WriteValue writeValue) {
+    p = WritePiece(p, pieces[0]);
+    p = std::to_chars(p, p + 11, n.number).ptr;
+    const float* const values[] = {
+        &n.position.x,    &n.position.y,    &n.position.z,  &n.orientation.x, &n.orientation.y,
+        &n.orientation.z, &n.orientation.w, &n.fieldOfView, &n.time,          &n.speed};
+    for (int k = 0; k < 10; ++k)
+        p = writeValue(WritePiece(p, pieces[k + 1]), *values[k]);
+    return WritePiece(p, pieces[11]);
+}
+
+} // namespace vantor::tool
