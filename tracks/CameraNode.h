@@ -2,6 +2,7 @@
 // One keyframe of a camera track.
 #include "camera/CameraMath.h"
 
+#include <array>
 #include <cstdint>
 
 namespace vantor {
@@ -16,5 +17,13 @@ struct alignas(16) CameraNode {
     char label[32] = {};
     float startTime = 0.0f; // derived when playback starts
 };
+
+// The ten float fields, in the order a track file and the tool's texts hold them; for a const
+// node, pointers to const.
+template <class Node> auto NodeFloats(Node& n) {
+    return std::array{&n.position.x,    &n.position.y,    &n.position.z,    &n.orientation.x,
+                      &n.orientation.y, &n.orientation.z, &n.orientation.w, &n.fieldOfView,
+                      &n.time,          &n.speed};
+}
 
 } // namespace vantor

@@ -39,32 +39,22 @@ void GetF32(const std::uint8_t* p, float& out) {
 }
 
 void EncodeNode(std::uint8_t* p, const CameraNode& n) {
-    PutI32(p + 0, n.number);
-    PutF32(p + 4, n.position.x);
-    PutF32(p + 8, n.position.y);
-    PutF32(p + 12, n.position.z);
-    PutF32(p + 16, n.orientation.x);
-    PutF32(p + 20, n.orientation.y);
-    PutF32(p + 24, n.orientation.z);
-    PutF32(p + 28, n.orientation.w);
-    PutF32(p + 32, n.fieldOfView);
-    PutF32(p + 36, n.time);
-    PutF32(p + 40, n.speed);
-    PutU32(p + 44, 0);
+    PutI32(p, n.number);
+    p += 4;
+    for (const float* f : NodeFloats(n)) {
+        PutF32(p, *f);
+        p += 4;
+    }
+    PutU32(p, 0); // padding
 }
 
 void DecodeNode(const std::uint8_t* p, CameraNode& n) {
-    n.number = GetI32(p + 0);
-    GetF32(p + 4, n.position.x);
-    GetF32(p + 8, n.position.y);
-    GetF32(p + 12, n.position.z);
-    GetF32(p + 16, n.orientation.x);
-    GetF32(p + 20, n.orientation.y);
-    GetF32(p + 24, n.orientation.z);
-    GetF32(p + 28, n.orientation.w);
-    GetF32(p + 32, n.fieldOfView);
-    GetF32(p + 36, n.time);
-    GetF32(p + 40, n.speed);
+    n.number = GetI32(p);
+    p += 4;
+    for (float* f : NodeFloats(n)) {
+        GetF32(p, *f);
+        p += 4;
+    }
 }
 
 } // namespace

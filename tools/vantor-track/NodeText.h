@@ -40,10 +40,8 @@ char* WriteNodeText(char* p, const CameraNode& n, const TextPiece (&pieces)[12],
                     WriteValue writeValue) {
     p = WritePiece(p, pieces[0]);
     p = std::to_chars(p, p + 11, n.number).ptr;
-    const float* const values[] = {
-        &n.position.x,    &n.position.y,    &n.position.z,  &n.orientation.x, &n.orientation.y,
-        &n.orientation.z, &n.orientation.w, &n.fieldOfView, &n.time,          &n.speed};
-    for (int k = 0; k < 10; ++k)
+    const auto values = NodeFloats(n);
+    for (std::size_t k = 0; k < values.size(); ++k)
         p = writeValue(WritePiece(p, pieces[k + 1]), *values[k]);
     return WritePiece(p, pieces[11]);
 }

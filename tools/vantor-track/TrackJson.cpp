@@ -581,10 +581,11 @@ private:
         }
         Fault fault;
         bool seen[kNodeKeyCount] = {};
-        float* const position[] = {&n.position.x, &n.position.y, &n.position.z};
-        float* const orientation[] = {&n.orientation.x, &n.orientation.y, &n.orientation.z,
-                                      &n.orientation.w};
-        float* const single[] = {nullptr, nullptr, nullptr, &n.fieldOfView, &n.time, &n.speed};
+        // Where each field's values go: position and orientation are the first seven floats.
+        const auto floats = NodeFloats(n);
+        float* const* const position = floats.data();
+        float* const* const orientation = floats.data() + 3;
+        float* const single[] = {nullptr, nullptr, nullptr, floats[7], floats[8], floats[9]};
         bool more;
         if (!objectStart(more))
             return false;
