@@ -96,12 +96,10 @@ Decimal ShortestDecimal(std::uint32_t c, int q, bool lowerIsCloser) {
     return {shorter ? sp + wpInside : s + up, k + shorter};
 }
 
-// ---- Writing digits.
+// ---- Writing digits. They are built in registers, eight characters at a time, and stored
+// whole: small stores read back as one large load would stall the processor.
 
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233"
-    "34353637383940414243444546474849505152535455565758596061626364656667"
-    "6869707172737475767778798081828384858687888990919293949596979899";
+static_assert(std::endian::native == std::endian::little, "the first character is the low byte");
 
 constexpr std::uint32_t kPowersOf10[] = {1,      10,      100,      1000,      10000,
                                          100000, 1000000, 10000000, 100000000, 1000000000};
@@ -112,31 +110,38 @@ int DigitCount(std::uint32_t v) {
     return t + 1 - (v < kPowersOf10[t] ? 1 : 0);
 }
 
-void PutPair(char* p, std::uint32_t v) {
-    std::memcpy(p, kDigitPairs + 2 * v, 2);
+// v < 10^8 as eight characters with leading zeros, the first in the low byte: the halves, the
+// quarters and the digits are split in lanes of 32, 16 and 8 bits.
+std::uint64_t EightDigits(std::uint32_t v) {
+    std::uint64_t x = (v / 10000) | (std::uint64_t{v % 10000} << 32);
+    std::uint64_t q = ((x * 10486) >> 20) & 0x0000007F0000007Fu; // / 100 in each lane
+    x = q | ((x - q * 100) << 16);
+    q = ((x * 103) >> 10) & 0x000F000F000F000Fu; // / 10 in each lane
+    x = q | ((x - q * 10) << 8);
+    return x | 0x3030303030303030u;
 }
 
-// v < 10^9 in nine digits with leading zeros, in a fixed number of steps: which digits are
-// needed is chosen afterwards, without a branch per digit.
-void NineDigits(char* p, std::uint32_t v) {
-    const std::uint32_t high = v / 100000000;
-    const std::uint32_t low = v % 100000000;
-    const std::uint32_t a = low / 10000, b = low % 10000;
-    p[0] = static_cast<char>('0' + high);
-    PutPair(p + 1, a / 100);
-    PutPair(p + 3, a % 100);
-    PutPair(p + 5, b / 100);
-    PutPair(p + 7, b % 100);
+void Store8(char* p, std::uint64_t chars) {
+    std::memcpy(p, &chars, 8);
 }
 
-// Writes v in exactly n digits (v < 10^n, leading zeros where needed) and returns the end.
-char* WriteDigits(char* out, std::uint64_t v, int n) {
-    char* p = out + n;
-    while (p - out >= 2) {
-        PutPair(p -= 2, static_cast<std::uint32_t>(v % 100));
-        v /= 100;
-    }
-    if (p != out)
+// The n digits of v (v < 10^9, n its digit count) as the first character and up to eight more.
+struct DigitText {
+    char first;
+    std::uint64_t rest;
+};
+
+DigitText Digits(std::uint32_t v, int n) {
+    const std::uint64_t low = EightDigits(v % 100000000);
+    const bool nine = n == 9;
+    const std::uint64_t shifted = low >> (8 * (nine ? 0 : 8 - n));
+    return {nine ? static_cast<char>('0' + v / 100000000) : static_cast<char>(shifted),
+            nine ? low : shifted >> 8};
+}
+
+// Writes v in exactly n digits (v < 10^n) and returns the end: the rare whole numbers past 10^9.
+char* WriteLongDigits(char* out, std::uint64_t v, int n) {
+    for (char* p = out + n; p != out; v /= 10)
         *--p = static_cast<char>('0' + v % 10);
     return out + n;
 }
@@ -180,43 +185,48 @@ char* WriteFloat(char* out, const float& value) {
     }
 
     const int n = DigitCount(d.digits);
-    // The n digits lie at digits[0, n); whole groups of 8 are copied from there, past the end
-    // of the text where need be.
-    char nine[24] = {};
-    NineDigits(nine, d.digits);
-    const char* digits = nine + 9 - n;
-
     const int sciExponent = d.exponent + n - 1;
     const int sciLength = n + (n > 1 ? 1 : 0) + 4; // |exponent| < 100: always two digits
     const int fixedLength = d.exponent >= 0    ? n + d.exponent
                             : sciExponent >= 0 ? n + 1
                                                : n + 1 - sciExponent;
-    if (fixedLength > sciLength) { // d.ddde+XX
-        out[0] = digits[0];
-        out[1] = '.';
-        std::memcpy(out + 2, digits + 1, 8);
-        char* p = out + (n > 1 ? n + 1 : 1);
-        *p++ = 'e';
-        *p++ = sciExponent < 0 ? '-' : '+';
-        PutPair(p, static_cast<std::uint32_t>(sciExponent < 0 ? -sciExponent : sciExponent));
-        return p + 2;
-    }
-    if (d.exponent >= 0) {
+    if (fixedLength <= sciLength && d.exponent >= 0) {
         // Any zeros are those of the float's exact value, which is a whole number here.
         const std::uint64_t whole = q >= 0 ? std::uint64_t{c} << q : c >> -q;
-        return WriteDigits(out, whole, n + d.exponent);
+        const int length = n + d.exponent;
+        if (length > 9)
+            return WriteLongDigits(out, whole, length);
+        const DigitText t = Digits(static_cast<std::uint32_t>(whole), length);
+        out[0] = t.first;
+        Store8(out + 1, t.rest);
+        return out + length;
     }
-    if (sciExponent >= 0) { // ddd.ddd, at most 8 digits on either side
+    const DigitText t = Digits(d.digits, n);
+    if (fixedLength > sciLength) { // d.ddde+XX
+        out[0] = t.first;
+        out[1] = '.';
+        Store8(out + 2, t.rest);
+        char* p = out + (n > 1 ? n + 1 : 1);
+        const int e = sciExponent < 0 ? -sciExponent : sciExponent;
+        p[0] = 'e';
+        p[1] = sciExponent < 0 ? '-' : '+';
+        p[2] = static_cast<char>('0' + e / 10);
+        p[3] = static_cast<char>('0' + e % 10);
+        return p + 4;
+    }
+    if (sciExponent >= 0) { // ddd.ddd
         const int integerDigits = sciExponent + 1;
-        std::memcpy(out, digits, 8);
+        out[0] = t.first;
+        Store8(out + 1, t.rest);
         out[integerDigits] = '.';
-        std::memcpy(out + integerDigits + 1, digits + integerDigits, 8);
+        Store8(out + integerDigits + 1, t.rest >> (8 * (integerDigits - 1)));
         return out + n + 1;
     }
     // 0.000ddd: fixed is only shorter with at most three zeros after the point
     std::memcpy(out, "0.000000", 8);
     char* p = out + 1 - sciExponent;
-    std::memcpy(p, digits, 16);
+    p[0] = t.first;
+    Store8(p + 1, t.rest);
     return p + n;
 }
 
