@@ -1,11 +1,18 @@
 #pragma once
 // One node as text, the way the listing and the JSON writer put it: its number and ten values,
 // each after a piece of fixed text.
-#include "tracks/CameraNode.h"
+#include "TextOutput.h"
+#include "tracks/NodeList.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <cstring>
+#include <deque>
+#include <future>
+#include <memory>
+#include <string_view>
+#include <thread>
 
 namespace vantor::tool {
 
@@ -44,6 +51,43 @@ char* WriteNodeText(char* p, const CameraNode& n, const TextPiece (&pieces)[12],
     for (std::size_t k = 0; k < values.size(); ++k)
         p = writeValue(WritePiece(p, pieces[k + 1]), *values[k]);
     return WritePiece(p, pieces[11]);
+}
+
+// Writes the text of every node in order: formatNode(char* p, const CameraNode&) writes one
+// node's text (at most room characters, scratch included) and returns its end. Slices of nodes
+// are formatted on all the machine's cores at once, a few slices ahead of the writing.
+template <class FormatNode>
+void WriteNodesText(const NodeList& nodes, std::size_t room, TextOutput& out,
+                    FormatNode formatNode) {
+    constexpr std::size_t kSliceNodes = 8192;
+    struct Slice {
+        std::unique_ptr<char[]> text;
+        std::size_t size = 0;
+    };
+    const auto format = [&nodes, room, formatNode](std::size_t begin, std::size_t end) {
+        Slice slice{std::unique_ptr<char[]>(new char[(end - begin) * room])};
+        char* p = slice.text.get();
+        for (std::size_t k = begin; k < end; ++k)
+            p = formatNode(p, *nodes[k]);
+        slice.size = static_cast<std::size_t>(p - slice.text.get());
+        return slice;
+    };
+    const std::size_t ahead = 2 * std::max(1u, std::thread::hardware_concurrency());
+    std::deque<std::future<Slice>> pending;
+    const auto writeFirst = [&] {
+        const Slice slice = pending.front().get();
+        pending.pop_front();
+        out.append(std::string_view(slice.text.get(), slice.size));
+    };
+    for (std::size_t begin = 0; begin < nodes.size(); begin += kSliceNodes) {
+        if (pending.size() == ahead)
+            writeFirst();
+        // Formatted here, later, when no thread can be had.
+        pending.push_back(std::async(std::launch::async | std::launch::deferred, format, begin,
+                                     std::min(nodes.size(), begin + kSliceNodes)));
+    }
+    while (!pending.empty())
+        writeFirst();
 }
 
 } // namespace vantor::tool

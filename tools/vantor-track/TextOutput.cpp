@@ -1,6 +1,5 @@
 #include "TextOutput.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace vantor::tool {
@@ -21,13 +20,16 @@ void TextOutput::flush() {
 }
 
 void TextOutput::append(std::string_view text) {
-    while (!text.empty()) {
-        const std::size_t size = std::min(text.size(), kBlockSize);
-        char* p = reserve(size);
-        std::memcpy(p, text.data(), size);
-        commit(p + size);
-        text.remove_prefix(size);
+    if (text.size() > static_cast<std::size_t>(end_ - cursor_)) {
+        flush();
+        if (text.size() >= kBlockSize) { // written as it is, without a copy
+            if (std::fwrite(text.data(), 1, text.size(), file_) != text.size())
+                failed_ = true;
+            return;
+        }
     }
+    std::memcpy(cursor_, text.data(), text.size());
+    cursor_ += text.size();
 }
 
 bool TextOutput::finish() {

@@ -715,15 +715,14 @@ void WriteTrackJson(const CameraTrack& track, TextOutput& out) {
                                               ", \"speed\": ",
                                               "}"};
     out.append("{\"mode\": " + std::to_string(track.mode) + ", \"nodes\": [");
-    bool first = true;
-    for (const CameraNode* node : track.nodes) {
-        char* p = out.reserve(1 + NodeTextRoom(kNumberRoom));
-        if (!first)
-            *p++ = ',';
-        first = false;
-        out.commit(WriteNodeText(p, *node, kPieces, WriteNumber));
-    }
-    out.append(first ? "]}\n" : "\n]}\n");
+    const CameraNode* first = track.nodes.empty() ? nullptr : track.nodes[0];
+    WriteNodesText(track.nodes, 1 + NodeTextRoom(kNumberRoom), out,
+                   [first](char* p, const CameraNode& node) {
+                       if (&node != first)
+                           *p++ = ',';
+                       return WriteNodeText(p, node, kPieces, WriteNumber);
+                   });
+    out.append(first ? "\n]}\n" : "]}\n");
 }
 
 bool ReadTrackJson(InputFile& in, CameraTrack& track, std::string& error, std::size_t blockSize) {

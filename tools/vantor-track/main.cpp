@@ -107,9 +107,10 @@ int Show(FileSystem& fs, const std::string& file) {
     TextOutput out(stdout);
     out.append("mode " + std::to_string(track.mode) + " (" + ModeName(track.mode) + "), " +
                std::to_string(track.nodes.size()) + " nodes\n");
-    for (const CameraNode* node : track.nodes)
-        out.commit(WriteNodeText(out.reserve(NodeTextRoom(kFloatTextCapacity)), *node, kPieces,
-                                 WriteFloat));
+    WriteNodesText(track.nodes, NodeTextRoom(kFloatTextCapacity), out,
+                   [](char* p, const CameraNode& node) {
+                       return WriteNodeText(p, node, kPieces, WriteFloat);
+                   });
     return Finish(out);
 }
 
