@@ -38,19 +38,26 @@ private:
     int fd_;
 };
 
-bool WriteAll(int fd, const void* data, std::size_t size) {
-    const auto* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t wrote = write(fd, p, size);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return false;
-        p += wrote;
-        size -= static_cast<std::size_t>(wrote);
+class PosixOutputFile final : public OutputFile {
+public:
+    explicit PosixOutputFile(int fd) : fd_(fd) {}
+    bool write(const void* data, std::size_t size) override {
+        const auto* p = static_cast<const char*>(data);
+        while (size > 0) {
+            const ssize_t wrote = ::write(fd_, p, size);
+            if (wrote < 0 && errno == EINTR)
+                continue;
+            if (wrote <= 0)
+                return false;
+            p += wrote;
+            size -= static_cast<std::size_t>(wrote);
+        }
+        return true;
     }
-    return true;
-}
+
+private:
+    int fd_;
+};
 
 // Only a regular file may be replaced, or nothing: never a device, a link or a folder. A file
 // without write bits counts as read-only even for root, whom access() lets write anything.
@@ -89,6 +96,11 @@ std::unique_ptr<InputFile> NativeFileSystem::openForReading(const char* path) {
 }
 
 bool NativeFileSystem::replaceFile(const char* path, const void* data, std::size_t size) {
+    return replaceFileWith(path, [&](OutputFile& out) { return out.write(data, size); });
+}
+
+bool NativeFileSystem::replaceFileWith(const char* path,
+                                       const std::function<bool(OutputFile&)>& content) {
     const std::string target = nativePath(path);
     if (!MayReplace(target))
         return false;
@@ -103,8 +115,9 @@ bool NativeFileSystem::replaceFile(const char* path, const void* data, std::size
     }
     if (fd < 0)
         return false;
-    bool ok = WriteAll(fd, data, size);
-    ok = fsync(fd) == 0 && ok; // on disk before it replaces anything
+    PosixOutputFile out(fd);
+    bool ok = content(out);
+    ok = ok && fsync(fd) == 0; // on disk before it replaces anything
     ok = close(fd) == 0 && ok;
     ok = ok && MayReplace(target) && std::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok)

@@ -99,6 +99,24 @@ TEST_F(TrackFiles, ATrackWithoutNodesSavesAsEightBytesAndLoadsBackEmpty) {
     EXPECT_EQ(tracks.currentTrackRef()->mode, -1);
 }
 
+// Longer than one block of writing and of reading (about 1 MiB, 21845 records).
+TEST_F(TrackFiles, ATrackOfManyBlocksIsSavedAndLoadedWhole) {
+    constexpr int kNodes = 50000;
+    for (int k = 0; k < kNodes; ++k)
+        addNode(k + 1, static_cast<float>(k));
+    saveAs("long");
+    ASSERT_EQ(files.fileStatusMessage, nullptr);
+    EXPECT_TRUE(folder.readBytes(trackFile("long.bin")) == FileBytes(kNodes, -1, kNodes));
+
+    ASSERT_TRUE(load("long.bin"));
+    const CameraTrack& t = *tracks.currentTrackRef();
+    ASSERT_EQ(t.nodes.size(), static_cast<std::size_t>(kNodes));
+    for (int k : {0, 21844, 21845, 43690, kNodes - 1}) {
+        EXPECT_EQ(t.nodes[k]->number, k + 1);
+        EXPECT_EQ(t.nodes[k]->position.z, 20.0f + k);
+    }
+}
+
 TEST_F(TrackFiles, ALoadAddsANewCurrentTrackNamedWithTheExtension) {
     addNode(7, 0.0f);
     addNode(9, 1.0f);

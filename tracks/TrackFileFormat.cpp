@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <memory>
+#include <utility>
 
 namespace vantor {
 
@@ -38,37 +39,64 @@ void GetF32(const std::uint8_t* p, float& out) {
     out = std::bit_cast<float>(GetU32(p));
 }
 
+// Field by field rather than through NodeFloats: a loop over pointers is not unrolled, and
+// this runs once per node of a loaded or saved track.
 void EncodeNode(std::uint8_t* p, const CameraNode& n) {
-    PutI32(p, n.number);
-    p += 4;
-    for (const float* f : NodeFloats(n)) {
-        PutF32(p, *f);
-        p += 4;
-    }
-    PutU32(p, 0); // padding
+    PutI32(p + 0, n.number);
+    PutF32(p + 4, n.position.x);
+    PutF32(p + 8, n.position.y);
+    PutF32(p + 12, n.position.z);
+    PutF32(p + 16, n.orientation.x);
+    PutF32(p + 20, n.orientation.y);
+    PutF32(p + 24, n.orientation.z);
+    PutF32(p + 28, n.orientation.w);
+    PutF32(p + 32, n.fieldOfView);
+    PutF32(p + 36, n.time);
+    PutF32(p + 40, n.speed);
+    PutU32(p + 44, 0);
 }
 
 void DecodeNode(const std::uint8_t* p, CameraNode& n) {
-    n.number = GetI32(p);
-    p += 4;
-    for (float* f : NodeFloats(n)) {
-        GetF32(p, *f);
-        p += 4;
-    }
+    n.number = GetI32(p + 0);
+    GetF32(p + 4, n.position.x);
+    GetF32(p + 8, n.position.y);
+    GetF32(p + 12, n.position.z);
+    GetF32(p + 16, n.orientation.x);
+    GetF32(p + 20, n.orientation.y);
+    GetF32(p + 24, n.orientation.z);
+    GetF32(p + 28, n.orientation.w);
+    GetF32(p + 32, n.fieldOfView);
+    GetF32(p + 36, n.time);
+    GetF32(p + 40, n.speed);
 }
 
 } // namespace
 
-std::vector<std::uint8_t> EncodeTrack(const CameraTrack& track) {
-    std::vector<std::uint8_t> bytes(kTrackHeaderSize + kTrackNodeSize * track.nodes.size());
-    PutI32(bytes.data(), static_cast<std::int32_t>(track.nodes.size()));
-    PutI32(bytes.data() + 4, track.mode);
-    std::uint8_t* p = bytes.data() + kTrackHeaderSize;
-    for (const auto& node : track.nodes) {
+bool WriteTrack(const CameraTrack& track, OutputFile& out) {
+    const std::size_t nodes = track.nodes.size();
+    const std::size_t size = kTrackHeaderSize + std::min(nodes, kBlockNodes) * kTrackNodeSize;
+    const std::unique_ptr<std::uint8_t[]> block(new std::uint8_t[size]);
+    std::uint8_t* const begin = block.get();
+    std::uint8_t* const end = begin + size;
+    PutI32(begin, static_cast<std::int32_t>(nodes));
+    PutI32(begin + 4, track.mode);
+    std::uint8_t* p = begin + kTrackHeaderSize;
+    for (const CameraNode* node : track.nodes) {
+        if (static_cast<std::size_t>(end - p) < kTrackNodeSize) {
+            if (!out.write(begin, static_cast<std::size_t>(p - begin)))
+                return false;
+            p = begin;
+        }
         EncodeNode(p, *node);
         p += kTrackNodeSize;
     }
-    return bytes;
+    return out.write(begin, static_cast<std::size_t>(p - begin));
+}
+
+std::vector<std::uint8_t> EncodeTrack(const CameraTrack& track) {
+    MemoryOutputFile out;
+    WriteTrack(track, out);
+    return std::move(out.bytes);
 }
 
 TrackReadReport DecodeTrack(InputFile& in, CameraTrack& track) {

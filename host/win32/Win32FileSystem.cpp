@@ -31,6 +31,26 @@ private:
     HANDLE handle_;
 };
 
+class Win32OutputFile final : public OutputFile {
+public:
+    explicit Win32OutputFile(HANDLE h) : handle_(h) {}
+    bool write(const void* data, std::size_t size) override {
+        const auto* p = static_cast<const char*>(data);
+        while (size > 0) {
+            const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+            DWORD wrote = 0;
+            if (!WriteFile(handle_, p, want, &wrote, nullptr) || wrote != want)
+                return false;
+            p += wrote;
+            size -= wrote;
+        }
+        return true;
+    }
+
+private:
+    HANDLE handle_;
+};
+
 // Only a file on disk may be replaced, or nothing: never a device, a folder, a link or a
 // read-only file.
 bool MayReplace(const char* path) {
@@ -65,6 +85,11 @@ std::unique_ptr<InputFile> Win32FileSystem::openForReading(const char* path) {
 }
 
 bool Win32FileSystem::replaceFile(const char* path, const void* data, std::size_t size) {
+    return replaceFileWith(path, [&](OutputFile& out) { return out.write(data, size); });
+}
+
+bool Win32FileSystem::replaceFileWith(const char* path,
+                                      const std::function<bool(OutputFile&)>& content) {
     if (!MayReplace(path))
         return false;
     // Created exclusively under a fresh name: a file left by an earlier crash, or anything planted
@@ -82,16 +107,9 @@ bool Win32FileSystem::replaceFile(const char* path, const void* data, std::size_
     }
     if (h == INVALID_HANDLE_VALUE)
         return false;
-    bool ok = true;
-    const auto* p = static_cast<const char*>(data);
-    std::size_t done = 0;
-    while (ok && done < size) {
-        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
-        DWORD wrote = 0;
-        ok = WriteFile(h, p + done, want, &wrote, nullptr) && wrote == want;
-        done += wrote;
-    }
-    ok = FlushFileBuffers(h) && ok; // on disk before it replaces anything
+    Win32OutputFile out(h);
+    bool ok = content(out);
+    ok = ok && FlushFileBuffers(h); // on disk before it replaces anything
     ok = CloseHandle(h) && ok;
     ok = ok && MayReplace(path) &&
          MoveFileExA(temp.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);

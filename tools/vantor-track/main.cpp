@@ -132,8 +132,8 @@ int FromJson(FileSystem& fs, const std::string& jsonFile, const std::string& out
     std::string error;
     if (!ReadTrackJson(*in, track, error))
         return BadInput(jsonFile, error);
-    const std::vector<std::uint8_t> bytes = EncodeTrack(track);
-    if (!fs.replaceFile(outFile.c_str(), bytes.data(), bytes.size()))
+    if (!fs.replaceFileWith(outFile.c_str(),
+                            [&track](OutputFile& out) { return WriteTrack(track, out); }))
         return BadInput(
             outFile, "cannot be written (only a regular file that is not read-only is replaced)");
     return 0;
