@@ -55,7 +55,7 @@ char* WriteNodeText(char* p, const CameraNode& n, const TextPiece (&pieces)[12],
 
 // Writes the text of every node in order: formatNode(char* p, const CameraNode&) writes one
 // node's text (at most room characters, scratch included) and returns its end. Slices of nodes
-// are formatted on all the machine's cores at once, a few slices ahead of the writing.
+// are formatted on the machine's cores at once, a few slices ahead of the writing.
 template <class FormatNode>
 void WriteNodesText(const NodeList& nodes, std::size_t room, TextOutput& out,
                     FormatNode formatNode) {
@@ -72,7 +72,8 @@ void WriteNodesText(const NodeList& nodes, std::size_t room, TextOutput& out,
         slice.size = static_cast<std::size_t>(p - slice.text.get());
         return slice;
     };
-    const std::size_t ahead = 2 * std::max(1u, std::thread::hardware_concurrency());
+    // Two slices in flight per core, up to four cores: more brings little and costs memory.
+    const std::size_t ahead = 2 * std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
     std::deque<std::future<Slice>> pending;
     const auto writeFirst = [&] {
         const Slice slice = pending.front().get();
