@@ -57,5 +57,3 @@ BENCHMARK(BM_CameraFrame);
 
 } // namespace
 } // namespace vantor
-
-BENCHMARK_MAIN();

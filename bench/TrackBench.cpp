@@ -2,7 +2,6 @@
 // nodes against only reading and writing its bytes.
 #include "camera/FreeCamera.h"
 #include "host/NativeFileSystem.h"
-#include "host/ToolState.h"
 #include "tests/support/AllocationCounter.h"
 #include "tracks/TrackFileFormat.h"
 #include "tracks/TrackFiles.h"
@@ -40,15 +39,16 @@ void FillTrack(CameraTrack& track, std::int64_t nodes) {
 void BM_PlaybackFrame(benchmark::State& state) {
     TrackManager tracks;
     FreeCamera camera;
-    ToolState tool;
+    Shared<bool> cameraEnabled = false, gameSpeedOverride = false;
+    const PlaybackFlags flags{cameraEnabled, gameSpeedOverride};
     FillTrack(*tracks.currentTrackRef(), state.range(0));
-    tracks.play(camera, tool);
+    tracks.play(camera, flags);
     const std::uint64_t before = test::AllocationCount();
     for (auto _ : state) {
-        auto frame = tracks.advancePlayback(1.0f / 60.0f, camera, tool);
+        auto frame = tracks.advancePlayback(1.0f / 60.0f, camera, flags);
         benchmark::DoNotOptimize(frame);
         if (!tracks.playing)
-            tracks.play(camera, tool);
+            tracks.play(camera, flags);
     }
     const std::uint64_t allocations = test::AllocationCount() - before;
     state.counters["allocsPerFrame"] = benchmark::Counter(static_cast<double>(allocations) /

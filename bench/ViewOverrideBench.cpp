@@ -26,16 +26,16 @@ void CameraMatrixHookBench(benchmark::State& state, CameraMode mode) {
     HostWrite(kCarMatrix, PoseMatrix({100, 50, 2}, {0, 0, 0, 1}));
 
     const HostFunctions host{nullptr, NoLookAt, NoSetCameraMatrix};
-    ToolContext ctx;
-    ctx.host = &host;
-    ctx.state.cameraEnabled = true;
-    ctx.dof.enabled = true;
-    ctx.camera.mode = mode;
-    SetPose(ctx.camera, {1, 2, 3}, {-0.5f, 0.5f, -0.5f, 0.5f}, 60.0f);
+    FreeCamera camera;
+    TrackManager tracks;
+    DofOverride dof;
+    dof.enabled = true;
+    camera.mode = mode;
+    SetPose(camera, {1, 2, 3}, {-0.5f, 0.5f, -0.5f, 0.5f}, 60.0f);
     const Matrix4 hostView = MatrixInverse(PoseMatrix({4, 5, 6}, {0, 0, 0, 1}));
     for (auto _ : state) {
         Matrix4 view = hostView;
-        CameraMatrixHook(ctx, host::kPlayerCamera, &view, 0.5f);
+        CameraMatrixHook(camera, tracks, dof, true, host, host::kPlayerCamera, &view, 0.5f);
         benchmark::DoNotOptimize(view);
     }
 }

@@ -121,8 +121,8 @@ void KeyboardStep(FreeCamera& cam, const ToolSettings& settings, const KeyStateT
 }
 
 void GamepadStep(FreeCamera& cam, const ToolSettings& settings, const GamepadState& gamepad,
-                 const ToolState& tool) {
-    if (!gamepad.connected || tool.gamepadInputOff)
+                 bool inputOff) {
+    if (!gamepad.connected || inputOff)
         return;
     const GamepadReport& pad = gamepad.current.gamepad;
     const float t = HostFrameTime();

@@ -1,7 +1,7 @@
 #pragma once
 // The free camera the user flies while the game camera is detached, and its per-frame steps.
 #include "camera/CameraMath.h"
-#include "host/ToolState.h"
+#include "host/InputState.h"
 #include "settings/ToolSettings.h"
 
 #include <cstdint>
@@ -16,17 +16,17 @@ struct FreeCamera {
     float fieldOfView = 45.0f; // degrees, kept within [5, 120] by the steps
     bool fovOverride = true;
     CameraMode mode = CameraMode::Free;
-    const Matrix4* carMatrix = nullptr; // only set while a view is being composed
-    Matrix4 worldMatrix{};              // derived: PoseMatrix(position, orientation)
-    Matrix4 hostWorldMatrix{};          // inverse of the host's last player-camera view
+    Matrix4 worldMatrix{};     // derived: PoseMatrix(position, orientation)
+    Matrix4 hostWorldMatrix{}; // inverse of the host's last player-camera view
 };
 
 void RebuildWorldMatrix(FreeCamera& cam);
 void TranslateLocal(FreeCamera& cam, float right, float backward);
 void RollStep(FreeCamera& cam, const ToolSettings& settings, bool rollLeft, bool rollRight);
 void KeyboardStep(FreeCamera& cam, const ToolSettings& settings, const KeyStateTable& keys);
+// Does nothing while the controller is not connected or its input is switched off.
 void GamepadStep(FreeCamera& cam, const ToolSettings& settings, const GamepadState& gamepad,
-                 const ToolState& tool);
+                 bool inputOff);
 void MouseLookStep(FreeCamera& cam, const ToolSettings& settings, float dx, float dy);
 void ResetCamera(FreeCamera& cam);
 void SetPose(FreeCamera& cam, Vector3 p, const Quaternion& q, float fov);

@@ -1,6 +1,7 @@
 #include "camera/ViewOverride.h"
 
 #include "host/HostMemory.h"
+#include "host/PlayerCar.h"
 
 #include <array>
 #include <cstring>
@@ -46,6 +47,31 @@ void WriteDepthOfField(HostAddr camera, const DofOverride& dof) {
     HostWrite(camera + host::kCameraDepthOfField + 16, dof.maxIntensity);
 }
 
+// The player car's matrix into m; false when the game state has no car. The front end's car
+// keeps its rows apart and something else in the last float; the race car's matrix is copied,
+// since the host's need not be 16-byte aligned.
+bool PlayerCarMatrix(Matrix4& m) {
+    const PlayerCar car = FindPlayerCar();
+    switch (car.kind) {
+    case PlayerCarKind::FrontEnd:
+        m.r[0] = HostRead<Vector4>(car.object + host::kFrontEndCarRow0);
+        m.r[1] = HostRead<Vector4>(car.object + host::kFrontEndCarRow1);
+        m.r[2] = HostRead<Vector4>(car.object + host::kFrontEndCarRow2);
+        m.r[3] = HostRead<Vector4>(car.object + host::kFrontEndCarRow3);
+        m.r[3].w = 1.0f;
+        return true;
+    case PlayerCarKind::Race:
+        if (const HostAddr matrix = HostReadPointer(car.object + host::kRaceCarMatrixPointer)) {
+            m = HostRead<Matrix4>(matrix);
+            return true;
+        }
+        break;
+    case PlayerCarKind::None:
+        break;
+    }
+    return false;
+}
+
 } // namespace
 
 std::uint16_t FieldOfViewUnits(float degrees) {
@@ -58,82 +84,53 @@ std::uint16_t FieldOfViewUnits(float degrees) {
     return static_cast<std::uint16_t>(static_cast<std::uint32_t>(whole) & 0xFFFFu);
 }
 
-const Matrix4* FindCarMatrix(Matrix4& frontEnd, Matrix4& race) {
-    switch (HostRead<std::int32_t>(host::kGameState)) {
-    case host::kStateFrontEnd: {
-        const HostAddr car = HostReadPointer(host::kFrontEndCar);
-        if (!car)
-            return nullptr;
-        frontEnd.r[0] = HostRead<Vector4>(car + host::kFrontEndCarRow0);
-        frontEnd.r[1] = HostRead<Vector4>(car + host::kFrontEndCarRow1);
-        frontEnd.r[2] = HostRead<Vector4>(car + host::kFrontEndCarRow2);
-        frontEnd.r[3] = HostRead<Vector4>(car + host::kFrontEndCarRow3);
-        frontEnd.r[3].w = 1.0f;
-        return &frontEnd;
-    }
-    case host::kStateRace: {
-        const HostAddr car = HostReadPointer(host::kRaceCar);
-        const HostAddr matrix = car ? HostReadPointer(car + host::kRaceCarMatrixPointer) : 0;
-        if (!matrix)
-            return nullptr;
-        // Copied rather than used in place: the host's matrix need not be 16-byte aligned.
-        race = HostRead<Matrix4>(matrix);
-        return &race;
-    }
-    default:
-        return nullptr;
-    }
-}
-
-Matrix4 ComposeFreeView(const FreeCamera& cam, const HostFunctions& host) {
+Matrix4 ComposeFreeView(const FreeCamera& cam, const Matrix4* car, const HostFunctions& host) {
     const Vector4 eye{cam.position.x, cam.position.y, cam.position.z, 0.0f};
-    return ComposeView(cam.worldMatrix, eye, cam.carMatrix, cam.mode, host);
+    return ComposeView(cam.worldMatrix, eye, car, cam.mode, host);
 }
 
-PlaybackPose ComposeTrackView(const TrackManager& tracks, CameraMode mode,
+PlaybackPose ComposeTrackView(const PlaybackPose& pose, CameraMode mode, const Matrix4* car,
                               const HostFunctions& host) {
-    PlaybackPose pose = tracks.playbackPose;
+    PlaybackPose view = pose;
     const Vector4 eye = pose.worldMatrix.r[3];
-    pose.worldMatrix = ComposeView(pose.worldMatrix, eye, tracks.carMatrix, mode, host);
-    return pose;
+    view.worldMatrix = ComposeView(pose.worldMatrix, eye, car, mode, host);
+    return view;
 }
 
-void CameraMatrixHook(ToolContext& ctx, HostAddr camera, void* view, float arg) {
+void CameraMatrixHook(FreeCamera& freeCamera, const TrackManager& tracks, const DofOverride& dof,
+                      bool cameraEnabled, const HostFunctions& host, HostAddr camera, void* view,
+                      float arg) {
     if (camera == host::kPlayerCamera) {
         // The host's view need not be aligned: work on a copy.
         Matrix4 hostView;
         std::memcpy(&hostView, view, sizeof hostView);
-        ctx.camera.hostWorldMatrix = MatrixInverse(hostView);
+        freeCamera.hostWorldMatrix = MatrixInverse(hostView);
 
-        if (ctx.state.cameraEnabled) {
-            const CameraMode mode = ctx.camera.mode;
-            Matrix4 raceCar;
+        if (cameraEnabled) {
+            const CameraMode mode = freeCamera.mode;
+            Matrix4 carMatrix;
             const Matrix4* car = nullptr;
-            if (mode == CameraMode::AttachToCar || mode == CameraMode::LookAtCar)
-                car = FindCarMatrix(ctx.frontEndCarMatrix, raceCar);
-            ctx.camera.carMatrix = car;
-            ctx.tracks.carMatrix = car;
+            if ((mode == CameraMode::AttachToCar || mode == CameraMode::LookAtCar) &&
+                PlayerCarMatrix(carMatrix))
+                car = &carMatrix;
 
-            if (ctx.tracks.playing) {
+            if (tracks.playing) {
                 // A playing track writes its own field of view whatever the override says.
-                const PlaybackPose pose = ComposeTrackView(ctx.tracks, mode, *ctx.host);
+                const PlaybackPose pose = ComposeTrackView(tracks.playbackPose, mode, car, host);
                 std::memcpy(view, &pose.worldMatrix, sizeof pose.worldMatrix);
                 WriteFieldOfView(camera, pose.fieldOfView);
             } else {
-                const Matrix4 composed = ComposeFreeView(ctx.camera, *ctx.host);
+                const Matrix4 composed = ComposeFreeView(freeCamera, car, host);
                 std::memcpy(view, &composed, sizeof composed);
-                if (ctx.camera.fovOverride)
-                    WriteFieldOfView(camera, ctx.camera.fieldOfView);
+                if (freeCamera.fovOverride)
+                    WriteFieldOfView(camera, freeCamera.fieldOfView);
             }
-
-            ctx.camera.carMatrix = nullptr;
-            ctx.tracks.carMatrix = nullptr;
         }
 
-        if (ctx.dof.enabled)
-            WriteDepthOfField(camera, ctx.dof);
+        if (dof.enabled)
+            WriteDepthOfField(camera, dof);
     }
-    HostSetCameraMatrix(*ctx.host, camera, view, arg);
+    HostSetCameraMatrix(host, camera, view, arg);
 }
 
 } // namespace vantor

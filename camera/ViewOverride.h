@@ -1,28 +1,28 @@
 #pragma once
 // The view handed to the host's player camera: the free camera's or the playing track's pose,
 // composed for the camera mode, plus the field of view and the depth-of-field override.
+#include "camera/DofOverride.h"
+#include "camera/FreeCamera.h"
 #include "host/HostFunctions.h"
-#include "host/ToolContext.h"
+#include "tracks/TrackModel.h"
 
 #include <cstdint>
 
 namespace vantor {
 
 // The detour of the host's camera-matrix function. For the player camera it records the game
-// camera's place, replaces the view while the free camera is enabled, writes the field of view
+// camera's place in freeCamera, replaces the view while cameraEnabled, writes the field of view
 // and the depth of field; every call ends in the host's own function with the same arguments.
-void CameraMatrixHook(ToolContext& ctx, HostAddr camera, void* view, float arg);
+void CameraMatrixHook(FreeCamera& freeCamera, const TrackManager& tracks, const DofOverride& dof,
+                      bool cameraEnabled, const HostFunctions& host, HostAddr camera, void* view,
+                      float arg);
 
-// The view for the free camera in its mode, using cam.carMatrix when set.
-Matrix4 ComposeFreeView(const FreeCamera& cam, const HostFunctions& host);
+// The view for the free camera in its mode; car is the player car's matrix, null for none.
+Matrix4 ComposeFreeView(const FreeCamera& cam, const Matrix4* car, const HostFunctions& host);
 
-// A copy of the playback pose whose matrix is the view for mode, using tracks.carMatrix.
-PlaybackPose ComposeTrackView(const TrackManager& tracks, CameraMode mode,
+// A copy of pose whose matrix is the view for mode; car as for ComposeFreeView.
+PlaybackPose ComposeTrackView(const PlaybackPose& pose, CameraMode mode, const Matrix4* car,
                               const HostFunctions& host);
-
-// The player car's matrix in the current game state, or null when there is no car. The front
-// end's car rows are assembled into frontEnd; the race car's matrix is copied into race.
-const Matrix4* FindCarMatrix(Matrix4& frontEnd, Matrix4& race);
 
 // The host's 16-bit angle for a field of view in degrees: 65535 units per 360 degrees,
 // truncated toward zero.

@@ -1,6 +1,9 @@
 #include "host/FrameDriver.h"
 
 #include "host/HostMemory.h"
+#include "host/Hotkeys.h"
+#include "host/ToolActions.h"
+#include "materials/MaterialEditor.h"
 #include "materials/PaintOverrides.h"
 
 namespace vantor {
@@ -9,12 +12,13 @@ void CameraFrameStep(ToolContext& ctx) {
     if (!ctx.state.cameraEnabled)
         return;
     if (ctx.tracks.playing) {
-        if (const auto frame = ctx.tracks.advancePlayback(HostFrameTime(), ctx.camera, ctx.state))
+        if (const auto frame =
+                ctx.tracks.advancePlayback(HostFrameTime(), ctx.camera, PlaybackFlagsOf(ctx.state)))
             HostWrite(host::kGameSpeed, frame->speed);
     } else if (!ctx.state.overlayVisible) {
         KeyboardStep(ctx.camera, ctx.settings, ctx.keys);
     }
-    GamepadStep(ctx.camera, ctx.settings, ctx.gamepad, ctx.state);
+    GamepadStep(ctx.camera, ctx.settings, ctx.gamepad, ctx.state.gamepadInputOff);
 }
 
 void MouseLookFrameStep(ToolContext& ctx) {
@@ -60,23 +64,27 @@ void GamepadPollStep(ToolContext& ctx) {
     const std::uint16_t pressed = pad.current.gamepad.buttons & ~pad.previous.gamepad.buttons;
     // In this order, so A and B in one frame play and then stop.
     if (pressed & GamepadButtons::A)
-        RunTrackAction(ctx, TrackAction::Play);
+        PlayTrack(ctx.tracks, ctx.camera, ctx.state);
     if (pressed & GamepadButtons::B)
-        RunTrackAction(ctx, TrackAction::Stop);
+        StopTrack(ctx.tracks, ctx.camera);
     if (pressed & GamepadButtons::X)
-        RunTrackAction(ctx, TrackAction::AddNode);
+        AddCameraNode(ctx.tracks, ctx.camera, ctx.state);
 }
 
-void RunFrame(ToolContext& ctx, TrackActionRunner runTrackAction) {
+void RunFrame(ToolContext& ctx) {
     // First, so that hotkeys change tracks and camera only between frames.
-    RunPendingHotkeyActions(ctx, runTrackAction);
+    RunPendingHotkeyActions(ctx);
+    // The game may have freed or relinked material records since the last frame: the Materials
+    // tab and the paint copy below use only those still in its list.
+    DropVanishedMaterials(ctx.materials,
+                          {ctx.state.carPaintOverride, ctx.state.wheelPaintOverride});
     // The overlay is initialised and, while shown, drawn here first; it arrives with the overlay.
     CameraFrameStep(ctx);
     MouseLookFrameStep(ctx);
     GamepadPollStep(ctx);
     if (ctx.state.overlayVisible)
         ctx.state.overlayCursorPos.set(ctx.platform->cursorPos());
-    ApplyPaintOverrides(ctx.state);
+    ApplyPaintOverrides(ctx.state.carPaintOverride, ctx.state.wheelPaintOverride);
 }
 
 } // namespace vantor

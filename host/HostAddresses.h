@@ -26,6 +26,7 @@ inline constexpr HostAddr kForcedLod2 = 0xA730A0;        // int32
 inline constexpr HostAddr kMainWindow = 0xAB0AD8;        // HWND
 inline constexpr HostAddr kDevice = 0xAB0ABC;            // IDirect3DDevice9*, null until created
 inline constexpr HostAddr kMouseAnchorByte = 0xAB0B3C;   // byte; a change re-anchors mouse look
+inline constexpr HostAddr kMaterialListHead = 0xB4CF84;  // address of the first material's next
 
 // Functions.
 inline constexpr HostAddr kSetCameraMatrix = 0x4822F0; // camera member (Matrix4* view, float)

@@ -8,31 +8,30 @@
 // Hotkeys that touch them (ToggleCamera, which may reset the camera, PauseGame, which shares the
 // game-speed value with playback, and the track actions) are therefore queued here and run at
 // the start of the next frame, where the "not while a track plays" test is made as well.
+#include "settings/ToolSettings.h"
+
 #include <array>
 #include <atomic>
 #include <cstdint>
 
 namespace vantor {
 
-struct ToolContext;
+// A set of hotkey actions, one bit per action.
+using HotkeyMask = std::uint32_t;
+static_assert(kHotkeyActionCount <= 32, "every action has its bit");
 
-// The actions of one key press that run on the rendering thread, as bits, in the order they run.
-namespace PendingHotkey {
-inline constexpr std::uint8_t ToggleCamera = 1 << 0;
-inline constexpr std::uint8_t PauseGame = 1 << 1;
-inline constexpr std::uint8_t AddCameraNode = 1 << 2; // only queued while the overlay is hidden
-inline constexpr std::uint8_t PlayTrack = 1 << 3;     // only queued while the overlay is hidden
-inline constexpr std::uint8_t StopTrack = 1 << 4;
-} // namespace PendingHotkey
+constexpr HotkeyMask HotkeyBit(HotkeyAction action) {
+    return HotkeyMask{1} << static_cast<int>(action);
+}
 
-// A lock-free queue of key presses with one producer (the window thread) and one consumer (the
-// rendering thread). Fixed size: a press that finds it full is dropped, which needs dozens of
-// presses within one frame.
+// A lock-free queue of key presses, each the set of actions it fired, with one producer (the
+// window thread) and one consumer (the rendering thread). Fixed size: a press that finds it
+// full is dropped, which needs dozens of presses within one frame.
 class HotkeyHandOff {
 public:
     static constexpr std::uint32_t kCapacity = 32; // a power of two
 
-    bool push(std::uint8_t actions) {
+    bool push(HotkeyMask actions) {
         const std::uint32_t head = head_.load(std::memory_order_relaxed);
         if (head - tail_.load(std::memory_order_acquire) == kCapacity)
             return false;
@@ -41,7 +40,7 @@ public:
         return true;
     }
 
-    bool pop(std::uint8_t& actions) {
+    bool pop(HotkeyMask& actions) {
         const std::uint32_t tail = tail_.load(std::memory_order_relaxed);
         if (head_.load(std::memory_order_acquire) == tail)
             return false;
@@ -55,26 +54,9 @@ public:
     }
 
 private:
-    std::array<std::uint8_t, kCapacity> slots_{};
+    std::array<HotkeyMask, kCapacity> slots_{};
     std::atomic<std::uint32_t> head_{0}; // written by the producer only
     std::atomic<std::uint32_t> tail_{0}; // written by the consumer only
 };
-
-// The track operations a hotkey can ask for.
-enum class TrackAction : std::uint8_t { AddNode, Play, Stop };
-
-using TrackActionRunner = void (*)(ToolContext& ctx, TrackAction action);
-
-// The one place where hotkeys and controller buttons reach the track manager's addNode, play
-// and stop.
-void RunTrackAction(ToolContext& ctx, TrackAction action);
-
-// Runs the queued presses in order, on the rendering thread. For each press the actions that
-// are blocked while a track plays are skipped if one plays as the press is taken up; the track
-// operations go to run.
-void RunPendingHotkeyActions(ToolContext& ctx, TrackActionRunner run = RunTrackAction);
-
-// ToggleCamera: the first toggle in the process resets the camera to the game camera's place.
-void ToggleCameraEnabled(ToolContext& ctx);
 
 } // namespace vantor

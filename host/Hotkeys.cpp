@@ -1,28 +1,85 @@
 #include "host/Hotkeys.h"
 
-#include "host/HostMemory.h"
-#include "settings/SettingsFile.h"
+#include "host/ToolActions.h"
 
 namespace vantor {
 
 namespace {
 
-// Bound to key and not already held: a key's automatic repeats find its entry set by the first
-// press. A binding of 255 has no entry and fires on every repeat.
-bool Pressed(const ToolContext& ctx, HotkeyAction action, std::uintptr_t key) {
-    const std::uint32_t code = ctx.settings.hotkey(action);
-    return code == key && (code > 254 || !ctx.keys.isHeld(code));
+// The actions a key press fires, in the order they fire, with where they run and what blocks
+// them. The overlay test is made on the window thread, after ToggleUI; the track test by the
+// frame that runs the action.
+struct PressAction {
+    HotkeyAction action;
+    bool runByTheFrame;
+    bool blockedWhilePlaying;
+    bool blockedByOverlay;
+};
+
+constexpr PressAction kPressActions[] = {
+    {HotkeyAction::ToggleUI, false, false, false},
+    {HotkeyAction::ToggleCamera, true, true, false},
+    {HotkeyAction::PauseGame, true, true, false},
+    {HotkeyAction::AddCameraNode, true, true, true},
+    {HotkeyAction::PlayTrack, true, true, true},
+    {HotkeyAction::StopTrack, true, false, false},
+    {HotkeyAction::ToggleMouseInput, false, false, false},
+    {HotkeyAction::ToggleHUD, false, false, false},
+};
+
+constexpr HotkeyMask MaskOf(bool PressAction::*property) {
+    HotkeyMask mask = 0;
+    for (const PressAction& p : kPressActions)
+        if (p.*property)
+            mask |= HotkeyBit(p.action);
+    return mask;
 }
 
-void ToggleOverlay(ToolContext& ctx) {
-    ToolState& st = ctx.state;
-    const bool shown = !st.overlayVisible;
-    st.overlayVisible = shown;
-    HostWrite<std::uint8_t>(host::kOverlayHiddenByte, shown ? 0 : 1);
-    ctx.platform->showCursor(shown);
-    if (shown && st.cameraEnabled) {
-        const Point p = st.overlayCursorPos.get();
-        ctx.platform->setCursorPos(p.x, p.y);
+constexpr HotkeyMask kRunByTheFrame = MaskOf(&PressAction::runByTheFrame);
+constexpr HotkeyMask kBlockedWhilePlaying = MaskOf(&PressAction::blockedWhilePlaying);
+constexpr HotkeyMask kBlockedByOverlay = MaskOf(&PressAction::blockedByOverlay);
+
+// The actions bound to key that are not already held: a key's automatic repeats find its entry
+// set by the first press. A binding of 255 has no entry and fires on every repeat.
+HotkeyMask PressedActions(const ToolSettings& settings, const KeyStateTable& keys,
+                          std::uintptr_t key) {
+    HotkeyMask pressed = 0;
+    for (const PressAction& p : kPressActions) {
+        const std::uint32_t code = settings.hotkey(p.action);
+        if (code == key && (code > 254 || !keys.isHeld(code)))
+            pressed |= HotkeyBit(p.action);
+    }
+    return pressed;
+}
+
+void RunAction(ToolContext& ctx, HotkeyAction action) {
+    switch (action) {
+    case HotkeyAction::ToggleUI:
+        ToggleOverlay(ctx.state, *ctx.platform);
+        break;
+    case HotkeyAction::ToggleCamera:
+        ToggleCamera(ctx.state, ctx.camera);
+        break;
+    case HotkeyAction::PauseGame:
+        TogglePause(ctx.state);
+        break;
+    case HotkeyAction::AddCameraNode:
+        AddCameraNode(ctx.tracks, ctx.camera, ctx.state);
+        break;
+    case HotkeyAction::PlayTrack:
+        PlayTrack(ctx.tracks, ctx.camera, ctx.state);
+        break;
+    case HotkeyAction::StopTrack:
+        StopTrack(ctx.tracks, ctx.camera);
+        break;
+    case HotkeyAction::ToggleMouseInput:
+        ToggleMouseRotation(ctx.settings, ctx.settingsFile, *ctx.platform);
+        break;
+    case HotkeyAction::ToggleHUD:
+        ToggleHud();
+        break;
+    default: // held actions, and those with no effect
+        break;
     }
 }
 
@@ -31,39 +88,35 @@ void ToggleOverlay(ToolContext& ctx) {
 void DispatchHotkey(ToolContext& ctx, std::uintptr_t key) {
     if (key == 0 || key > 255)
         return;
-    const auto pressed = [&](HotkeyAction a) { return Pressed(ctx, a, key); };
-
-    if (pressed(HotkeyAction::ToggleUI))
-        ToggleOverlay(ctx);
-
-    // Handed to the next frame (see HotkeyHandOff.h), which also makes the "no track playing"
-    // test; the overlay test is made here, on the thread that toggles the overlay.
-    std::uint8_t pending = 0;
-    if (pressed(HotkeyAction::ToggleCamera))
-        pending |= PendingHotkey::ToggleCamera;
-    if (pressed(HotkeyAction::PauseGame))
-        pending |= PendingHotkey::PauseGame;
-    if (!ctx.state.overlayVisible) { // as it is after ToggleUI
-        if (pressed(HotkeyAction::AddCameraNode))
-            pending |= PendingHotkey::AddCameraNode;
-        if (pressed(HotkeyAction::PlayTrack))
-            pending |= PendingHotkey::PlayTrack;
+    // Every test sees the table as it was before this press: it is written last.
+    const HotkeyMask pressed = PressedActions(ctx.settings, ctx.keys, key);
+    HotkeyMask handedOver = 0;
+    for (const PressAction& p : kPressActions) {
+        const HotkeyMask bit = HotkeyBit(p.action);
+        if (!(pressed & bit))
+            continue;
+        if (!(bit & kRunByTheFrame))
+            RunAction(ctx, p.action);
+        else if (!(ctx.state.overlayVisible && (bit & kBlockedByOverlay))) // after ToggleUI
+            handedOver |= bit;
     }
-    if (pressed(HotkeyAction::StopTrack))
-        pending |= PendingHotkey::StopTrack;
-    if (pending)
-        ctx.pendingHotkeys.push(pending);
-
-    if (pressed(HotkeyAction::ToggleMouseInput)) {
-        ctx.settings.UseMouseToRotate = !ctx.settings.UseMouseToRotate;
-        SaveUseMouseToRotate(ctx.settings, ctx.settingsFile, *ctx.platform);
-    }
-    if (pressed(HotkeyAction::ToggleHUD))
-        HostWrite<std::uint8_t>(host::kDrawHud, HostRead<std::uint8_t>(host::kDrawHud) ^ 1u);
-
-    // Last, so every test above saw the table as it was before this press.
+    if (handedOver)
+        ctx.pendingHotkeys.push(handedOver);
     if (key <= 254)
         ctx.keys.set(static_cast<std::uint32_t>(key), true);
+}
+
+void RunPendingHotkeyActions(ToolContext& ctx) {
+    HotkeyMask press;
+    while (ctx.pendingHotkeys.pop(press)) {
+        // One press is taken up as a whole: whether a track plays is decided once, before its
+        // StopTrack, as it would have been at the key press.
+        if (ctx.tracks.playing)
+            press &= ~kBlockedWhilePlaying;
+        for (const PressAction& p : kPressActions)
+            if (press & HotkeyBit(p.action))
+                RunAction(ctx, p.action);
+    }
 }
 
 MessageRoute ToolWindowProc(ToolContext& ctx, const WindowMessage& message,

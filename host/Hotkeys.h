@@ -28,4 +28,9 @@ MessageRoute ToolWindowProc(ToolContext& ctx, const WindowMessage& message,
 // the next frame.
 void DispatchHotkey(ToolContext& ctx, std::uintptr_t key);
 
+// On the rendering thread: runs the actions handed over since the last frame, press by press,
+// in the dispatcher's order. Those blocked while a track plays are skipped when one plays as
+// the press is taken up.
+void RunPendingHotkeyActions(ToolContext& ctx);
+
 } // namespace vantor

@@ -95,10 +95,6 @@ std::unique_ptr<InputFile> NativeFileSystem::openForReading(const char* path) {
     return std::make_unique<PosixInputFile>(fd);
 }
 
-bool NativeFileSystem::replaceFile(const char* path, const void* data, std::size_t size) {
-    return replaceFileWith(path, [&](OutputFile& out) { return out.write(data, size); });
-}
-
 bool NativeFileSystem::replaceFileWith(const char* path,
                                        const std::function<bool(OutputFile&)>& content) {
     const std::string target = nativePath(path);

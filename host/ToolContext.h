@@ -8,6 +8,7 @@
 #include "host/HotkeyHandOff.h"
 #include "host/Platform.h"
 #include "host/ToolState.h"
+#include "materials/MaterialEditor.h"
 #include "settings/IniDocument.h"
 #include "settings/ToolSettings.h"
 #include "tracks/TrackFiles.h"
@@ -26,7 +27,7 @@ struct ToolContext {
     Platform* platform = nullptr;
     FileSystem* fileSystem = nullptr;
     DofOverride dof;
-    Matrix4 frontEndCarMatrix{}; // the front-end car's rows, assembled by the camera hook
+    MaterialEditorState materials;
     IniDocument settingsFile;
     HotkeyHandOff pendingHotkeys; // presses from the window thread, run by the next frame
     const HostFunctions* host = nullptr;

@@ -1,10 +1,10 @@
 #pragma once
 // Run-time state shared by the frame driver, the window procedure and the overlay.
 #include "host/HostAddresses.h"
+#include "host/InputState.h"
 #include "host/Platform.h"
 #include "host/Shared.h"
 
-#include <array>
 #include <cstdint>
 
 namespace vantor {
@@ -33,27 +33,6 @@ struct ToolState {
     Shared<bool> prevHostByteZero = false;
     Shared<HostAddr> carPaintOverride = 0;   // host CarMaterial, 0 for none
     Shared<HostAddr> wheelPaintOverride = 0; // host CarMaterial, 0 for none
-};
-
-// Controller 0, the only one the tool reads.
-struct GamepadState {
-    XInputState current;
-    XInputState previous;
-    bool connected = false;
-};
-
-// Held keys by virtual-key code. Code 0 and codes above 254 are never held.
-class KeyStateTable {
-public:
-    static constexpr std::uint32_t kSize = 255;
-    bool isHeld(std::uint32_t code) const { return code < kSize && held_[code]; }
-    void set(std::uint32_t code, bool down) {
-        if (code >= 1 && code < kSize)
-            held_[code] = down;
-    }
-
-private:
-    std::array<Shared<bool>, kSize> held_{};
 };
 
 } // namespace vantor

@@ -1,8 +1,7 @@
 #include "materials/PaintOverrides.h"
 
 #include "host/HostMemory.h"
-
-#include <cstring>
+#include "host/PlayerCar.h"
 
 namespace vantor {
 
@@ -10,33 +9,30 @@ namespace {
 
 // The object whose paint records the overrides replace, or 0 when there is no car.
 HostAddr PaintTarget() {
-    switch (HostRead<std::int32_t>(host::kGameState)) {
-    case host::kStateFrontEnd: {
-        const HostAddr car = HostReadPointer(host::kFrontEndCar);
-        return car ? car + host::kFrontEndPaintTarget : 0;
+    const PlayerCar car = FindPlayerCar();
+    switch (car.kind) {
+    case PlayerCarKind::FrontEnd:
+        return car.object + host::kFrontEndPaintTarget;
+    case PlayerCarKind::Race:
+        return HostReadPointer(car.object + host::kRacePaintTargetPointer);
+    case PlayerCarKind::None:
+        break;
     }
-    case host::kStateRace: {
-        const HostAddr car = HostReadPointer(host::kRaceCar);
-        return car ? HostReadPointer(car + host::kRacePaintTargetPointer) : 0;
-    }
-    default:
-        return 0;
-    }
+    return 0;
 }
 
 } // namespace
 
-void ApplyPaintOverrides(const ToolState& state) {
-    const HostAddr body = state.carPaintOverride, wheel = state.wheelPaintOverride;
+void ApplyPaintOverrides(HostAddr body, HostAddr wheel) {
     if (!body && !wheel)
         return;
     const HostAddr target = PaintTarget();
     if (!target)
         return;
     if (body)
-        std::memmove(HostPtr(target + host::kBodyPaintOffset), HostPtr(body), kCarMaterialSize);
+        HostWrite(target + host::kBodyPaintOffset, HostRead<CarMaterial>(body));
     if (wheel)
-        std::memmove(HostPtr(target + host::kWheelPaintOffset), HostPtr(wheel), kCarMaterialSize);
+        HostWrite(target + host::kWheelPaintOffset, HostRead<CarMaterial>(wheel));
 }
 
 } // namespace vantor

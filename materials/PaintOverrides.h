@@ -1,12 +1,12 @@
 #pragma once
-#include "host/ToolState.h"
+#include "host/HostAddresses.h"
+#include "materials/CarMaterial.h"
 
 namespace vantor {
 
-inline constexpr std::uint32_t kCarMaterialSize = 244;
-
-// Copies the chosen body and wheel paint records over the player car's, every frame, so the
-// host's own writes to them do not stick. Nothing is copied without a car.
-void ApplyPaintOverrides(const ToolState& state);
+// Copies the chosen body and wheel paint records (host CarMaterial addresses, 0 for none) over
+// the player car's, every frame, so the host's own writes to them do not stick. Nothing is
+// copied without a car.
+void ApplyPaintOverrides(HostAddr body, HostAddr wheel);
 
 } // namespace vantor

@@ -1,6 +1,5 @@
 #include "settings/IniDocument.h"
 
-#include "host/FilePath.h"
 #include "settings/Text.h"
 
 #include <cstdio>
@@ -47,10 +46,10 @@ std::string FormSettingsPath(std::string_view fileName, std::string_view library
     return std::string(libraryPath.substr(0, libraryPath.rfind('.'))) + ".ini";
 }
 
-IniDocument::IniDocument(std::string_view fileName, std::string_view libraryPath)
+IniDocument::IniDocument(FileSystem& fs, std::string_view fileName, std::string_view libraryPath)
     : path(FormSettingsPath(fileName, libraryPath)) {
     std::string text;
-    if (ReadWholeFile(NativeFilePath(path), text))
+    if (ReadWholeFile(fs, path.c_str(), text))
         ParseIni(*this, text);
 }
 

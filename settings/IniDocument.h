@@ -1,5 +1,7 @@
 #pragma once
 // The settings file as parsed at load: sections of keys and values, all byte strings.
+#include "host/FileSystem.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -16,9 +18,9 @@ struct IniDocument {
     std::map<std::string, Section, std::less<>> sections;
 
     IniDocument() = default;
-    // Forms the path of fileName beside the library at libraryPath and loads it at once; a file
-    // that cannot be opened leaves the document empty.
-    IniDocument(std::string_view fileName, std::string_view libraryPath);
+    // Forms the path of fileName beside the library at libraryPath and loads it from fs at once;
+    // a file that cannot be opened leaves the document empty.
+    IniDocument(FileSystem& fs, std::string_view fileName, std::string_view libraryPath);
 };
 
 // fileName beside the library: unchanged when it holds a ":", else after the library's folder;

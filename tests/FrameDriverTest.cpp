@@ -1,11 +1,14 @@
 #include "host/FrameDriver.h"
 #include "materials/PaintOverrides.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/HostMaterials.h"
 #include "tests/support/HostMemoryFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace vantor {
 namespace {
@@ -127,49 +130,69 @@ TEST_F(FrameDriverTest, FailedPollZeroesTheStateAndKeepsPolling) {
     EXPECT_EQ(platform.gamepadPolls, 3); // still polled while switched off
 }
 
-// A small host car: the paint target and its records.
+// A small host car, the paint target, and two game materials picked as its paints.
 class PaintOverrideTest : public FrameDriverTest {
 protected:
     static constexpr HostAddr kCar = 0x600000;
     static constexpr HostAddr kTarget = 0x610000;
-    static constexpr HostAddr kBody = 0x620000;
-    static constexpr HostAddr kWheel = 0x620100;
+    HostAddr body = 0, wheel = 0;
 
     void SetUp() override {
         FrameDriverTest::SetUp();
-        std::memset(HostPtr(kBody), 0xB0, kCarMaterialSize);
-        std::memset(HostPtr(kWheel), 0x77, kCarMaterialSize);
-        ctx.state.carPaintOverride = kBody;
-        ctx.state.wheelPaintOverride = kWheel;
+        const std::vector<HostAddr> records = test::LayOutHostMaterials(2);
+        body = records[0];
+        wheel = records[1];
+        pickAsPaint(body, &MaterialEditorState::toggleCarPaint, ctx.state.carPaintOverride);
+        pickAsPaint(wheel, &MaterialEditorState::toggleWheelPaint, ctx.state.wheelPaintOverride);
     }
-    bool copied(HostAddr at, std::uint8_t byte) {
+    void pickAsPaint(HostAddr record, void (MaterialEditorState::*toggle)(Shared<HostAddr>&),
+                     Shared<HostAddr>& override) {
+        ctx.materials.selectMaterial(record);
+        (ctx.materials.*toggle)(override);
+    }
+    void putRaceCar() {
+        HostWrite<std::int32_t>(host::kGameState, 6);
+        HostWrite<std::uint32_t>(host::kRaceCar, kCar);
+        HostWrite<std::uint32_t>(kCar + 0x3C, kTarget);
+    }
+    // The whole record from source, and not a byte more.
+    static bool copied(HostAddr at, HostAddr source) {
+        return std::memcmp(HostPtr(at), HostPtr(source), kCarMaterialSize) == 0 &&
+               HostRead<std::uint8_t>(at + kCarMaterialSize) == 0;
+    }
+    static bool untouched(HostAddr at) {
         const auto* p = static_cast<const std::uint8_t*>(HostPtr(at));
-        for (std::uint32_t i = 0; i < kCarMaterialSize; ++i)
-            if (p[i] != byte)
-                return false;
-        return p[kCarMaterialSize] == 0; // and not a byte more
+        return std::all_of(p, p + kCarMaterialSize, [](std::uint8_t b) { return b == 0; });
     }
 };
 
 TEST_F(PaintOverrideTest, RaceCarGetsBothRecordsEveryFrame) {
-    HostWrite<std::int32_t>(host::kGameState, 6);
-    HostWrite<std::uint32_t>(host::kRaceCar, kCar);
-    HostWrite<std::uint32_t>(kCar + 0x3C, kTarget);
+    putRaceCar();
     RunFrame(ctx);
-    EXPECT_TRUE(copied(kTarget + 640, 0xB0));
-    EXPECT_TRUE(copied(kTarget + 900, 0x77));
+    EXPECT_TRUE(copied(kTarget + 640, body));
+    EXPECT_TRUE(copied(kTarget + 900, wheel));
     HostWrite<std::uint8_t>(kTarget + 640, 1); // the host writes its own paint
     RunFrame(ctx);
-    EXPECT_TRUE(copied(kTarget + 640, 0xB0));
+    EXPECT_TRUE(copied(kTarget + 640, body));
 }
 
 TEST_F(PaintOverrideTest, FrontEndCarTargetIsEightBytesIn) {
     HostWrite<std::int32_t>(host::kGameState, 3);
     HostWrite<std::uint32_t>(host::kFrontEndCar, kCar);
-    ctx.state.wheelPaintOverride = 0;
+    pickAsPaint(wheel, &MaterialEditorState::toggleWheelPaint, ctx.state.wheelPaintOverride);
+    ASSERT_EQ(ctx.state.wheelPaintOverride, 0u);
     RunFrame(ctx);
-    EXPECT_TRUE(copied(kCar + 8 + 640, 0xB0));
-    EXPECT_EQ(HostRead<std::uint8_t>(kCar + 8 + 900), 0);
+    EXPECT_TRUE(copied(kCar + 8 + 640, body));
+    EXPECT_TRUE(untouched(kCar + 8 + 900));
+}
+
+TEST_F(PaintOverrideTest, OneMaterialPaintsBodyAndWheels) {
+    HostWrite<std::int32_t>(host::kGameState, 3);
+    HostWrite<std::uint32_t>(host::kFrontEndCar, kCar);
+    pickAsPaint(body, &MaterialEditorState::toggleWheelPaint, ctx.state.wheelPaintOverride);
+    RunFrame(ctx);
+    EXPECT_TRUE(copied(kCar + 8 + 640, body));
+    EXPECT_TRUE(copied(kCar + 8 + 900, body));
 }
 
 TEST_F(PaintOverrideTest, NoCarNoWrites) {
@@ -178,17 +201,28 @@ TEST_F(PaintOverrideTest, NoCarNoWrites) {
         HostAddr car, target;
     } cases[] = {{0, kCar, kTarget}, {5, kCar, kTarget}, {6, 0, kTarget}, {6, kCar, 0}, {3, 0, 0}};
     for (const Case& c : cases) {
-        ASSERT_TRUE(test::ResetHostMemory());
-        SetUp();
         HostWrite(host::kGameState, c.state);
         HostWrite<std::uint32_t>(host::kRaceCar, c.car);
         HostWrite<std::uint32_t>(host::kFrontEndCar, c.car);
-        if (c.car)
-            HostWrite<std::uint32_t>(c.car + 0x3C, c.target);
+        HostWrite<std::uint32_t>(kCar + 0x3C, c.target);
         RunFrame(ctx);
-        EXPECT_EQ(HostRead<std::uint8_t>(kTarget + 640), 0) << c.state;
-        EXPECT_EQ(HostRead<std::uint8_t>(kCar + 8 + 640), 0) << c.state;
+        EXPECT_TRUE(untouched(kTarget + 640)) << c.state;
+        EXPECT_TRUE(untouched(kCar + 8 + 640)) << c.state;
     }
+}
+
+// The game freed a picked record meanwhile: it is neither copied nor held, overlay hidden or not.
+TEST_F(PaintOverrideTest, ARecordTheGameUnlinkedIsDroppedBeforeTheCopy) {
+    putRaceCar();
+    const HostAddr onlyWheel[] = {wheel};
+    test::LinkHostMaterials(onlyWheel);
+    ASSERT_FALSE(ctx.state.overlayVisible);
+    RunFrame(ctx);
+    EXPECT_TRUE(untouched(kTarget + 640));
+    EXPECT_TRUE(copied(kTarget + 900, wheel));
+    EXPECT_EQ(ctx.state.carPaintOverride, 0u);
+    EXPECT_EQ(ctx.state.wheelPaintOverride, wheel);
+    EXPECT_EQ(ctx.materials.selected, wheel); // the last pick is still listed
 }
 
 } // namespace

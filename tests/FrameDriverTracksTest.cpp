@@ -1,4 +1,5 @@
 #include "host/FrameDriver.h"
+#include "host/ToolActions.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/HostMemoryFixture.h"
 
@@ -20,7 +21,7 @@ protected:
         ctx.state.overlayVisible = true; // keeps the keyboard out of the camera step
         for (float x : {0.0f, 1.0f}) {
             ctx.camera.position = {x, 0, 0};
-            ctx.tracks.addNode(ctx.camera, ctx.state);
+            AddCameraNode(ctx.tracks, ctx.camera, ctx.state);
         }
     }
     void press(std::uint16_t buttons) {
@@ -31,7 +32,7 @@ protected:
 
 TEST_F(FrameDriverTracks, ThePlayingTrackAdvancesByTheHostFrameTimeAndSetsTheGameSpeed) {
     ctx.tracks.currentTrackRef()->nodes[1]->speed = 0.5f;
-    ctx.tracks.play(ctx.camera, ctx.state);
+    PlayTrack(ctx.tracks, ctx.camera, ctx.state);
     HostWrite(host::kFrameTime, 1.25f);
     CameraFrameStep(ctx);
     EXPECT_EQ(ctx.tracks.playbackPose.position.x, 0.203125f);

@@ -18,7 +18,7 @@ protected:
     ToolSettings settings;
     KeyStateTable keys;
     GamepadState pad;
-    ToolState tool;
+    bool inputOff = false;
 
     void SetUp() override {
         HostMemoryTest::SetUp();
@@ -202,7 +202,7 @@ TEST_F(FreeCameraTest, FieldOfViewIsClampedEveryStep) {
 
     SetPose(cam, cam.position, cam.orientation, 1);
     connectPad({});
-    GamepadStep(cam, settings, pad, tool);
+    GamepadStep(cam, settings, pad, inputOff);
     EXPECT_EQ(cam.fieldOfView, 5);
 }
 
@@ -254,7 +254,7 @@ TEST_F(FreeCameraTest, GamepadDeadZonesAndTriggerThreshold) {
         SCOPED_TRACE(c.name);
         resetIn(CameraMode::Free);
         connectPad(c.report);
-        GamepadStep(cam, settings, pad, tool);
+        GamepadStep(cam, settings, pad, inputOff);
         ExpectVec(cam.position, c.move.x, c.move.y, c.move.z);
     }
 }
@@ -262,11 +262,11 @@ TEST_F(FreeCameraTest, GamepadDeadZonesAndTriggerThreshold) {
 TEST_F(FreeCameraTest, GamepadDoesNothingWhenDisconnectedOrSwitchedOff) {
     resetIn(CameraMode::Free);
     cam.fieldOfView = 150;
-    GamepadStep(cam, settings, pad, tool); // not connected
+    GamepadStep(cam, settings, pad, inputOff); // not connected
     EXPECT_EQ(cam.fieldOfView, 150);
     connectPad({0, 0, 255, 20000, 0, 0, 0});
-    tool.gamepadInputOff = true;
-    GamepadStep(cam, settings, pad, tool);
+    inputOff = true;
+    GamepadStep(cam, settings, pad, inputOff);
     ExpectVec(cam.position, 0, 0, 0, 0);
     EXPECT_EQ(cam.fieldOfView, 150);
 }
@@ -278,7 +278,7 @@ TEST_F(FreeCameraTest, GamepadInvertFlipsOnlyThePitch) {
         settings.GamepadInvert = invert;
         resetIn(CameraMode::Free);
         connectPad(r);
-        GamepadStep(cam, settings, pad, tool);
+        GamepadStep(cam, settings, pad, inputOff);
         return cam.worldMatrix.r[2];
     };
     EXPECT_GT(forwardAfter(up, false).z, 0.0f);
@@ -291,14 +291,14 @@ TEST_F(FreeCameraTest, GamepadInvertFlipsOnlyThePitch) {
 TEST_F(FreeCameraTest, ShouldersRollAndButtonsChangeFieldOfView) {
     resetIn(CameraMode::Free);
     connectPad({GamepadButtons::LeftShoulder | GamepadButtons::DpadDown});
-    GamepadStep(cam, settings, pad, tool);
+    GamepadStep(cam, settings, pad, inputOff);
     EXPECT_FLOAT_EQ(cam.fieldOfView, 45 + 0.5f * 10 * 10);
     // Roll left tips the sideways axis: it gains a world Z component.
     EXPECT_GT(std::fabs(cam.worldMatrix.r[0].z), 0.1f);
 
     connectPad({GamepadButtons::DpadUp | GamepadButtons::RightThumb}); // up and down cancel
     const float before = cam.fieldOfView;
-    GamepadStep(cam, settings, pad, tool);
+    GamepadStep(cam, settings, pad, inputOff);
     EXPECT_FLOAT_EQ(cam.fieldOfView, before);
 }
 

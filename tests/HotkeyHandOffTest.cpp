@@ -5,7 +5,6 @@
 #include "host/Hotkeys.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/HostMemoryFixture.h"
-#include "tests/support/TrackActionLog.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +17,10 @@ namespace {
 
 TEST(HotkeyHandOffQueue, FirstInFirstOutUpToItsCapacityAcrossWrapAround) {
     HotkeyHandOff queue;
-    std::uint8_t got = 0;
+    HotkeyMask got = 0;
     EXPECT_FALSE(queue.pop(got));
-    std::uint8_t next = 0, expected = 0;
-    for (int round = 0; round < 5; ++round) { // wraps the ring several times
+    HotkeyMask next = 0xFFFFFF00u, expected = next; // every bit of the mask travels
+    for (int round = 0; round < 5; ++round) {       // wraps the ring several times
         while (queue.push(++next)) {
         }
         --next; // the push that found it full was dropped
@@ -44,18 +43,11 @@ void NoSetCameraMatrix(void*, HostAddr, void*, float) {}
 
 class HotkeyHandOffThreads : public test::HostMemoryTest {};
 
-// Records the action and changes the track manager the way playing and stopping do, so that
-// a track action run from the wrong thread meets the frame's reads of the same record.
-void RecordAndApplyTrackAction(ToolContext& ctx, TrackAction action) {
-    test::RecordTrackAction(ctx, action);
-    if (action == TrackAction::Play)
-        ctx.tracks.playing = true;
-    else if (action == TrackAction::Stop)
-        ctx.tracks.playing = false;
-}
-
 // The window thread presses keys while the rendering thread runs frames and the camera hook.
 // Every press arrives once and in order, and (under ThreadSanitizer) nothing is shared unsafely.
+// The records tell: each round records two nodes, plays the track and stops it again; a press
+// lost or run twice changes the node count, and a stop run before its play leaves the track
+// playing, so that no later node is recorded.
 TEST_F(HotkeyHandOffThreads, PressesFromTheWindowThreadRunInOrderWhileFramesRun) {
     constexpr int kRounds = 400;
     constexpr std::uint32_t kAdd = 'A', kPlay = 'P', kStop = 'S', kCamera = 'C', kHud = 'H',
@@ -71,8 +63,8 @@ TEST_F(HotkeyHandOffThreads, PressesFromTheWindowThreadRunInOrderWhileFramesRun)
     ctx.settings.hotkey(HotkeyAction::ToggleCamera) = kCamera;
     ctx.settings.hotkey(HotkeyAction::ToggleHUD) = kHud;
     ctx.settings.hotkey(HotkeyAction::MoveCameraForward) = kMove;
-    HostWrite(host::kFrameTime, 0.016f);
-    test::TrackActionLog().clear();
+    // Short enough that no track ends on its own between its play and its stop.
+    HostWrite(host::kFrameTime, 1e-6f);
 
     std::atomic<bool> windowDone{false};
     std::thread window([&] {
@@ -85,9 +77,10 @@ TEST_F(HotkeyHandOffThreads, PressesFromTheWindowThreadRunInOrderWhileFramesRun)
             ToolWindowProc(ctx, {nullptr, kWmKeyDown, key, 0}, nullptr); // a repeat
             ToolWindowProc(ctx, {nullptr, kWmKeyUp, key, 0}, nullptr);
         };
+        tap(kCamera);
         for (int round = 0; round < kRounds; ++round) {
             ToolWindowProc(ctx, {nullptr, kWmKeyDown, kMove, 0}, nullptr);
-            for (std::uint32_t key : {kAdd, kPlay, kStop, kCamera, kHud})
+            for (std::uint32_t key : {kAdd, kAdd, kPlay, kStop, kHud})
                 tap(key);
             ToolWindowProc(ctx, {nullptr, kWmKeyUp, kMove, 0}, nullptr);
         }
@@ -97,9 +90,10 @@ TEST_F(HotkeyHandOffThreads, PressesFromTheWindowThreadRunInOrderWhileFramesRun)
     int frames = 0;
     Matrix4 view = MatrixInverse(PoseMatrix({1, 2, 3}, {0, 0, 0, 1}));
     const auto frame = [&] {
-        RunFrame(ctx, RecordAndApplyTrackAction);
+        RunFrame(ctx);
         Matrix4 hostView = view;
-        CameraMatrixHook(ctx, host::kPlayerCamera, &hostView, 0.0f);
+        CameraMatrixHook(ctx.camera, ctx.tracks, ctx.dof, ctx.state.cameraEnabled, host,
+                         host::kPlayerCamera, &hostView, 0.0f);
         ++frames;
     };
     while (!windowDone)
@@ -107,12 +101,9 @@ TEST_F(HotkeyHandOffThreads, PressesFromTheWindowThreadRunInOrderWhileFramesRun)
     window.join();
     frame(); // takes up what was handed over after the last frame
 
-    std::vector<TrackAction> expected;
-    for (int round = 0; round < kRounds; ++round)
-        expected.insert(expected.end(),
-                        {TrackAction::AddNode, TrackAction::Play, TrackAction::Stop});
-    EXPECT_EQ(test::TrackActionLog(), expected);
-    EXPECT_EQ(static_cast<bool>(ctx.state.cameraEnabled), kRounds % 2 == 1);
+    EXPECT_EQ(ctx.tracks.currentTrackRef()->nodes.size(), 2u * kRounds);
+    EXPECT_FALSE(ctx.tracks.playing);
+    EXPECT_TRUE(ctx.state.cameraEnabled);
     EXPECT_FALSE(ctx.state.cameraSyncPending);
     EXPECT_EQ(HostRead<std::uint8_t>(host::kDrawHud), kRounds % 2);
     EXPECT_GT(frames, 1);

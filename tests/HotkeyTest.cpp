@@ -4,8 +4,7 @@
 #include "settings/SettingsFile.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/HostMemoryFixture.h"
-#include "tests/support/TempDir.h"
-#include "tests/support/TrackActionLog.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +13,6 @@
 
 namespace vantor {
 namespace {
-
-using test::TrackActionLog;
 
 constexpr std::uint32_t kKeyA = 0x41, kKeyB = 0x42, kF1 = 0x70;
 
@@ -31,7 +28,6 @@ protected:
         ctx = std::make_unique<ToolContext>();
         platform = std::make_unique<test::FakePlatform>();
         ctx->platform = platform.get();
-        TrackActionLog().clear();
     }
 
     void Bind(HotkeyAction action, std::uint32_t key) { ctx->settings.hotkey(action) = key; }
@@ -47,9 +43,20 @@ protected:
         Up(key);
     }
     // The next frame takes up what the window thread handed over.
-    void Frame() { RunPendingHotkeyActions(*ctx, test::RecordTrackAction); }
+    void Frame() { RunPendingHotkeyActions(*ctx); }
 
     std::uint8_t HudByte() const { return HostRead<std::uint8_t>(host::kDrawHud); }
+    CameraTrack& Track() { return *ctx->tracks.currentTrackRef(); }
+    // Nodes put into the current track directly, at (x, 2x, 3x) for x = 1, 2, ...
+    void GiveTrackNodes(int count) {
+        for (int k = 1; k <= count; ++k) {
+            CameraNode& node = Track().nodes.append();
+            const float x = static_cast<float>(k);
+            node.position = {x, 2 * x, 3 * x};
+            node.orientation = {0, 0, 0, 1};
+        }
+        Track().mode = static_cast<std::int32_t>(CameraMode::Free);
+    }
 
     std::unique_ptr<ToolContext> ctx;
     std::unique_ptr<test::FakePlatform> platform;
@@ -57,14 +64,15 @@ protected:
 
 TEST_F(HotkeyTest, AKeyHeldForManyRepeatsFiresOnceAndAgainAfterRelease) {
     Bind(HotkeyAction::ToggleHUD, kKeyA);
-    Bind(HotkeyAction::PlayTrack, kKeyB);
+    Bind(HotkeyAction::AddCameraNode, kKeyB);
+    ctx->state.cameraEnabled = true;
     for (int repeat = 0; repeat < 50; ++repeat) {
         Down(kKeyA);
         Down(kKeyB);
         Frame();
     }
     EXPECT_EQ(HudByte(), 1);
-    EXPECT_EQ(TrackActionLog(), std::vector<TrackAction>{TrackAction::Play});
+    EXPECT_EQ(Track().nodes.size(), 1u);
     EXPECT_TRUE(ctx->keys.isHeld(kKeyA));
 
     Up(kKeyA);
@@ -74,7 +82,7 @@ TEST_F(HotkeyTest, AKeyHeldForManyRepeatsFiresOnceAndAgainAfterRelease) {
     Down(kKeyB);
     Frame();
     EXPECT_EQ(HudByte(), 0);
-    EXPECT_EQ(TrackActionLog(), (std::vector<TrackAction>{TrackAction::Play, TrackAction::Play}));
+    EXPECT_EQ(Track().nodes.size(), 2u);
 }
 
 // 255 has no entry in the held-key table, so it fires on every repeat; codes above are ignored.
@@ -87,13 +95,15 @@ TEST_F(HotkeyTest, CodesOutsideTheTable) {
     Fresh();
     ASSERT_TRUE(test::ResetHostMemory());
     Bind(HotkeyAction::ToggleHUD, 256);
-    Bind(HotkeyAction::PlayTrack, 0xFFFFFFFFu); // a negative number in the file
-    Bind(HotkeyAction::StopTrack, 0);           // unbound
+    Bind(HotkeyAction::AddCameraNode, 0xFFFFFFFFu); // a negative number in the file
+    Bind(HotkeyAction::PauseGame, 0);               // unbound
+    ctx->state.cameraEnabled = true;
     for (std::uintptr_t key : {std::uintptr_t{0}, std::uintptr_t{256}, std::uintptr_t{0x10041}})
         Down(key);
     Frame();
     EXPECT_EQ(HudByte(), 0);
-    EXPECT_TRUE(TrackActionLog().empty());
+    EXPECT_TRUE(Track().nodes.empty());
+    EXPECT_FALSE(ctx->state.gameSpeedOverride);
     EXPECT_FALSE(ctx->keys.isHeld(0));
     EXPECT_FALSE(ctx->keys.isHeld(kKeyA)); // 0x10041 is not A
     Up(0);
@@ -101,31 +111,40 @@ TEST_F(HotkeyTest, CodesOutsideTheTable) {
     Up(1000); // ignored, not out of bounds
 }
 
+// The order shows in the records: the camera is on before the node is recorded, the node is
+// there before the track plays (it needs two), and the stop comes after the play, leaving the
+// camera at the first node.
 TEST_F(HotkeyTest, ActionsOnOneKeyFireInTheDispatchersOrder) {
     for (HotkeyAction a :
          {HotkeyAction::StopTrack, HotkeyAction::PlayTrack, HotkeyAction::AddCameraNode,
           HotkeyAction::ToggleCamera, HotkeyAction::PauseGame})
         Bind(a, kKeyA);
+    GiveTrackNodes(1);
+    HostWrite(host::kGameSpeed, 0.5f);
     Down(kKeyA);
     Frame();
-    EXPECT_EQ(TrackActionLog(), (std::vector<TrackAction>{TrackAction::AddNode, TrackAction::Play,
-                                                          TrackAction::Stop}));
     EXPECT_TRUE(ctx->state.cameraEnabled);
     EXPECT_TRUE(ctx->state.gameSpeedOverride);
+    EXPECT_EQ(HostRead<float>(host::kGameSpeed), 0.0f);
+    EXPECT_EQ(Track().nodes.size(), 2u);
+    EXPECT_FALSE(ctx->tracks.playing);
+    EXPECT_EQ(ctx->camera.position.x, 1.0f);
+    EXPECT_EQ(ctx->camera.position.z, 3.0f);
 }
 
 // ToggleUI runs first, and the overlay blocks by its state after that toggle.
 TEST_F(HotkeyTest, ToggleUIOnTheSameKeyDecidesWhetherTheOverlayBlocks) {
     Bind(HotkeyAction::ToggleUI, kKeyA);
     Bind(HotkeyAction::AddCameraNode, kKeyA);
+    ctx->state.cameraEnabled = true;
     Tap(kKeyA); // shows the overlay: the node is not added
     Frame();
     EXPECT_TRUE(ctx->state.overlayVisible);
-    EXPECT_TRUE(TrackActionLog().empty());
+    EXPECT_TRUE(Track().nodes.empty());
     Tap(kKeyA); // hides it: the node is added
     Frame();
     EXPECT_FALSE(ctx->state.overlayVisible);
-    EXPECT_EQ(TrackActionLog(), std::vector<TrackAction>{TrackAction::AddNode});
+    EXPECT_EQ(Track().nodes.size(), 1u);
 }
 
 TEST_F(HotkeyTest, WhatBlocksWhat) {
@@ -139,16 +158,20 @@ TEST_F(HotkeyTest, WhatBlocksWhat) {
         {HotkeyAction::PlayTrack, true, true},          {HotkeyAction::StopTrack, false, false},
         {HotkeyAction::ToggleMouseInput, false, false}, {HotkeyAction::ToggleHUD, false, false},
     };
-    test::TempDir dir;
     for (const Row& row : rows) {
         for (bool playing : {false, true}) {
+            // Stopping when nothing plays leaves no trace to look for.
+            if (row.action == HotkeyAction::StopTrack && !playing)
+                continue;
             for (bool overlay : {false, true}) {
                 SCOPED_TRACE(testing::Message()
                              << kHotkeyActionNames[static_cast<int>(row.action)]
                              << (playing ? " playing" : "") << (overlay ? " overlay" : ""));
                 ASSERT_TRUE(test::ResetHostMemory());
                 Fresh();
-                ctx->settingsFile.path = dir.hostPath("Vantor.ini");
+                ctx->state.cameraEnabled = true;
+                GiveTrackNodes(2);
+                Track().elapsed = 3.0f; // play starts the clock again
                 ctx->tracks.playing = playing;
                 ctx->state.overlayVisible = overlay;
                 Bind(row.action, kF1);
@@ -162,7 +185,7 @@ TEST_F(HotkeyTest, WhatBlocksWhat) {
                     fired = ctx->state.overlayVisible != overlay;
                     break;
                 case HotkeyAction::ToggleCamera:
-                    fired = ctx->state.cameraEnabled;
+                    fired = !ctx->state.cameraEnabled;
                     break;
                 case HotkeyAction::PauseGame:
                     fired = ctx->state.gameSpeedOverride;
@@ -173,8 +196,14 @@ TEST_F(HotkeyTest, WhatBlocksWhat) {
                 case HotkeyAction::ToggleHUD:
                     fired = HudByte() == 1;
                     break;
-                default:
-                    fired = !TrackActionLog().empty();
+                case HotkeyAction::AddCameraNode:
+                    fired = Track().nodes.size() == 3;
+                    break;
+                case HotkeyAction::PlayTrack:
+                    fired = Track().elapsed == 0.0f;
+                    break;
+                default: // StopTrack
+                    fired = !ctx->tracks.playing;
                     break;
                 }
                 const bool blocked =
@@ -245,30 +274,31 @@ TEST_F(HotkeyTest, FirstToggleCameraResetsTheCameraInTheNextFrame) {
 TEST_F(HotkeyTest, RunFrameTakesUpHandedOverPresses) {
     Bind(HotkeyAction::ToggleCamera, kF1);
     Tap(kF1);
-    RunFrame(*ctx, test::RecordTrackAction);
+    RunFrame(*ctx);
     EXPECT_TRUE(ctx->state.cameraEnabled);
     EXPECT_EQ(ctx->pendingHotkeys.size(), 0u);
 }
 
 TEST_F(HotkeyTest, ToggleMouseInputRewritesItsLineAtEveryPress) {
-    test::TempDir dir;
+    test::TempFolder dir;
     const std::string before = "[CAMERA_SETTINGS]\r\nMoveSpeed=10.000000\r\n\r\n"
                                "[GENERAL]\r\n; mouse\r\nUseMouseToRotate=1\r\nGamepadInvert=1\r\n";
-    dir.write("Vantor.ini", before);
+    dir.writeText("Vantor.ini", before);
     platform->library = dir.hostPath("Vantor.asi");
-    ctx->settingsFile = IniDocument(kSettingsFileName, platform->libraryPath());
+    platform->fileSystem = &dir.fileSystem();
+    ctx->settingsFile = IniDocument(dir.fileSystem(), kSettingsFileName, platform->libraryPath());
     ReadSettings(ctx->settingsFile, ctx->settings);
     Bind(HotkeyAction::ToggleMouseInput, kF1);
 
     ctx->state.overlayVisible = true; // works with the overlay shown
     Tap(kF1);
     EXPECT_FALSE(ctx->settings.UseMouseToRotate);
-    EXPECT_EQ(dir.read("Vantor.ini"),
+    EXPECT_EQ(dir.readText("Vantor.ini"),
               "[CAMERA_SETTINGS]\r\nMoveSpeed=10.000000\r\n\r\n"
               "[GENERAL]\r\n; mouse\r\nUseMouseToRotate= 0\r\nGamepadInvert=1\r\n");
     Tap(kF1);
     EXPECT_TRUE(ctx->settings.UseMouseToRotate);
-    EXPECT_EQ(dir.read("Vantor.ini"),
+    EXPECT_EQ(dir.readText("Vantor.ini"),
               "[CAMERA_SETTINGS]\r\nMoveSpeed=10.000000\r\n\r\n"
               "[GENERAL]\r\n; mouse\r\nUseMouseToRotate= 1\r\nGamepadInvert=1\r\n");
     ASSERT_EQ(platform->profileWrites.size(), 2u);
@@ -277,12 +307,12 @@ TEST_F(HotkeyTest, ToggleMouseInputRewritesItsLineAtEveryPress) {
 
 TEST_F(HotkeyTest, AltKeysAndF10FireNothing) {
     Bind(HotkeyAction::ToggleHUD, kKeyA);
-    Bind(HotkeyAction::StopTrack, 0x79); // F10
+    Bind(HotkeyAction::PauseGame, 0x79); // F10
     Send(kWmSysKeyDown, kKeyA);
     Send(kWmSysKeyDown, 0x79);
     Frame();
     EXPECT_EQ(HudByte(), 0);
-    EXPECT_TRUE(TrackActionLog().empty());
+    EXPECT_FALSE(ctx->state.gameSpeedOverride);
     EXPECT_FALSE(ctx->keys.isHeld(kKeyA));
 
     Down(kKeyA);

@@ -1,10 +1,9 @@
 #include "settings/SettingsFile.h"
-#include "host/FilePath.h"
 
 #include "settings/KeyNames.h"
-#include "settings/ProfileFile.h"
 #include "tests/support/FakePlatform.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ProfileFile.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -138,8 +137,8 @@ TEST(IniReading, FloatsAsAtofReadsThem) {
 }
 
 TEST(Settings, NoFileGivesEveryDefault) {
-    test::TempDir dir;
-    const IniDocument doc("Vantor.ini", dir.hostPath("Vantor.asi"));
+    test::TempFolder dir;
+    const IniDocument doc(dir.fileSystem(), "Vantor.ini", dir.hostPath("Vantor.asi"));
     EXPECT_EQ(doc.path, dir.hostPath("Vantor.ini"));
     EXPECT_TRUE(doc.sections.empty());
 
@@ -161,26 +160,26 @@ TEST(Settings, NoFileGivesEveryDefault) {
 }
 
 TEST(Settings, ReadFromTheFileBesideTheLibrary) {
-    test::TempDir dir;
-    dir.write("Vantor.ini", "\xEF\xBB\xBF; settings\r\n"
-                            "[Camera_Settings]\r\n"
-                            "MoveSpeed=25 ; faster\r\n"
-                            "RotationSpeed = 2.5\r\n"
-                            "RollSpeed=abc\r\n"
-                            "[general]\r\n"
-                            "UseMouseToRotate=2\r\n"
-                            "GamepadInvert=1\r\n"
-                            "UIScale=1.5\r\n"
-                            "[HOTKEYS]\r\n"
-                            "ToggleUI=0x2D\r\n"
-                            "ToggleCamera=45\r\n"
-                            "ToggleHUD=f5\r\n"
-                            "MoveCameraForward=NumPad8\r\n"
-                            "PlayTrack=Digit7\r\n"
-                            "StopTrack=NotAKey\r\n"
-                            "AddCameraNode=99999999999\r\n"
-                            "ToggleRightWindow=PageDown\r\n");
-    const IniDocument doc("Vantor.ini", dir.hostPath("Vantor.asi"));
+    test::TempFolder dir;
+    dir.writeText("Vantor.ini", "\xEF\xBB\xBF; settings\r\n"
+                                "[Camera_Settings]\r\n"
+                                "MoveSpeed=25 ; faster\r\n"
+                                "RotationSpeed = 2.5\r\n"
+                                "RollSpeed=abc\r\n"
+                                "[general]\r\n"
+                                "UseMouseToRotate=2\r\n"
+                                "GamepadInvert=1\r\n"
+                                "UIScale=1.5\r\n"
+                                "[HOTKEYS]\r\n"
+                                "ToggleUI=0x2D\r\n"
+                                "ToggleCamera=45\r\n"
+                                "ToggleHUD=f5\r\n"
+                                "MoveCameraForward=NumPad8\r\n"
+                                "PlayTrack=Digit7\r\n"
+                                "StopTrack=NotAKey\r\n"
+                                "AddCameraNode=99999999999\r\n"
+                                "ToggleRightWindow=PageDown\r\n");
+    const IniDocument doc(dir.fileSystem(), "Vantor.ini", dir.hostPath("Vantor.asi"));
     ToolSettings s;
     ReadSettings(doc, s);
     EXPECT_EQ(s.MoveSpeed, 25.0f);
@@ -275,29 +274,31 @@ TEST(ProfileFile, ReplacesAddsAndCreatesLikeTheWindowsProfileFunctions) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::TempDir dir;
+        test::TempFolder dir;
         if (c.before)
-            dir.write("Vantor.ini", c.before);
-        EXPECT_TRUE(WriteProfileStringToFile(c.section, c.key, " 0", dir.hostPath("Vantor.ini")));
-        EXPECT_EQ(dir.read("Vantor.ini"), c.after);
+            dir.writeText("Vantor.ini", c.before);
+        EXPECT_TRUE(test::WriteProfileStringToFile(dir.fileSystem(), c.section, c.key, " 0",
+                                                   dir.hostPath("Vantor.ini").c_str()));
+        EXPECT_EQ(dir.readText("Vantor.ini"), c.after);
         EXPECT_FALSE(dir.exists("Vantor.ini.tmp"));
     }
 }
 
 TEST(ProfileFile, AFailedWriteReportsItAndChangesNothing) {
-    test::TempDir dir;
-    EXPECT_FALSE(
-        WriteProfileStringToFile("GENERAL", "K", "1", dir.hostPath("missing\\Vantor.ini")));
+    test::TempFolder dir;
+    EXPECT_FALSE(test::WriteProfileStringToFile(dir.fileSystem(), "GENERAL", "K", "1",
+                                                dir.hostPath("missing\\Vantor.ini").c_str()));
     EXPECT_FALSE(dir.exists("missing"));
 }
 
 // Each written key goes to its section with its value form and reads back as written.
 TEST(Settings, SavedSettingsReadBack) {
-    test::TempDir dir;
-    dir.write("Vantor.ini", "[CAMERA_SETTINGS]\nMoveSpeed=10\n[GENERAL]\nUIScale=1.25\n");
+    test::TempFolder dir;
+    dir.writeText("Vantor.ini", "[CAMERA_SETTINGS]\nMoveSpeed=10\n[GENERAL]\nUIScale=1.25\n");
     test::FakePlatform platform;
     platform.library = dir.hostPath("Vantor.asi");
-    const IniDocument doc(kSettingsFileName, platform.libraryPath());
+    platform.fileSystem = &dir.fileSystem();
+    const IniDocument doc(dir.fileSystem(), kSettingsFileName, platform.libraryPath());
 
     ToolSettings s;
     s.UseMouseToRotate = false;
@@ -333,7 +334,7 @@ TEST(Settings, SavedSettingsReadBack) {
     EXPECT_EQ(ValueOf(doc, "CAMERA_SETTINGS", "MoveSpeed"), "10"); // the document is not changed
 
     ToolSettings back;
-    ReadSettings(IniDocument(kSettingsFileName, platform.libraryPath()), back);
+    ReadSettings(IniDocument(dir.fileSystem(), kSettingsFileName, platform.libraryPath()), back);
     EXPECT_FALSE(back.UseMouseToRotate);
     EXPECT_TRUE(back.GamepadInvert);
     EXPECT_EQ(back.MoveSpeed, 12.5f);
@@ -348,7 +349,7 @@ TEST(Settings, SavedSettingsReadBack) {
 TEST(Settings, ShippedFileIsCompleteAndConsistent) {
     const std::string path = std::string(VANTOR_SOURCE_DIR) + "/Vantor.ini";
     std::string text;
-    const bool read = ReadWholeFile(path, text);
+    const bool read = ReadWholeFile(test::SystemFileSystem(), path.c_str(), text);
 #ifdef _WIN32
     if (!read)
         GTEST_SKIP() << "source tree not reachable from here";

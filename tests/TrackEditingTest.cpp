@@ -1,5 +1,4 @@
 #include "camera/FreeCamera.h"
-#include "host/ToolState.h"
 #include "tracks/TrackModel.h"
 
 #include <gtest/gtest.h>
@@ -13,14 +12,12 @@ class TrackEditing : public ::testing::Test {
 protected:
     TrackManager tracks;
     FreeCamera camera;
-    ToolState state;
-
-    void SetUp() override { state.cameraEnabled = true; }
+    bool cameraEnabled = true;
 
     // Records a node with the camera at (x, 0, 0).
     void record(float x) {
         camera.position = {x, 0, 0};
-        tracks.addNode(camera, state);
+        tracks.addNode(camera, cameraEnabled);
     }
     std::vector<std::int32_t> numbers() const {
         std::vector<std::int32_t> out;
@@ -84,7 +81,7 @@ TEST_F(TrackEditing, RecordedNodeTakesThePoseWithTimeFiveAndSpeedOne) {
     camera.position = {1, 2, 3};
     camera.orientation = {0.5f, -0.5f, 0.5f, 0.5f};
     camera.fieldOfView = 70.0f;
-    tracks.addNode(camera, state);
+    tracks.addNode(camera, cameraEnabled);
 
     const CameraTrack& t = *tracks.currentTrackRef();
     EXPECT_EQ(t.mode, 2);
@@ -102,11 +99,11 @@ TEST_F(TrackEditing, RecordedNodeTakesThePoseWithTimeFiveAndSpeedOne) {
 
 TEST_F(TrackEditing, AddNodeRefusesWithoutTheCameraOrWhilePlayingAndCreatesNoTrack) {
     tracks.removeCurrentTrack(camera);
-    state.cameraEnabled = false;
+    cameraEnabled = false;
     record(1.0f);
     EXPECT_TRUE(tracks.tracks.empty());
 
-    state.cameraEnabled = true;
+    cameraEnabled = true;
     tracks.playing = true;
     record(1.0f);
     EXPECT_TRUE(tracks.tracks.empty());

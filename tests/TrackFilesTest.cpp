@@ -1,26 +1,20 @@
 #include "tracks/TrackFiles.h"
 #include "camera/FreeCamera.h"
+#include "tests/support/LittleEndianBytes.h"
 #include "tests/support/TempFolder.h"
 #include "tracks/TrackFileFormat.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstring>
 #include <filesystem>
 
 namespace vantor {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-void Put32(Bytes& b, std::uint32_t v) {
-    for (int k = 0; k < 4; ++k)
-        b.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
-}
-void PutF(Bytes& b, float f) {
-    Put32(b, std::bit_cast<std::uint32_t>(f));
-}
+using test::Bytes;
+using test::Put32;
+using test::PutF;
 
 // A file as the format describes it, built by hand. Records hold number k + 1 and position
 // (k, 10 + k, 20 + k).
@@ -248,6 +242,7 @@ TEST_F(TrackFiles, NamesThatAreNotPlainFileNamesOrDoNotFitAreRefused) {
         {"..\\escape", false},
         {"sub/dir", false},
         {"stream:name", false},
+        {"con", false}, // a device, not a file
         {"a-name-of-sixty-three-characters-fits-the-save-path-buffer-123", true},
     };
     for (const Case& c : cases) {
@@ -324,12 +319,13 @@ TEST_F(TrackFiles, LoadingWhileATrackPlaysStopsItFirst) {
     addNode(1, 0.0f);
     addNode(2, 1.0f);
     saveAs("demo");
-    ToolState state;
-    tracks.play(camera, state);
+    Shared<bool> cameraEnabled = false, gameSpeedOverride = false;
+    const PlaybackFlags flags{cameraEnabled, gameSpeedOverride};
+    tracks.play(camera, flags);
     ASSERT_TRUE(tracks.playing);
     ASSERT_TRUE(load("demo.bin"));
     EXPECT_FALSE(tracks.playing);
-    EXPECT_FALSE(tracks.advancePlayback(1.0f, camera, state).has_value());
+    EXPECT_FALSE(tracks.advancePlayback(1.0f, camera, flags).has_value());
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "camera/FreeCamera.h"
-#include "host/ToolState.h"
 #include "tests/support/AllocationCounter.h"
 #include "tracks/TrackModel.h"
 
@@ -23,7 +22,9 @@ class TrackPlayback : public ::testing::Test {
 protected:
     TrackManager tracks;
     FreeCamera camera;
-    ToolState state;
+    Shared<bool> cameraEnabled = false;
+    Shared<bool> gameSpeedOverride = false;
+    PlaybackFlags flags{cameraEnabled, gameSpeedOverride};
 
     // Fills the current track; position is (x, 2x, 0).
     CameraTrack& makeTrack(std::initializer_list<NodeSpec> specs, std::int32_t mode = 0) {
@@ -42,9 +43,9 @@ protected:
     }
     // Plays, then steps once by the given amount.
     CameraNode playTo(float elapsed) {
-        tracks.play(camera, state);
+        tracks.play(camera, flags);
         EXPECT_TRUE(tracks.playing);
-        return *tracks.advancePlayback(elapsed, camera, state);
+        return *tracks.advancePlayback(elapsed, camera, flags);
     }
 };
 
@@ -74,7 +75,7 @@ TEST_F(TrackPlayback, PlayDerivesStartTimesAndHandsTheTrackItsModeSpeedAndCamera
     t.elapsed = 7.0f;
     t.segment = 2;
     camera.mode = CameraMode::Free;
-    tracks.play(camera, state);
+    tracks.play(camera, flags);
     EXPECT_EQ(t.nodes[0]->startTime, 0.0f); // the first node's time plays no part
     EXPECT_EQ(t.nodes[1]->startTime, 2.0f);
     EXPECT_EQ(t.nodes[2]->startTime, 2.5f);
@@ -83,8 +84,8 @@ TEST_F(TrackPlayback, PlayDerivesStartTimesAndHandsTheTrackItsModeSpeedAndCamera
     EXPECT_EQ(t.segment, 0);
     EXPECT_TRUE(tracks.playing);
     EXPECT_EQ(camera.mode, CameraMode::AttachToCar);
-    EXPECT_TRUE(state.cameraEnabled);
-    EXPECT_TRUE(state.gameSpeedOverride);
+    EXPECT_TRUE(cameraEnabled);
+    EXPECT_TRUE(gameSpeedOverride);
     // Until the first step the host is shown the first node, not a stale pose.
     EXPECT_EQ(tracks.playbackPose.position.x, 0.0f);
     EXPECT_EQ(tracks.playbackPose.orientation.w, 1.0f);
@@ -94,18 +95,18 @@ TEST_F(TrackPlayback, PlayDerivesStartTimesAndHandsTheTrackItsModeSpeedAndCamera
 TEST_F(TrackPlayback, AOneNodeTrackPlaysNothingButItsClockIsReset) {
     CameraTrack& t = makeTrack({{0}});
     t.elapsed = 3.0f;
-    tracks.play(camera, state);
+    tracks.play(camera, flags);
     EXPECT_FALSE(tracks.playing);
-    EXPECT_FALSE(state.cameraEnabled);
-    EXPECT_FALSE(state.gameSpeedOverride);
+    EXPECT_FALSE(cameraEnabled);
+    EXPECT_FALSE(gameSpeedOverride);
     EXPECT_EQ(t.elapsed, 0.0f);
-    EXPECT_FALSE(tracks.advancePlayback(1.0f, camera, state).has_value());
+    EXPECT_FALSE(tracks.advancePlayback(1.0f, camera, flags).has_value());
 }
 
 TEST_F(TrackPlayback, AStoredModeTheCameraDoesNotHaveLeavesTheCameraModeAlone) {
     makeTrack({{0}, {1}}, 7);
     camera.mode = CameraMode::LookAtCar;
-    tracks.play(camera, state);
+    tracks.play(camera, flags);
     EXPECT_TRUE(tracks.playing);
     EXPECT_EQ(camera.mode, CameraMode::LookAtCar);
 }
@@ -116,7 +117,7 @@ TEST_F(TrackPlayback, ANodeIsReachedExactlyAtItsStartTimeWithinTheEarlierSegment
     EXPECT_EQ(t.segment, 0);
     EXPECT_EQ(r.position.x, 1.0f);
     EXPECT_EQ(r.position.y, 2.0f);
-    r = *tracks.advancePlayback(0.01f, camera, state);
+    r = *tracks.advancePlayback(0.01f, camera, flags);
     EXPECT_EQ(t.segment, 1);
     EXPECT_GT(r.position.x, 1.0f);
     EXPECT_LT(r.position.x, 1.1f);
@@ -170,13 +171,13 @@ TEST_F(TrackPlayback, TheEndLeavesTheCameraAtTheLastNodeAndTheGameSpeedByItsSpee
         makeTrack({{0},
                    {1, 5.0f, 1.0f, {0, 0, 0, 1}, 50.0f},
                    {3, 1.0f, c.lastSpeed, {0, 1, 0, 0}, 60.0f}});
-        tracks.play(camera, state);
-        ASSERT_TRUE(tracks.advancePlayback(5.9f, camera, state).has_value());
+        tracks.play(camera, flags);
+        ASSERT_TRUE(tracks.advancePlayback(5.9f, camera, flags).has_value());
         ASSERT_TRUE(tracks.playing);
-        const CameraNode end = *tracks.advancePlayback(0.2f, camera, state);
+        const CameraNode end = *tracks.advancePlayback(0.2f, camera, flags);
         EXPECT_FALSE(tracks.playing);
         EXPECT_EQ(end.speed, c.speedWritten);
-        EXPECT_EQ(state.gameSpeedOverride, c.overrideAfter);
+        EXPECT_EQ(gameSpeedOverride, c.overrideAfter);
         EXPECT_EQ(end.position.x, 3.0f);
         EXPECT_EQ(camera.position.x, 3.0f);
         EXPECT_EQ(camera.position.y, 6.0f);
@@ -184,7 +185,7 @@ TEST_F(TrackPlayback, TheEndLeavesTheCameraAtTheLastNodeAndTheGameSpeedByItsSpee
         EXPECT_EQ(camera.fieldOfView, 60.0f);
         EXPECT_EQ(camera.worldMatrix.r[3].x, 3.0f);
         EXPECT_EQ(tracks.playbackPose.position.x, 3.0f);
-        EXPECT_FALSE(tracks.advancePlayback(0.2f, camera, state).has_value());
+        EXPECT_FALSE(tracks.advancePlayback(0.2f, camera, flags).has_value());
     }
 }
 
@@ -195,7 +196,7 @@ TEST_F(TrackPlayback, StopHalfwayKeepsTheLastShownPoseAndTheOverride) {
     EXPECT_FALSE(tracks.playing);
     EXPECT_EQ(camera.position.x, mid.position.x);
     EXPECT_EQ(camera.fieldOfView, 60.0f);
-    EXPECT_TRUE(state.gameSpeedOverride);
+    EXPECT_TRUE(gameSpeedOverride);
 
     camera.position = {7, 7, 7};
     tracks.stop(camera); // not playing: the camera stays where it is
@@ -204,7 +205,7 @@ TEST_F(TrackPlayback, StopHalfwayKeepsTheLastShownPoseAndTheOverride) {
 
 TEST_F(TrackPlayback, StopBeforeTheFirstFrameLeavesTheCameraAtTheFirstNode) {
     makeTrack({{4, 5.0f, 1.0f, {0, 0, 0, 1}}, {8}});
-    tracks.play(camera, state);
+    tracks.play(camera, flags);
     tracks.stop(camera);
     EXPECT_EQ(camera.position.x, 4.0f);
     EXPECT_EQ(camera.orientation.w, 1.0f);
@@ -224,7 +225,7 @@ TEST_F(TrackPlayback, PlaybackNeverRunsOnATrackThatCanNoLongerBePlayed) {
     playTo(6.0f);
     ASSERT_EQ(t.segment, 1);
     t.nodes.erase(t.nodes.size() - 1);
-    EXPECT_FALSE(tracks.advancePlayback(0.1f, camera, state).has_value());
+    EXPECT_FALSE(tracks.advancePlayback(0.1f, camera, flags).has_value());
     EXPECT_FALSE(tracks.playing);
 }
 
@@ -234,19 +235,19 @@ TEST_F(TrackPlayback, ZeroAndNegativeTimesAreCrossedAtOnce) {
     const CameraNode r = playTo(0.5f);
     EXPECT_EQ(t.segment, 1);
     EXPECT_GT(r.position.x, 1.0f);
-    tracks.advancePlayback(5.0f, camera, state);
+    tracks.advancePlayback(5.0f, camera, flags);
     EXPECT_EQ(t.segment, 3);
 }
 
 TEST_F(TrackPlayback, AWholePlaybackAllocatesNothingFrameByFrame) {
     makeTrack({{0}, {1}, {2}, {3}});
-    tracks.play(camera, state);
+    tracks.play(camera, flags);
     const std::uint64_t before = test::AllocationCount();
     auto probe = std::make_unique<int>(); // the counter sees allocations
     ASSERT_EQ(test::AllocationCount(), before + 1);
     int frames = 0;
     while (tracks.playing && frames < 1000) {
-        tracks.advancePlayback(0.125f, camera, state);
+        tracks.advancePlayback(0.125f, camera, flags);
         ++frames;
     }
     const std::uint64_t after = test::AllocationCount();

@@ -1,6 +1,6 @@
 #include "camera/ViewOverride.h"
 
-#include "host/HotkeyHandOff.h"
+#include "host/ToolActions.h"
 #include "tests/support/FakeHostFunctions.h"
 #include "tests/support/HostMemoryFixture.h"
 
@@ -87,15 +87,11 @@ void PlaceCar(Car car) {
 
 class ViewOverrideTest : public test::HostMemoryTest {
 protected:
-    void SetUp() override {
-        HostMemoryTest::SetUp();
-        ctx.host = &host.functions();
-    }
-
     // One call from the host for camera with view, as the detour receives it.
     Matrix4 CallHook(HostAddr camera, const Matrix4& hostView, float arg = 0.25f) {
         Matrix4 view = hostView;
-        CameraMatrixHook(ctx, camera, &view, arg);
+        CameraMatrixHook(cam, tracks, dof, state.cameraEnabled, host.functions(), camera, &view,
+                         arg);
         EXPECT_EQ(host.setCameraMatrixCalls.size(), 1u);
         if (!host.setCameraMatrixCalls.empty()) {
             const auto& call = host.setCameraMatrixCalls.back();
@@ -112,13 +108,16 @@ protected:
     }
 
     FakeHostFunctions host;
-    ToolContext ctx;
+    FreeCamera cam;
+    TrackManager tracks;
+    DofOverride dof;
+    ToolState state;
 };
 
 TEST_F(ViewOverrideTest, OtherCameraObjectsPassThroughUntouched) {
-    ctx.state.cameraEnabled = true;
-    ctx.dof = {true, 1, 2, 3, 4, 5};
-    SetPose(ctx.camera, {1, 2, 3}, kResetOrientation, 90.0f);
+    state.cameraEnabled = true;
+    dof = {true, 1, 2, 3, 4, 5};
+    SetPose(cam, {1, 2, 3}, kResetOrientation, 90.0f);
     const auto before = HostRead<std::array<std::uint8_t, 64>>(kOtherCamera + 180);
 
     const Matrix4 hostView = Translation({-1, -2, -3});
@@ -126,7 +125,7 @@ TEST_F(ViewOverrideTest, OtherCameraObjectsPassThroughUntouched) {
 
     ExpectMatrixNear(got, hostView, "view");
     EXPECT_EQ((HostRead<std::array<std::uint8_t, 64>>(kOtherCamera + 180)), before);
-    ExpectMatrixNear(ctx.camera.hostWorldMatrix, Matrix4{}, "no capture");
+    ExpectMatrixNear(cam.hostWorldMatrix, Matrix4{}, "no capture");
     EXPECT_EQ(FieldOfViewField(), 0);
 }
 
@@ -136,13 +135,13 @@ TEST_F(ViewOverrideTest, WithTheCameraDisabledOnlyTheCaptureAndDepthOfFieldHappe
     const Vector3 game{10, 20, 30};
     const Matrix4 hostView = Translation({-game.x, -game.y, -game.z});
 
-    ctx.dof.enabled = false;
+    dof.enabled = false;
     ExpectMatrixNear(CallHook(host::kPlayerCamera, hostView), hostView, "view");
-    ExpectMatrixNear(ctx.camera.hostWorldMatrix, Translation(game), "captured");
+    ExpectMatrixNear(cam.hostWorldMatrix, Translation(game), "captured");
     EXPECT_EQ((HostRead<std::array<float, 5>>(host::kPlayerCamera + 192)),
               (std::array<float, 5>{}));
 
-    ctx.dof = {true, 1.5f, 2.5f, 3.5f, 4.5f, 5.5f};
+    dof = {true, 1.5f, 2.5f, 3.5f, 4.5f, 5.5f};
     ExpectMatrixNear(CallHook(host::kPlayerCamera, hostView), hostView, "view");
     EXPECT_EQ((HostRead<std::array<float, 5>>(host::kPlayerCamera + 192)),
               (std::array<float, 5>{1.5f, 2.5f, 3.5f, 4.5f, 5.5f}));
@@ -156,14 +155,14 @@ TEST_F(ViewOverrideTest, WithTheCameraDisabledOnlyTheCaptureAndDepthOfFieldHappe
 TEST_F(ViewOverrideTest, FreeModeAfterTheFirstToggleShowsTheResetPoseAtTheGameCamera) {
     const Vector3 game{10, 20, 30};
     CallHook(host::kPlayerCamera, Translation({-game.x, -game.y, -game.z}));
-    ToggleCameraEnabled(ctx);
-    ASSERT_TRUE(ctx.state.cameraEnabled);
+    ToggleCamera(state, cam);
+    ASSERT_TRUE(state.cameraEnabled);
 
     const Matrix4 got = CallHook(host::kPlayerCamera, Translation({-5, -5, -5}));
     ExpectMatrixNear(got, ResetPoseView(game), "view");
     EXPECT_EQ(FieldOfViewField(), 8191); // 45 degrees
     // The capture is of the host's own view, not of the replacement.
-    ExpectMatrixNear(ctx.camera.hostWorldMatrix, Translation({5, 5, 5}), "captured");
+    ExpectMatrixNear(cam.hostWorldMatrix, Translation({5, 5, 5}), "captured");
 }
 
 struct ModeCase {
@@ -197,9 +196,9 @@ TEST_F(ViewOverrideTest, EachModeWithAndWithoutACar) {
         ASSERT_TRUE(test::ResetHostMemory());
         host.lookAtCalls.clear();
         PlaceCar(c.car);
-        ctx.state.cameraEnabled = true;
-        ctx.camera.mode = c.mode;
-        SetPose(ctx.camera, p, kResetOrientation, 120.0f);
+        state.cameraEnabled = true;
+        cam.mode = c.mode;
+        SetPose(cam, p, kResetOrientation, 120.0f);
 
         const Matrix4 got = CallHook(host::kPlayerCamera, Translation({-1, -1, -1}));
 
@@ -222,19 +221,17 @@ TEST_F(ViewOverrideTest, EachModeWithAndWithoutACar) {
             break;
         }
         EXPECT_EQ(FieldOfViewField(), 21845); // 120 degrees
-        EXPECT_EQ(ctx.camera.carMatrix, nullptr);
-        EXPECT_EQ(ctx.tracks.carMatrix, nullptr);
     }
 }
 
 // Moving the look-at camera moves the eye; the orientation plays no part.
 TEST_F(ViewOverrideTest, LookAtCarEyeFollowsThePositionNotTheOrientation) {
     PlaceCar(Car::Race);
-    ctx.state.cameraEnabled = true;
-    ctx.camera.mode = CameraMode::LookAtCar;
-    SetPose(ctx.camera, {1, 2, 3}, {0, 0, 0.6f, 0.8f}, 45.0f);
-    TranslateLocal(ctx.camera, 2.0f, -3.0f);
-    RebuildWorldMatrix(ctx.camera);
+    state.cameraEnabled = true;
+    cam.mode = CameraMode::LookAtCar;
+    SetPose(cam, {1, 2, 3}, {0, 0, 0.6f, 0.8f}, 45.0f);
+    TranslateLocal(cam, 2.0f, -3.0f);
+    RebuildWorldMatrix(cam);
     CallHook(host::kPlayerCamera, Translation({}));
     ASSERT_EQ(host.lookAtCalls.size(), 1u);
     ExpectVectorEq(host.lookAtCalls[0].eye, {3, -1, 3, 0}, "eye");
@@ -242,17 +239,17 @@ TEST_F(ViewOverrideTest, LookAtCarEyeFollowsThePositionNotTheOrientation) {
 
 TEST_F(ViewOverrideTest, FieldOfViewOverrideOffLeavesTheHostsAngleButATrackWritesItsOwn) {
     HostWrite<std::uint16_t>(host::kPlayerCamera + host::kCameraFieldOfView, 0x1234);
-    ctx.state.cameraEnabled = true;
-    ctx.camera.fovOverride = false;
-    SetPose(ctx.camera, {1, 2, 3}, kResetOrientation, 45.0f);
+    state.cameraEnabled = true;
+    cam.fovOverride = false;
+    SetPose(cam, {1, 2, 3}, kResetOrientation, 45.0f);
 
     ExpectMatrixNear(CallHook(host::kPlayerCamera, Translation({})), ResetPoseView({1, 2, 3}),
                      "free");
     EXPECT_EQ(FieldOfViewField(), 0x1234);
 
-    ctx.tracks.playing = true;
-    ctx.tracks.playbackPose.worldMatrix = ResetPoseWorld({7, 8, 9});
-    ctx.tracks.playbackPose.fieldOfView = 5.0f;
+    tracks.playing = true;
+    tracks.playbackPose.worldMatrix = ResetPoseWorld({7, 8, 9});
+    tracks.playbackPose.fieldOfView = 5.0f;
     ExpectMatrixNear(CallHook(host::kPlayerCamera, Translation({})), ResetPoseView({7, 8, 9}),
                      "track");
     EXPECT_EQ(FieldOfViewField(), 910);
@@ -260,19 +257,19 @@ TEST_F(ViewOverrideTest, FieldOfViewOverrideOffLeavesTheHostsAngleButATrackWrite
 
 TEST_F(ViewOverrideTest, APlayingTrackIsComposedInTheCameraMode) {
     PlaceCar(Car::Race);
-    ctx.state.cameraEnabled = true;
-    ctx.tracks.playing = true;
+    state.cameraEnabled = true;
+    tracks.playing = true;
     const Vector3 t{7, 8, 9};
-    ctx.tracks.playbackPose.worldMatrix = ResetPoseWorld(t);
-    ctx.tracks.playbackPose.fieldOfView = 120.0f;
-    SetPose(ctx.camera, {-50, -50, -50}, kResetOrientation, 45.0f); // not what is shown
+    tracks.playbackPose.worldMatrix = ResetPoseWorld(t);
+    tracks.playbackPose.fieldOfView = 120.0f;
+    SetPose(cam, {-50, -50, -50}, kResetOrientation, 45.0f); // not what is shown
 
-    ctx.camera.mode = CameraMode::AttachToCar;
+    cam.mode = CameraMode::AttachToCar;
     ExpectMatrixNear(CallHook(host::kPlayerCamera, Translation({})),
                      ResetPoseView(Plus(t, kCarPosition)), "attached");
     EXPECT_EQ(FieldOfViewField(), 21845);
 
-    ctx.camera.mode = CameraMode::LookAtCar;
+    cam.mode = CameraMode::LookAtCar;
     ExpectMatrixNear(CallHook(host::kPlayerCamera, Translation({})), host.lookAtResult, "look at");
     ASSERT_EQ(host.lookAtCalls.size(), 1u);
     ExpectVectorEq(host.lookAtCalls[0].eye, {7, 8, 9, 1}, "eye is the pose's row 3");
@@ -281,8 +278,6 @@ TEST_F(ViewOverrideTest, APlayingTrackIsComposedInTheCameraMode) {
     PlaceCar(Car::None);
     ExpectMatrixNear(CallHook(host::kPlayerCamera, Translation({})), ResetPoseView(t),
                      "look at, no car");
-    EXPECT_EQ(ctx.tracks.carMatrix, nullptr);
-    EXPECT_EQ(ctx.camera.carMatrix, nullptr);
 }
 
 TEST(FieldOfViewUnits, SixtyFiveThousandFiveHundredThirtyFiveUnitsPerTurnTruncated) {

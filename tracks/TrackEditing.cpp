@@ -1,5 +1,4 @@
 #include "camera/FreeCamera.h"
-#include "host/ToolState.h"
 #include "tracks/TrackModel.h"
 
 #include <utility>
@@ -56,8 +55,8 @@ void TrackManager::removeCurrentTrack(FreeCamera& camera) {
     currentTrack = static_cast<std::int32_t>(tracks.size()) - 1;
 }
 
-void TrackManager::addNode(const FreeCamera& camera, const ToolState& state) {
-    if (!state.cameraEnabled || playing)
+void TrackManager::addNode(const FreeCamera& camera, bool cameraEnabled) {
+    if (!cameraEnabled || playing)
         return;
     if (!currentTrackRef())
         addTrack();

@@ -94,7 +94,15 @@ bool WriteTrack(const CameraTrack& track, OutputFile& out) {
 }
 
 std::vector<std::uint8_t> EncodeTrack(const CameraTrack& track) {
-    MemoryOutputFile out;
+    class Gathered final : public OutputFile {
+    public:
+        bool write(const void* data, std::size_t size) override {
+            const auto* p = static_cast<const std::uint8_t*>(data);
+            bytes.insert(bytes.end(), p, p + size);
+            return true;
+        }
+        std::vector<std::uint8_t> bytes;
+    } out;
     WriteTrack(track, out);
     return std::move(out.bytes);
 }

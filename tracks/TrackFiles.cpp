@@ -1,33 +1,12 @@
 #include "tracks/TrackFiles.h"
 
+#include "host/FileNames.h"
 #include "tracks/TrackFileFormat.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 namespace vantor {
-
-namespace {
-
-// Formats "<folder>\<name><suffix>" into the path buffer; false when it does not fit, so a long
-// name is refused rather than cut to another file's name.
-bool FormatTrackPath(char (&path)[kTrackPathCapacity], const char* name, std::size_t nameLength,
-                     const char* suffix) {
-    const int n = std::snprintf(path, sizeof path, "%s\\%.*s%s", kTracksFolder,
-                                static_cast<int>(nameLength), name, suffix);
-    return n >= 0 && static_cast<std::size_t>(n) < sizeof path;
-}
-
-// The name becomes a file in the tracks folder, never a path to somewhere else.
-bool IsPlainFileName(const char* name, std::size_t length) {
-    for (std::size_t k = 0; k < length; ++k)
-        if (name[k] == '\\' || name[k] == '/' || name[k] == ':')
-            return false;
-    return true;
-}
-
-} // namespace
 
 bool SaveCurrentTrack(TrackManager& tracks, TrackFileState& files, FileSystem& fs) {
     CameraTrack* track = tracks.currentTrackRef();
@@ -37,8 +16,9 @@ bool SaveCurrentTrack(TrackManager& tracks, TrackFileState& files, FileSystem& f
     // The field may lack its terminator.
     const std::size_t length =
         static_cast<std::size_t>(std::find(name, name + sizeof files.saveFileName, '\0') - name);
+    const std::string_view fileName(name, length);
     char path[kTrackPathCapacity];
-    if (!IsPlainFileName(name, length) || !FormatTrackPath(path, name, length, ".bin"))
+    if (!IsPlainFileName(fileName) || !FormFilePath(path, kTracksFolder, fileName, ".bin"))
         return false;
     if (!fs.replaceFileWith(path, [track](OutputFile& out) { return WriteTrack(*track, out); }))
         return false;
@@ -57,7 +37,7 @@ bool LoadTrackFile(TrackManager& tracks, TrackFileState& files, FileSystem& fs,
         return false;
     const std::string& entry = files.trackFileNames[static_cast<std::size_t>(files.selectedFile)];
     char path[kTrackPathCapacity];
-    if (!FormatTrackPath(path, entry.data(), entry.size(), ""))
+    if (!FormFilePath(path, kTracksFolder, entry, ""))
         return false;
     const std::unique_ptr<InputFile> in = fs.openForReading(path);
     if (!in)

@@ -15,7 +15,13 @@
 namespace vantor {
 
 struct FreeCamera;
-struct ToolState;
+
+// The tool's flags that playback sets: starting a track switches the camera on and overrides
+// the game speed; its end may give the game speed back.
+struct PlaybackFlags {
+    Shared<bool>& cameraEnabled;
+    Shared<bool>& gameSpeedOverride;
+};
 
 struct TrackManager;
 
@@ -43,7 +49,6 @@ struct TrackManager {
     std::vector<std::unique_ptr<CameraTrack>> tracks;
     Shared<bool> playing = false; // also read by the hotkey handling on the window thread
     PlaybackPose playbackPose;
-    const Matrix4* carMatrix = nullptr; // only set while the camera hook composes a view
     std::int32_t currentTrack = -1;
     std::int32_t selectedNode = -1;    // in the current track's nodes; may be stale
     std::int32_t trackNameCounter = 0; // number of the next default name; only grows
@@ -63,7 +68,8 @@ struct TrackManager {
     CameraTrack& appendTrack(std::unique_ptr<CameraTrack> track);
     // Stops playback first when a track plays: it is always the current one.
     void removeCurrentTrack(FreeCamera& camera);
-    void addNode(const FreeCamera& camera, const ToolState& state);
+    // Records only while the camera is enabled and no track plays.
+    void addNode(const FreeCamera& camera, bool cameraEnabled);
     void removeSelectedNode();
     void moveSelectedNodeUp();
     void moveSelectedNodeDown();
@@ -71,17 +77,17 @@ struct TrackManager {
     void previewSelectedNode(FreeCamera& camera) const;
 
     // Playback (TrackPlayback.cpp).
-    void play(FreeCamera& camera, ToolState& state);
+    void play(FreeCamera& camera, PlaybackFlags flags);
     void stop(FreeCamera& camera);
     // One frame of the track: needs at least two nodes, a segment below the last node and the
     // start times derived by play.
     CameraNode stepPlayback(CameraTrack& track, float frameTime, FreeCamera& camera,
-                            ToolState& state);
+                            PlaybackFlags flags);
     // The frame driver's step: stepPlayback on the current track, the result stored in
     // playbackPose. The caller writes the returned speed into the host. Nothing when no track
     // plays; playback is stopped instead when the current track can no longer be played.
     std::optional<CameraNode> advancePlayback(float frameTime, FreeCamera& camera,
-                                              ToolState& state);
+                                              PlaybackFlags flags);
 };
 
 } // namespace vantor

@@ -1,5 +1,4 @@
 #include "camera/FreeCamera.h"
-#include "host/ToolState.h"
 #include "tracks/TrackModel.h"
 
 namespace vantor {
@@ -33,7 +32,7 @@ void ShowPose(PlaybackPose& pose, const CameraNode& node) {
 
 } // namespace
 
-void TrackManager::play(FreeCamera& camera, ToolState& state) {
+void TrackManager::play(FreeCamera& camera, PlaybackFlags flags) {
     CameraTrack* track = currentTrackRef();
     if (!track)
         return;
@@ -55,10 +54,10 @@ void TrackManager::play(FreeCamera& camera, ToolState& state) {
     // before that step leaves the camera there.
     ShowPose(playbackPose, *nodes[0]);
 
-    state.gameSpeedOverride = true;
+    flags.gameSpeedOverride = true;
     if (IsCameraMode(track->mode)) // a loaded track may carry a mode the camera does not have
         camera.mode = static_cast<CameraMode>(track->mode);
-    state.cameraEnabled = true;
+    flags.cameraEnabled = true;
     playing = true;
 }
 
@@ -69,7 +68,7 @@ void TrackManager::stop(FreeCamera& camera) {
 }
 
 CameraNode TrackManager::stepPlayback(CameraTrack& track, float frameTime, FreeCamera& camera,
-                                      ToolState& state) {
+                                      PlaybackFlags flags) {
     const auto& nodes = track.nodes;
     const std::int32_t n = static_cast<std::int32_t>(nodes.size());
     track.elapsed += frameTime;
@@ -87,7 +86,7 @@ CameraNode TrackManager::stepPlayback(CameraTrack& track, float frameTime, FreeC
             r.speed = last.speed;
             // The game returns to normal speed unless the track ends with it stopped.
             if (!(last.speed == 0.0f)) {
-                state.gameSpeedOverride = false;
+                flags.gameSpeedOverride = false;
                 r.speed = 1.0f;
             }
             stop(camera);
@@ -133,7 +132,7 @@ CameraNode TrackManager::stepPlayback(CameraTrack& track, float frameTime, FreeC
 }
 
 std::optional<CameraNode> TrackManager::advancePlayback(float frameTime, FreeCamera& camera,
-                                                        ToolState& state) {
+                                                        PlaybackFlags flags) {
     if (!playing)
         return std::nullopt;
     CameraTrack* track = currentTrackRef();
@@ -142,7 +141,7 @@ std::optional<CameraNode> TrackManager::advancePlayback(float frameTime, FreeCam
         stop(camera);
         return std::nullopt;
     }
-    const CameraNode frame = stepPlayback(*track, frameTime, camera, state);
+    const CameraNode frame = stepPlayback(*track, frameTime, camera, flags);
     ShowPose(playbackPose, frame);
     return frame;
 }

@@ -53,7 +53,8 @@ __attribute__((force_align_arg_pointer)) void __thiscall CameraMatrixDetour(void
         instance.trampolines.setCameraMatrix(camera, view, arg);
         return;
     }
-    CameraMatrixHook(*instance.context,
+    ToolContext& tool = *instance.context;
+    CameraMatrixHook(tool.camera, tool.tracks, tool.dof, tool.state.cameraEnabled, *tool.host,
                      static_cast<HostAddr>(reinterpret_cast<std::uintptr_t>(camera)), view, arg);
 }
 

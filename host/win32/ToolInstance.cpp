@@ -27,7 +27,7 @@ struct ContextLink {
         tool.platform = &platform;
         tool.fileSystem = &fileSystem;
         tool.host = &Win32HostFunctions();
-        tool.settingsFile = IniDocument(kSettingsFileName, platform.libraryPath());
+        tool.settingsFile = IniDocument(fileSystem, kSettingsFileName, platform.libraryPath());
         gVantorInstance.context = &tool;
     }
     ~ContextLink() { gVantorInstance.context = nullptr; }

@@ -84,10 +84,6 @@ std::unique_ptr<InputFile> Win32FileSystem::openForReading(const char* path) {
     return std::make_unique<Win32InputFile>(h);
 }
 
-bool Win32FileSystem::replaceFile(const char* path, const void* data, std::size_t size) {
-    return replaceFileWith(path, [&](OutputFile& out) { return out.write(data, size); });
-}
-
 bool Win32FileSystem::replaceFileWith(const char* path,
                                       const std::function<bool(OutputFile&)>& content) {
     if (!MayReplace(path))

@@ -1,7 +1,7 @@
 #pragma once
 // A platform that answers from fields a test sets and records what the logic asked of it.
 #include "host/Platform.h"
-#include "settings/ProfileFile.h"
+#include "tests/support/ProfileFile.h"
 
 #include <string>
 #include <vector>
@@ -22,6 +22,7 @@ public:
         std::string section, key, value, path;
     };
     std::vector<ProfileWrite> profileWrites;
+    FileSystem* fileSystem = nullptr; // where profile writes are carried out; none: only recorded
 
     Point cursorPos() override { return cursor; }
     void setCursorPos(int x, int y) override {
@@ -44,7 +45,7 @@ public:
     bool writeProfileString(const char* section, const char* key, const char* value,
                             const char* path) override {
         profileWrites.push_back({section, key, value, path});
-        return WriteProfileStringToFile(section, key, value, path);
+        return fileSystem && WriteProfileStringToFile(*fileSystem, section, key, value, path);
     }
     std::string libraryPath() override { return library; }
 };

@@ -1,12 +1,15 @@
 #include "tests/support/TempFolder.h"
 
 #include <fstream>
+#include <iterator>
 #include <random>
 
 #ifdef _WIN32
 #include "host/win32/Win32FileSystem.h"
+using PlatformFileSystem = vantor::Win32FileSystem;
 #else
 #include "host/NativeFileSystem.h"
+using PlatformFileSystem = vantor::NativeFileSystem;
 #endif
 
 namespace vantor::test {
@@ -21,9 +24,9 @@ TempFolder::TempFolder() {
     // The Win32 file functions take the game's relative paths from the current folder.
     previousCurrent_ = std::filesystem::current_path();
     std::filesystem::current_path(root_);
-    fs_ = std::make_unique<Win32FileSystem>();
+    fs_ = std::make_unique<PlatformFileSystem>();
 #else
-    fs_ = std::make_unique<NativeFileSystem>(root_.string());
+    fs_ = std::make_unique<PlatformFileSystem>(root_.string());
 #endif
 }
 
@@ -48,18 +51,39 @@ std::filesystem::path TempFolder::at(const std::string& gamePath) const {
     return p / part;
 }
 
+std::string TempFolder::hostPath(const std::string& name) const {
+    return root_.string() + "\\" + name;
+}
+
 void TempFolder::writeBytes(const std::string& gamePath,
                             const std::vector<std::uint8_t>& bytes) const {
+    writeText(gamePath, std::string(bytes.begin(), bytes.end()));
+}
+
+void TempFolder::writeText(const std::string& gamePath, const std::string& text) const {
     const auto p = at(gamePath);
     std::filesystem::create_directories(p.parent_path());
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 std::vector<std::uint8_t> TempFolder::readBytes(const std::string& gamePath) const {
+    const std::string text = readText(gamePath);
+    return {text.begin(), text.end()};
+}
+
+std::string TempFolder::readText(const std::string& gamePath) const {
     std::ifstream in(at(gamePath), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool TempFolder::exists(const std::string& gamePath) const {
+    return std::filesystem::exists(at(gamePath));
+}
+
+FileSystem& SystemFileSystem() {
+    static PlatformFileSystem fs;
+    return fs;
 }
 
 } // namespace vantor::test

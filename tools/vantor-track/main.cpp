@@ -10,7 +10,6 @@
 #include "TrackJson.h"
 
 #include "camera/FreeCamera.h"
-#include "host/ToolState.h"
 #include "tracks/TrackFileFormat.h"
 #include "tracks/TrackModel.h"
 
@@ -172,9 +171,10 @@ int Sample(FileSystem& fs, const std::string& file, float dt, long long frameLim
 
     TrackManager tracks;
     FreeCamera camera;
-    ToolState state;
+    Shared<bool> cameraEnabled = false, gameSpeedOverride = false;
+    const PlaybackFlags flags{cameraEnabled, gameSpeedOverride};
     CameraTrack& track = tracks.appendTrack(std::move(loaded));
-    tracks.play(camera, state);
+    tracks.play(camera, flags);
     if (!tracks.playing)
         return BadInput(file, "a track needs two nodes to play, this one has " +
                                   std::to_string(track.nodes.size()));
@@ -184,7 +184,7 @@ int Sample(FileSystem& fs, const std::string& file, float dt, long long frameLim
             return BadInput(file, "the track never ends: " + never);
     }
     for (long long frame = 0; tracks.playing && (frameLimit == 0 || frame < frameLimit); ++frame) {
-        const auto f = tracks.advancePlayback(dt, camera, state);
+        const auto f = tracks.advancePlayback(dt, camera, flags);
         std::printf("%.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g\n", track.elapsed,
                     f->position.x, f->position.y, f->position.z, f->orientation.x, f->orientation.y,
                     f->orientation.z, f->orientation.w, f->fieldOfView, f->speed);

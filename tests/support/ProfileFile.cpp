@@ -1,36 +1,15 @@
-#include "settings/ProfileFile.h"
+#include "tests/support/ProfileFile.h"
 
-#include "host/FilePath.h"
 #include "settings/Text.h"
 
-#include <cstdio>
-#include <filesystem>
 #include <mutex>
 #include <string>
 
-namespace vantor {
+namespace vantor::test {
 
 using namespace text;
 
 namespace {
-
-// Written beside the file and then moved over it, so a failed write leaves the old file.
-bool ReplaceFile(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file)
-        return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    if (std::fclose(file) != 0 || !written) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error)
-        std::remove(temporary.c_str());
-    return !error;
-}
 
 // Where the key's line is, or where a new key of the section goes.
 struct KeyPlace {
@@ -77,15 +56,14 @@ KeyPlace FindKey(std::string_view text, std::string_view section, std::string_vi
 
 } // namespace
 
-bool WriteProfileStringToFile(std::string_view section, std::string_view key,
-                              std::string_view value, std::string_view path) {
+bool WriteProfileStringToFile(FileSystem& fs, std::string_view section, std::string_view key,
+                              std::string_view value, const char* path) {
     // Two threads may save settings at once (the window's and the rendering thread).
     static std::mutex fileLock;
     const std::lock_guard<std::mutex> hold(fileLock);
 
-    const std::string file = NativeFilePath(path);
     std::string text;
-    ReadWholeFile(file, text); // a missing file is created
+    ReadWholeFile(fs, path, text); // a missing file is created
     const std::string newline = text.find("\r\n") != std::string::npos ? "\r\n"
                                 : text.find('\n') != std::string::npos ? "\n"
                                                                        : "\r\n";
@@ -107,7 +85,7 @@ bool WriteProfileStringToFile(std::string_view section, std::string_view key,
         text.append("[").append(section).append("]").append(newline);
         text.append(entry).append(newline);
     }
-    return ReplaceFile(file, text);
+    return fs.replaceFile(path, text.data(), text.size());
 }
 
-} // namespace vantor
+} // namespace vantor::test

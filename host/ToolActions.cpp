@@ -1,0 +1,59 @@
+#include "host/ToolActions.h"
+
+#include "host/HostMemory.h"
+#include "settings/SettingsFile.h"
+
+namespace vantor {
+
+void ToggleOverlay(ToolState& state, Platform& platform) {
+    const bool shown = !state.overlayVisible;
+    state.overlayVisible = shown;
+    HostWrite<std::uint8_t>(host::kOverlayHiddenByte, shown ? 0 : 1);
+    platform.showCursor(shown);
+    if (shown && state.cameraEnabled) {
+        const Point p = state.overlayCursorPos.get();
+        platform.setCursorPos(p.x, p.y);
+    }
+}
+
+void ToggleCamera(ToolState& state, FreeCamera& camera) {
+    if (state.cameraSyncPending) {
+        ResetCamera(camera);
+        state.cameraSyncPending = false;
+    }
+    state.cameraEnabled = !state.cameraEnabled;
+}
+
+void TogglePause(ToolState& state) {
+    const bool paused = !state.gameSpeedOverride;
+    state.gameSpeedOverride = paused;
+    HostWrite(host::kGameSpeed, paused ? 0.0f : 1.0f);
+}
+
+void ToggleHud() {
+    HostWrite<std::uint8_t>(host::kDrawHud, HostRead<std::uint8_t>(host::kDrawHud) ^ 1u);
+}
+
+void ToggleMouseRotation(ToolSettings& settings, const IniDocument& settingsFile,
+                         Platform& platform) {
+    settings.UseMouseToRotate = !settings.UseMouseToRotate;
+    SaveUseMouseToRotate(settings, settingsFile, platform);
+}
+
+PlaybackFlags PlaybackFlagsOf(ToolState& state) {
+    return {state.cameraEnabled, state.gameSpeedOverride};
+}
+
+void PlayTrack(TrackManager& tracks, FreeCamera& camera, ToolState& state) {
+    tracks.play(camera, PlaybackFlagsOf(state));
+}
+
+void StopTrack(TrackManager& tracks, FreeCamera& camera) {
+    tracks.stop(camera);
+}
+
+void AddCameraNode(TrackManager& tracks, const FreeCamera& camera, const ToolState& state) {
+    tracks.addNode(camera, state.cameraEnabled);
+}
+
+} // namespace vantor

@@ -1,0 +1,36 @@
+#pragma once
+// The game's car materials: one circular list whose links are the address of each record's
+// next field, closed by the list head itself.
+#include "host/HostMemory.h"
+#include "materials/CarMaterial.h"
+
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+
+namespace vantor {
+
+// Far more than the game ever holds. A list that changes under the walk or is corrupt may never
+// lead back to the head; the walk stops after this many records rather than loop for ever.
+inline constexpr std::uint32_t kMaxHostMaterials = 4096;
+
+// Calls visit(record address) for each record of the game's list, in list order, allocating
+// nothing. A visitor that returns bool ends the walk by returning false. A null link ends it
+// too.
+template <class Visitor> void ForEachHostMaterial(Visitor&& visit) {
+    constexpr HostAddr nextOffset = offsetof(CarMaterial, next);
+    HostAddr link = HostReadPointer(host::kMaterialListHead);
+    for (std::uint32_t seen = 0;
+         seen < kMaxHostMaterials && link != 0 && link != host::kMaterialListHead; ++seen) {
+        const HostAddr record = link - nextOffset;
+        if constexpr (std::is_same_v<std::invoke_result_t<Visitor&, HostAddr>, bool>) {
+            if (!visit(record))
+                return;
+        } else {
+            visit(record);
+        }
+        link = HostReadPointer(link);
+    }
+}
+
+} // namespace vantor

@@ -1,0 +1,79 @@
+#include "overlay/OverlayShell.h"
+
+#include "overlay/OverlayFonts.h"
+#include "overlay/OverlayScale.h"
+#include "overlay/OverlayStyle.h"
+
+#include <imgui.h>
+
+namespace vantor {
+
+namespace {
+float ContentWidth() {
+    return ImGui::GetWindowWidth() - 2.0f * ImGui::GetStyle().WindowPadding.x;
+}
+
+void MoveCursorDown(float amount) {
+    ImGui::SetCursorPosY(ImGui::GetCursorPosY() + amount);
+}
+} // namespace
+
+int MainWindowFlags(bool popupOpen) {
+    const int flags =
+        ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoScrollbar;
+    return popupOpen ? flags | ImGuiWindowFlags_NoBringToFrontOnFocus : flags;
+}
+
+void DrawRule(unsigned colour, float height, float uiScale) {
+    const float scale = EffectiveUIScale(uiScale);
+    const ImVec2 from = ImGui::GetCursorScreenPos();
+    const ImVec2 to(from.x + ContentWidth(), from.y + height * scale);
+    ImGui::GetWindowDrawList()->AddRectFilled(from, to, colour);
+}
+
+void TabButton(const char* label, int index, int& selectedTab, float uiScale) {
+    const float scale = EffectiveUIScale(uiScale);
+    const float width = ContentWidth() / kTabCount;
+    if (index != 0)
+        ImGui::SameLine(index * width + ImGui::GetStyle().WindowPadding.x);
+    const bool selected = selectedTab == index;
+    ImGui::PushStyleColor(ImGuiCol_Button, selected ? kColourWhite : kColourBlack);
+    ImGui::PushStyleColor(ImGuiCol_Text, selected ? kColourBlack : kColourWhite);
+    const bool pressed = ImGui::Button(label, ImVec2(width, 40.0f * scale));
+    ImGui::PopStyleColor(2);
+    if (pressed)
+        selectedTab = index;
+}
+
+void DrawPopupWindow(const char* title, bool& open, FunctionRef body, float width, float height,
+                     float uiScale) {
+    if (!open)
+        return;
+    const float scale = EffectiveUIScale(uiScale);
+    ImGui::SetNextWindowSize(ImVec2(width * scale, height * scale), ImGuiCond_Always);
+    ImGui::Begin(title, &open,
+                 ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
+                     ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
+                     ImGuiWindowFlags_NoCollapse);
+    DrawRule(kColourWhite, 24.0f, scale);
+    MoveCursorDown(2.0f * scale);
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 2.0f * scale);
+
+    ImGui::PushFont(OverlayFont(kFontSmall));
+    ImGui::PushStyleColor(ImGuiCol_Text, kColourBlack);
+    ImGui::TextUnformatted(title); // a title is text, never a format
+    ImGui::PopStyleColor();
+    ImGui::PopFont();
+
+    ImGui::SameLine((width - 30.0f) * scale);
+    if (ImGui::Button("X", ImVec2(20.0f * scale, 20.0f * scale)))
+        open = false;
+
+    MoveCursorDown(15.0f * scale);
+    ImGui::PushFont(OverlayFont(kFontBody));
+    body();
+    ImGui::PopFont();
+    ImGui::End();
+}
+
+} // namespace vantor

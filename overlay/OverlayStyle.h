@@ -1,0 +1,15 @@
+#pragma once
+// The overlay's colours: Dear ImGui's default style with nine entries of its colour table
+// replaced. Nothing else of the style changes, and the style is not scaled.
+
+struct ImGuiStyle;
+
+namespace vantor {
+
+// Colours pushed while drawing, packed as IM_COL32 packs them.
+inline constexpr unsigned kColourWhite = 0xFFFFFFFFu;
+inline constexpr unsigned kColourBlack = 0xFF000000u;
+
+void ApplyOverlayColours(ImGuiStyle& style);
+
+} // namespace vantor
