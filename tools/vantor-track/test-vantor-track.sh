@@ -149,7 +149,15 @@ for length in 252 255; do
 done
 [ -z "$(find out -name '.vantor-*')" ] || fail "temporary files left: $(ls -A out)"
 
-# 7. Wrong usage: exit 2 and the usage line.
+# 7. Output that cannot be written is a failure, not a short listing.
+for command in show to-json; do
+  "$tool" "$command" two.bin >/dev/full 2>err.txt
+  status=$?
+  [ "$status" = 1 ] && grep -q 'standard output: cannot be written' err.txt ||
+    fail "$command to a full device: exit $status, stderr '$(cat err.txt)'"
+done
+
+# 8. Wrong usage: exit 2 and the usage line.
 expect 2 'usage: vantor-track' --
 expect 2 'usage: vantor-track' -- show
 expect 2 'usage: vantor-track' -- frobnicate two.bin
