@@ -4,11 +4,15 @@
 #include "host/InputState.h"
 #include "settings/ToolSettings.h"
 
+#include <array>
 #include <cstdint>
 
 namespace vantor {
 
 enum class CameraMode : std::int32_t { Free = 0, AttachToCar = 1, LookAtCar = 2 };
+// The modes' names as the user sees them, by value.
+inline constexpr std::array<const char*, 3> kCameraModeNames = {"Free", "Attach to car",
+                                                                "Look at car"};
 
 struct FreeCamera {
     Vector3 position;

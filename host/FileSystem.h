@@ -45,6 +45,8 @@ public:
     // Bare names of the folder's entries (files and folders, without "." and ".."), in the
     // order the system gives them; empty when the folder cannot be listed.
     virtual std::vector<std::string> listDirectory(const char* path) = 0;
+    // Whether anything (a file, a folder, ...) is at path.
+    virtual bool exists(const char* path) = 0;
 };
 
 // Appends the whole file at path to text; false when it cannot be opened.

@@ -19,6 +19,9 @@ struct HostFunctions {
     // The host's own camera-matrix function (0x4822F0), reached through the detour's
     // trampoline: camera object, pointer to its new view matrix, and the float passed on as is.
     void (*setCameraMatrix)(void* context, HostAddr camera, void* view, float arg) = nullptr;
+
+    // The host's tyre skid mark remover (0x7BF9B0), no arguments.
+    void (*removeTireSkids)(void* context) = nullptr;
 };
 
 inline void HostLookAt(const HostFunctions& host, Matrix4* out, const Vector4* eye,

@@ -135,6 +135,11 @@ std::vector<std::string> NativeFileSystem::listDirectory(const char* path) {
     return names;
 }
 
+bool NativeFileSystem::exists(const char* path) {
+    struct stat st {};
+    return lstat(nativePath(path).c_str(), &st) == 0;
+}
+
 } // namespace vantor
 
 #endif

@@ -15,6 +15,7 @@ public:
     bool replaceFileWith(const char* path,
                          const std::function<bool(OutputFile&)>& content) override;
     std::vector<std::string> listDirectory(const char* path) override;
+    bool exists(const char* path) override;
 
     std::string nativePath(const char* path) const;
 

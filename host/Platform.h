@@ -1,8 +1,10 @@
 #pragma once
 // The narrow set of platform calls the logic makes. The DLL uses the Win32 implementation
 // (host/win32); tests use a recording fake (tests/support).
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vantor {
 
@@ -36,6 +38,9 @@ struct XInputState {
 };
 static_assert(sizeof(XInputState) == 16);
 
+// The longest web link the tool opens, in bytes.
+inline constexpr std::size_t kMaxLinkLength = 2048;
+
 inline constexpr std::uint32_t kErrorSuccess = 0;
 inline constexpr std::uint32_t kErrorDeviceNotConnected = 1167;
 
@@ -52,6 +57,9 @@ public:
                                     const char* path) = 0;
     // Full file name of the tool's own library (GetModuleHandleExA, GetModuleFileNameA).
     virtual std::string libraryPath() = 0;
+    // Opens a web link with the shell's default action (ShellExecuteW, SW_SHOW). The link is
+    // UTF-8, or the system code page where it is not valid UTF-8; the result is not examined.
+    virtual void openLink(std::string_view link) = 0;
 };
 
 } // namespace vantor

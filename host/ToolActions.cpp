@@ -31,7 +31,8 @@ void TogglePause(ToolState& state) {
 }
 
 void ToggleHud() {
-    HostWrite<std::uint8_t>(host::kDrawHud, HostRead<std::uint8_t>(host::kDrawHud) ^ 1u);
+    // Any non-zero byte is on: flipping only bit 0 would leave a 2 on for ever.
+    HostWrite<std::uint8_t>(host::kDrawHud, HostRead<std::uint8_t>(host::kDrawHud) == 0 ? 1 : 0);
 }
 
 void ToggleMouseRotation(ToolSettings& settings, const IniDocument& settingsFile,

@@ -22,7 +22,7 @@ void ToggleCamera(ToolState& state, FreeCamera& camera);
 // Pauses the game or gives it normal speed, through the game-speed override.
 void TogglePause(ToolState& state);
 
-// Flips the host's head-up display byte.
+// Switches the host's head-up display: its byte is off at 0 and on otherwise, and becomes 1 or 0.
 void ToggleHud();
 
 // Switches mouse rotation on or off and writes it to the settings file.

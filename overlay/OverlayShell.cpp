@@ -3,6 +3,7 @@
 #include "overlay/OverlayFonts.h"
 #include "overlay/OverlayScale.h"
 #include "overlay/OverlayStyle.h"
+#include "overlay/Widgets.h"
 
 #include <imgui.h>
 
@@ -11,10 +12,6 @@ namespace vantor {
 namespace {
 float ContentWidth() {
     return ImGui::GetWindowWidth() - 2.0f * ImGui::GetStyle().WindowPadding.x;
-}
-
-void MoveCursorDown(float amount) {
-    ImGui::SetCursorPosY(ImGui::GetCursorPosY() + amount);
 }
 } // namespace
 

@@ -18,6 +18,15 @@ bool InputFloatField(const char* label, float& value, float step, float fastStep
     return true;
 }
 
+bool CaptionedFloatField(std::string_view caption, const char* label, float& value, float width,
+                         float step, float fastStep) {
+    PlainText(caption);
+    ImGui::PushItemWidth(width);
+    const bool changed = InputFloatField(label, value, step, fastStep);
+    ImGui::PopItemWidth();
+    return changed;
+}
+
 bool SliderFloatField(const char* label, float& value, float min, float max, const char* format) {
     // Clamped here rather than by the slider, which would turn a typed infinity into the limit.
     float edited = value;
@@ -37,6 +46,25 @@ bool HostFlagCheckbox(const char* label, HostAddr byte) {
 
 void PlainText(std::string_view text) {
     ImGui::TextUnformatted(text.data(), text.data() + text.size());
+}
+
+bool PlainSelectable(int index, std::string_view text, bool selected) {
+    ImGui::PushID(index);
+    const ImVec2 rowStart = ImGui::GetCursorScreenPos();
+    const bool clicked = ImGui::Selectable("##row", selected);
+    // The text goes over the row, one line high like it, so the next row starts where it would.
+    ImGui::SetCursorScreenPos(rowStart);
+    PlainText(text);
+    ImGui::PopID();
+    return clicked;
+}
+
+void MoveCursorRight(float amount) {
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + amount);
+}
+
+void MoveCursorDown(float amount) {
+    ImGui::SetCursorPosY(ImGui::GetCursorPosY() + amount);
 }
 
 } // namespace vantor

@@ -13,6 +13,11 @@ namespace vantor {
 bool InputFloatField(const char* label, float& value, float step, float fastStep,
                      const char* format = "%.3f");
 
+// A caption line drawn as text, then InputFloatField at the given item width. True when value
+// changed.
+bool CaptionedFloatField(std::string_view caption, const char* label, float& value, float width,
+                         float step = 0.1f, float fastStep = 0.3f);
+
 // SliderFloat whose typed values (Ctrl+click) are held to [min, max]; a value that is not finite
 // is discarded. True when value changed.
 bool SliderFloatField(const char* label, float& value, float min, float max,
@@ -24,5 +29,13 @@ bool HostFlagCheckbox(const char* label, HostAddr byte);
 
 // Text drawn as it stands.
 void PlainText(std::string_view text);
+
+// A selectable row showing text as it stands: a "##" in a file's or the game's name neither hides
+// part of it nor changes the row's identifier, which is its index. True when clicked.
+bool PlainSelectable(int index, std::string_view text, bool selected);
+
+// Moves the cursor by an amount (already scaled) from where it stands in the current window.
+void MoveCursorRight(float amount);
+void MoveCursorDown(float amount);
 
 } // namespace vantor

@@ -41,6 +41,8 @@ void ReadSettings(const IniDocument& doc, ToolSettings& settings) {
         ReadBool(doc, kGeneral, "UseMouseToRotate", defaults.UseMouseToRotate);
     settings.GamepadInvert = ReadBool(doc, kGeneral, "GamepadInvert", defaults.GamepadInvert);
     settings.UIScale = ReadFloat(doc, kGeneral, "UIScale", defaults.UIScale);
+    const std::string* link = LookupIniValue(doc, kGeneral, "CommunityLink");
+    settings.CommunityLink = link ? *link : defaults.CommunityLink;
     for (int a = 0; a < kHotkeyActionCount; ++a)
         settings.hotkeys[a] = static_cast<std::uint32_t>(ReadKeyCode(
             doc, kHotkeyActionNames[a], static_cast<std::int32_t>(defaults.hotkeys[a])));

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace vantor {
@@ -64,6 +65,7 @@ struct ToolSettings {
     Shared<bool> UseMouseToRotate = true; // also flipped by a hotkey on the window thread
     bool GamepadInvert = true;
     float UIScale = 1.0f;
+    std::string CommunityLink; // the About tab's button opens it; read once, empty for none
     std::array<std::uint32_t, kHotkeyActionCount> hotkeys{}; // virtual-key codes, 0 = unbound
 
     std::uint32_t& hotkey(HotkeyAction a) { return hotkeys[static_cast<int>(a)]; }

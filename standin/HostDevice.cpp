@@ -1,24 +1,53 @@
 #include "standin/HostDevice.h"
 
-#include "standin/Recorder.h"
-
 namespace vantor::standin {
 
+namespace {
+
+WindowLog windowLog;
+
+LRESULT CALLBACK GameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    WindowLog& log = windowLog;
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+        ++(message == WM_KEYDOWN ? log.keyDowns : log.keyUps);
+        log.lastKey = static_cast<std::uint32_t>(wParam);
+        log.lastKeyFlags = static_cast<std::uint32_t>(lParam);
+        return 0;
+    case WM_CHAR:
+        ++log.chars;
+        return 0;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+        ++(message == WM_MOUSEMOVE     ? log.mouseMoves
+           : message == WM_LBUTTONDOWN ? log.leftDowns
+                                       : log.leftUps);
+        log.mouseX = static_cast<short>(LOWORD(lParam));
+        log.mouseY = static_cast<short>(HIWORD(lParam));
+        return 0;
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+} // namespace
+
 bool CreateHostDevice(HostDevice& out, int width, int height) {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "VantorStandInHost";
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    RegisterClassA(&wc);
-    RECT r{0, 0, width, height};
-    AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
-    out.window =
-        CreateWindowA(wc.lpszClassName, "Stand-in host", WS_OVERLAPPEDWINDOW, 0, 0,
-                      r.right - r.left, r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = GameWindowProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"VantorStandInHost";
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    RegisterClassW(&wc);
+    out.window = CreateWindowW(wc.lpszClassName, L"Stand-in host", WS_POPUP, 0, 0, width, height,
+                               nullptr, nullptr, wc.hInstance, nullptr);
     if (!out.window)
         return false;
     ShowWindow(out.window, SW_SHOW);
+    SetForegroundWindow(out.window);
+    SetFocus(out.window);
 
     IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
     if (!d3d)
@@ -39,24 +68,26 @@ bool CreateHostDevice(HostDevice& out, int width, int height) {
                                        D3DCREATE_SOFTWARE_VERTEXPROCESSING, &copy, &out.device));
 }
 
+HRESULT ResetHostDevice(HostDevice& d, int width, int height) {
+    if (width > 0 && height > 0) {
+        SetWindowPos(d.window, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+        d.parameters.BackBufferWidth = width;
+        d.parameters.BackBufferHeight = height;
+    }
+    D3DPRESENT_PARAMETERS pp = d.parameters;
+    return d.device->Reset(&pp);
+}
+
 void PumpMessages() {
     MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&m);
-        DispatchMessageA(&m);
+        DispatchMessageW(&m);
     }
 }
 
-bool RenderFrame(HostDevice& d, unsigned frame) {
-    IDirect3DDevice9* dev = d.device;
-    const D3DCOLOR sky = D3DCOLOR_XRGB(40, 60 + (frame % 64), 110);
-    bool ok = SUCCEEDED(dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, sky, 1.0f, 0));
-    ok = SUCCEEDED(dev->BeginScene()) && ok;
-    Record().inEndScene = true;
-    ok = SUCCEEDED(dev->EndScene()) && ok;
-    Record().inEndScene = false;
-    ok = SUCCEEDED(dev->Present(nullptr, nullptr, nullptr, nullptr)) && ok;
-    return ok;
+const WindowLog& Messages() {
+    return windowLog;
 }
 
 } // namespace vantor::standin

@@ -3,10 +3,10 @@
 #include "host/HostMemory.h"
 #include "standin/CodeWriter.h"
 #include "standin/Recorder.h"
+#include "standin/scene/HostCamera.h"
 
 #include <windows.h>
 
-#include <cmath>
 #include <cstring>
 
 extern "C" {
@@ -44,6 +44,7 @@ volatile std::uint32_t cameraSlot = 0;
 volatile std::uint32_t viewSlot = 0;
 volatile float argSlot = 0.0f;
 Matrix4 expectedView;
+Matrix4 playerViewReceived;
 
 constexpr HostAddr kSkipRoutine = host::kSkipJump - 7;
 constexpr HostAddr kNullSiteRoutine = host::kNullCallSite - 8;
@@ -58,9 +59,12 @@ void __stdcall NullSiteOriginal(std::uint32_t argument) {
 
 void __thiscall HostSetCameraMatrix(void* camera, Matrix4* view, float arg) {
     ++recorder.cameraCalls;
-    if (AddressOf(camera) != cameraSlot || AddressOf(view) != viewSlot || arg != argSlot ||
-        std::memcmp(view, &expectedView, sizeof expectedView) != 0)
+    if (AddressOf(camera) != cameraSlot || AddressOf(view) != viewSlot || arg != argSlot)
         ++recorder.cameraArgsChanged;
+    if (std::memcmp(view, &expectedView, sizeof expectedView) != 0)
+        ++recorder.cameraViewReplaced;
+    if (AddressOf(camera) == host::kPlayerCamera)
+        playerViewReceived = *view;
 }
 
 void __cdecl HostLookAt(Matrix4* out, const Vector4* eye, const Vector4* target,
@@ -122,43 +126,6 @@ void WriteRoutines() {
     cam.ret();
 }
 
-void WriteRows(HostAddr at, const Vector4& v) {
-    HostWrite(at, v);
-}
-
-void WriteValues(const HostOptions& o) {
-    HostWrite(host::kFrameTime, o.frameTime);
-    HostWrite(host::kGameState, o.gameState);
-
-    HostWrite<std::uint32_t>(host::kRaceCar, kRaceCarObject);
-    HostWrite<std::uint32_t>(kRaceCarObject + host::kRaceCarMatrixPointer, kRaceCarMatrix);
-    HostWrite<std::uint32_t>(kRaceCarObject + host::kRacePaintTargetPointer, kRacePaintTarget);
-    HostWrite(kRaceCarMatrix,
-              Matrix4{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {120, -40, 3, 1}}});
-
-    HostWrite<std::uint32_t>(host::kFrontEndCar, kFrontEndCarObject);
-    WriteRows(kFrontEndCarObject + host::kFrontEndCarRow0, {0, 1, 0, 0});
-    WriteRows(kFrontEndCarObject + host::kFrontEndCarRow1, {-1, 0, 0, 0});
-    WriteRows(kFrontEndCarObject + host::kFrontEndCarRow2, {0, 0, 1, 0});
-    WriteRows(kFrontEndCarObject + host::kFrontEndCarRow3, {15, 25, 0.5f, 7}); // w is not 1
-
-    HostWrite<std::uint16_t>(host::kPlayerCamera + host::kCameraFieldOfView, 8191);
-    const float dof[5] = {10.0f, 20.0f, 0.5f, 0.25f, 0.8f};
-    HostWrite(host::kPlayerCamera + host::kCameraDepthOfField, dof);
-
-    HostWrite(host::kGameSpeed, 1.0f);
-    HostWrite<std::uint8_t>(host::kDrawHud, 1);
-    HostWrite<std::uint8_t>(host::kOverlayHiddenByte, 0);
-    HostWrite<std::int32_t>(host::kForcedLod1, -1);
-    HostWrite<std::int32_t>(host::kForcedLod2, -1);
-    HostWrite<std::uint8_t>(host::kMouseAnchorByte, 0);
-    HostWrite<std::uint8_t>(kForceRain, 0);
-    HostWrite<std::uint32_t>(kTimeObjectPointer, kTimeObject);
-    HostWrite(kTimeObject, 1.0f);                                   // update rate
-    HostWrite(kTimeObject + 8, 0.5f);                               // time of day
-    HostWrite<std::uint32_t>(kMaterialListHead, kMaterialListHead); // an empty list
-}
-
 bool Protect(HostAddr at, std::size_t size, DWORD protection) {
     DWORD old = 0;
     return VirtualProtect(HostPtr(at), size, protection, &old) != 0;
@@ -170,12 +137,12 @@ Recorder& Record() {
     return recorder;
 }
 
-bool BuildHostImage(const HostOptions& options) {
-    if (!Protect(0x401000, 0xB80000 - 0x401000, PAGE_EXECUTE_READWRITE))
+bool BuildHostImage(const GameOptions& options) {
+    if (!Protect(kHostImageBegin, kHostImageEnd - kHostImageBegin, PAGE_EXECUTE_READWRITE))
         return false;
     WriteFunctions();
     WriteRoutines();
-    WriteValues(options);
+    WriteGameValues(options);
     return Protect(host::kNullCallSite & ~0xFFFu, 0x1000, PAGE_EXECUTE_READ) &&
            Protect(host::kCallGateSite & ~0xFFFu, 0x1000, PAGE_EXECUTE_READ);
 }
@@ -208,6 +175,10 @@ void CallSetCameraMatrix(HostAddr camera, Matrix4& view, float arg) {
     reinterpret_cast<void (*)()>(static_cast<std::uintptr_t>(kCameraRoutine))();
 }
 
+const Matrix4& PlayerViewReceived() {
+    return playerViewReceived;
+}
+
 void RunRoutines() {
     reinterpret_cast<void (*)()>(static_cast<std::uintptr_t>(kSkipRoutine))();
     reinterpret_cast<void (*)()>(static_cast<std::uintptr_t>(kNullSiteRoutine))();
@@ -219,27 +190,6 @@ void RunRoutines() {
         if (standinGateReturn != host::kCallGateSite + 5)
             ++recorder.gateWrongReturn;
     }
-}
-
-Matrix4 LookAt(const Vector4& eye, const Vector4& target, const Vector4& up) {
-    const auto normalize = [](float x, float y, float z) {
-        const float len = std::sqrt(x * x + y * y + z * z);
-        return Vector4{x / len, y / len, z / len, 0};
-    };
-    const auto cross = [](const Vector4& a, const Vector4& b) {
-        return Vector4{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0};
-    };
-    const auto dot = [](const Vector4& a, const Vector4& b) {
-        return a.x * b.x + a.y * b.y + a.z * b.z;
-    };
-    const Vector4 zAxis = normalize(target.x - eye.x, target.y - eye.y, target.z - eye.z);
-    const Vector4 c = cross(up, zAxis);
-    const Vector4 xAxis = normalize(c.x, c.y, c.z);
-    const Vector4 yAxis = cross(zAxis, xAxis);
-    return Matrix4{{{xAxis.x, yAxis.x, zAxis.x, 0},
-                    {xAxis.y, yAxis.y, zAxis.y, 0},
-                    {xAxis.z, yAxis.z, zAxis.z, 0},
-                    {-dot(xAxis, eye), -dot(yAxis, eye), -dot(zAxis, eye), 1}}};
 }
 
 void StoreWindowAndDevice(void* window, void* device) {

@@ -26,9 +26,11 @@ struct Recorder {
     std::uint32_t gateWrongReturn = 0;
 
     // The camera function: calls that reached the host's own code, those whose camera, matrix
-    // or float differed from what the caller passed, and ESP mismatches.
+    // pointer or float differed from what the caller passed, those whose view was replaced,
+    // and ESP mismatches.
     std::uint32_t cameraCalls = 0;
     std::uint32_t cameraArgsChanged = 0;
+    std::uint32_t cameraViewReplaced = 0;
     std::uint32_t cameraImbalance = 0;
     std::uint32_t lookAtCalls = 0;
     std::uint32_t removeSkidsCalls = 0;

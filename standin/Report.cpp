@@ -1,5 +1,7 @@
 #include "standin/Report.h"
 
+#include "standin/scenario/HostValue.h"
+
 #include <cstdio>
 
 namespace vantor::standin {
@@ -28,13 +30,7 @@ void Report::addHex(const std::string& key, std::uint32_t value) {
 }
 
 void Report::addBytes(const std::string& key, const std::uint8_t* bytes, std::size_t size) {
-    std::string hex;
-    char buffer[4];
-    for (std::size_t i = 0; i < size; ++i) {
-        std::snprintf(buffer, sizeof buffer, i ? " %02X" : "%02X", bytes[i]);
-        hex += buffer;
-    }
-    add(key, hex);
+    add(key, HexBytes(bytes, size));
 }
 
 bool Report::write(const std::string& path) const {

@@ -1,21 +1,28 @@
 // A stand-in for the game: the same memory layout at the same addresses, a window and a
-// Direct3D 9 device, and the tool's library loaded as the game's plug-in loader would. It runs
-// a fixed number of frames and reports what it observed of the tool.
+// Direct3D 9 device drawing a small race, and the tool's library loaded as the game's plug-in
+// loader would. Once the tool's detours are live it runs frames, input and checks from its
+// options and a scenario file, and reports what it observed of the tool.
 //
 //   vantor_standin [--report FILE] [--frames N] [--frame-time SECONDS] [--wrong-entry]
-//                  [--reset-at FRAME] [--library NAME] [--live-timeout-ms MS] [--settle-ms MS]
-//                  [--device-after-ms MS]
+//                  [--reset-at FRAME] [--press KEY@FRAME]... [--screenshot FRAME:FILE]...
+//                  [--scenario FILE] [--state 3|6] [--library NAME] [--live-timeout-ms MS]
+//                  [--settle-ms MS] [--device-after-ms MS]
 //
-// By default the device exists before the library loads; --device-after-ms loads the library
-// first and creates the device that long after.
+// Frames are counted from the first frame after the detours are live. The options run first
+// (60 frames by default, none when a scenario is given), then the scenario. By default the
+// device exists before the library loads; --device-after-ms loads the library first and
+// creates the device that long after. Exit status: 0, 1 when a scenario command failed, 2 when
+// the run could not be set up.
 #include "host/HostMemory.h"
 #include "standin/CodeWriter.h"
 #include "standin/HostDevice.h"
+#include "standin/HostGame.h"
 #include "standin/HostImage.h"
 #include "standin/MessageBoxWatch.h"
 #include "standin/ModuleInspect.h"
 #include "standin/Recorder.h"
 #include "standin/Report.h"
+#include "standin/scenario/ScenarioRunner.h"
 
 #include <windows.h>
 #include <xinput.h>
@@ -23,6 +30,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 using namespace vantor;
@@ -33,31 +42,65 @@ namespace {
 struct Options {
     std::string report = "standin-report.txt";
     std::string library = "Vantor.asi";
-    unsigned frames = 60;
+    std::string scenario;
+    Timeline timeline;
+    bool framesGiven = false;
     float frameTime = 1.0f / 60.0f;
+    std::int32_t gameState = host::kStateRace;
     bool wrongEntry = false;
-    int resetAt = -1;
     DWORD liveTimeoutMs = 60000;
     DWORD settleMs = 2500;
     int deviceAfterMs = -1;
 };
 
+// "KEY@FRAME" and "FRAME:FILE".
+bool ParsePress(const std::string& v, TimedPress& out) {
+    const std::size_t at = v.rfind('@');
+    if (at == std::string::npos)
+        return false;
+    out.vk = ParseKey(v.substr(0, at));
+    const std::optional<double> frame = ParseNumber(v.substr(at + 1));
+    out.frame = frame && *frame >= 0 ? static_cast<unsigned>(*frame) : 0;
+    return out.vk != 0 && frame && *frame >= 0;
+}
+
+bool ParseScreenshot(const std::string& v, TimedScreenshot& out) {
+    const std::size_t colon = v.find(':');
+    if (colon == std::string::npos || colon + 1 == v.size())
+        return false;
+    const std::optional<double> frame = ParseNumber(v.substr(0, colon));
+    out.frame = frame && *frame >= 0 ? static_cast<unsigned>(*frame) : 0;
+    out.path = v.substr(colon + 1);
+    return frame && *frame >= 0;
+}
+
 bool ParseOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
+        TimedPress press;
+        TimedScreenshot shot;
         if (a == "--wrong-entry")
             o.wrongEntry = true;
         else if (a == "--report" && hasValue)
             o.report = argv[++i];
         else if (a == "--library" && hasValue)
             o.library = argv[++i];
-        else if (a == "--frames" && hasValue)
-            o.frames = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
-        else if (a == "--frame-time" && hasValue)
+        else if (a == "--frames" && hasValue) {
+            o.timeline.frames = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+            o.framesGiven = true;
+        } else if (a == "--frame-time" && hasValue)
             o.frameTime = std::strtof(argv[++i], nullptr);
         else if (a == "--reset-at" && hasValue)
-            o.resetAt = std::atoi(argv[++i]);
+            o.timeline.resetAt = std::atoi(argv[++i]);
+        else if (a == "--press" && hasValue && ParsePress(argv[++i], press))
+            o.timeline.presses.push_back(press);
+        else if (a == "--screenshot" && hasValue && ParseScreenshot(argv[++i], shot))
+            o.timeline.screenshots.push_back(shot);
+        else if (a == "--scenario" && hasValue)
+            o.scenario = argv[++i];
+        else if (a == "--state" && hasValue)
+            o.gameState = std::atoi(argv[++i]);
         else if (a == "--live-timeout-ms" && hasValue)
             o.liveTimeoutMs = static_cast<DWORD>(std::strtoul(argv[++i], nullptr, 10));
         else if (a == "--settle-ms" && hasValue)
@@ -65,9 +108,28 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         else if (a == "--device-after-ms" && hasValue)
             o.deviceAfterMs = std::atoi(argv[++i]);
         else {
-            std::fprintf(stderr, "vantor_standin: unknown or incomplete option %s\n", a.c_str());
+            std::fprintf(stderr, "vantor_standin: unknown, incomplete or malformed option %s\n",
+                         a.c_str());
             return false;
         }
+    }
+    if (!o.framesGiven && o.scenario.empty())
+        o.timeline.frames = 60;
+    return true;
+}
+
+bool ReadScenario(const std::string& path, Scenario& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "vantor_standin: cannot read the scenario %s\n", path.c_str());
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string error;
+    if (!ParseScenario(text.str(), path, out, error)) {
+        std::fprintf(stderr, "vantor_standin: %s\n", error.c_str());
+        return false;
     }
     return true;
 }
@@ -127,42 +189,6 @@ bool PatchesWritten() {
            RelativeTarget(host::kNullCallSite) != 0;
 }
 
-class HostRun {
-public:
-    HostRun(const Options& o, HostDevice& d) : options_(o), device_(d) {}
-
-    // One frame: the camera function for the player camera and another camera, the routines,
-    // then the scene.
-    void frame() {
-        HostWrite(host::kFrameTime, options_.frameTime);
-        const float t = static_cast<float>(frame_) * 0.25f;
-        const Vector4 car{120, -40, 3, 1}, up{0, 0, 1, 0};
-        playerView_ = LookAt({100 + t, -60, 8, 1}, car, up);
-        Matrix4 player = playerView_;
-        CallSetCameraMatrix(host::kPlayerCamera, player, 1.0f);
-        otherView_ = LookAt({-30, 10 + t, 40, 1}, {0, 0, 0, 1}, up);
-        Matrix4 other = otherView_;
-        CallSetCameraMatrix(kOtherCamera, other, 0.5f);
-        RunRoutines();
-        PumpMessages();
-        if (!RenderFrame(device_, frame_))
-            ++renderFailures_;
-        ++frame_;
-    }
-
-    unsigned frames() const { return frame_; }
-    unsigned renderFailures() const { return renderFailures_; }
-    const Matrix4& playerView() const { return playerView_; }
-    const Matrix4& otherView() const { return otherView_; }
-
-private:
-    const Options& options_;
-    HostDevice& device_;
-    unsigned frame_ = 0;
-    unsigned renderFailures_ = 0;
-    Matrix4 playerView_{}, otherView_{};
-};
-
 template <std::size_t N> void AddBytesAt(Report& r, const std::string& key, HostAddr at) {
     r.addBytes(key, static_cast<const std::uint8_t*>(HostPtr(at)), N);
 }
@@ -179,9 +205,13 @@ int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options))
         return 2;
-    HostOptions hostOptions;
-    hostOptions.frameTime = options.frameTime;
-    if (!BuildHostImage(hostOptions)) {
+    Scenario scenario;
+    if (!options.scenario.empty() && !ReadScenario(options.scenario, scenario))
+        return 2;
+    GameOptions gameOptions;
+    gameOptions.frameTime = options.frameTime;
+    gameOptions.gameState = options.gameState;
+    if (!BuildHostImage(gameOptions)) {
         std::fprintf(stderr, "vantor_standin: cannot lay out host memory\n");
         return 2;
     }
@@ -190,7 +220,7 @@ int main(int argc, char** argv) {
 
     HostDevice device;
     const auto createDevice = [&] {
-        if (!CreateHostDevice(device, 800, 600)) {
+        if (!CreateHostDevice(device, kWindowWidth, kWindowHeight)) {
             std::fprintf(stderr,
                          "vantor_standin: cannot create the window and Direct3D 9 device\n");
             return false;
@@ -243,7 +273,7 @@ int main(int argc, char** argv) {
     report.add("device.readyAfterMs", std::uint64_t{GetTickCount() - loadStart});
 
     // Frames until the detours are live, or for the settle time when the library refused.
-    HostRun run(options, device);
+    HostGame run(device, options.frameTime);
     const DWORD liveLimit = library ? options.liveTimeoutMs : options.settleMs;
     bool live = false;
     while (!(live = HooksLive(entries, range)) && GetTickCount() - loadStart < liveLimit) {
@@ -252,17 +282,18 @@ int main(int argc, char** argv) {
     }
     const DWORD liveAfter = GetTickCount() - loadStart;
     const unsigned warmupFrames = run.frames();
+    run.begin();
     const Recorder before = Record();
     const std::uint32_t gateCallsBefore = standinGateCalls;
 
-    HRESULT resetResult = S_OK;
-    for (unsigned i = 0; i < options.frames; ++i) {
-        if (static_cast<int>(i) == options.resetAt) {
-            D3DPRESENT_PARAMETERS pp = device.parameters;
-            resetResult = device.device->Reset(&pp);
-        }
-        run.frame();
-    }
+    // The options' frames, presses, resets and screenshots, then the scenario.
+    std::vector<Command> commands = TimelineCommands(options.timeline);
+    commands.insert(commands.end(), scenario.commands.begin(), scenario.commands.end());
+    ScenarioRunner runner(run, options.frameTime);
+    std::string failure;
+    const bool passed = runner.run(commands, scenario.file, failure);
+    run.finish();
+    const unsigned counted = run.framesSinceBegin();
     const Recorder& after = Record();
 
     report.add("library.loaded", library != nullptr);
@@ -317,9 +348,10 @@ int main(int argc, char** argv) {
 
     // Frames: all of them, and those after the detours were live.
     report.add("frames.warmup", std::uint64_t{warmupFrames});
-    report.add("frames.counted", std::uint64_t{options.frames});
+    report.add("frames.counted", std::uint64_t{counted});
     report.add("frames.renderFailures", std::uint64_t{run.renderFailures()});
-    report.add("reset.result", std::uint64_t{static_cast<std::uint32_t>(resetResult)});
+    report.add("reset.count", std::uint64_t{run.resets()});
+    report.add("reset.result", std::uint64_t{static_cast<std::uint32_t>(run.lastResetResult())});
     report.add("skip.bodyRuns", std::uint64_t{after.skipBodyRuns});
     report.add("nullSite.originalCalls", std::uint64_t{after.nullSiteOriginalCalls});
     report.add("nullSite.badArgument", std::uint64_t{after.nullSiteBadArgument});
@@ -332,6 +364,7 @@ int main(int argc, char** argv) {
     report.add("camera.calls", std::uint64_t{after.cameraCalls});
     report.add("camera.callsCounted", std::uint64_t{after.cameraCalls - before.cameraCalls});
     report.add("camera.argsChanged", std::uint64_t{after.cameraArgsChanged});
+    report.add("camera.viewReplaced", std::uint64_t{after.cameraViewReplaced});
     report.add("camera.imbalance", std::uint64_t{after.cameraImbalance});
     report.add("xinput.calls", std::uint64_t{after.xinputCalls});
     report.add("xinput.callsCounted", std::uint64_t{after.xinputCalls - before.xinputCalls});
@@ -342,7 +375,7 @@ int main(int argc, char** argv) {
     // Where the tool keeps the game camera's world matrix: the inverse of the last view the
     // host gave its player camera, and never that of another camera.
     if (library) {
-        const Matrix4 player = MatrixInverse(run.playerView());
+        const Matrix4 player = MatrixInverse(run.gameView());
         const Matrix4 other = MatrixInverse(run.otherView());
         report.add("camera.playerWorldInLibrary",
                    WritableSectionsContain(library, &player, sizeof player));
@@ -358,13 +391,26 @@ int main(int argc, char** argv) {
     report.add("host.forcedLod", std::to_string(HostRead<std::int32_t>(host::kForcedLod1)));
     report.add("host.lookAtCalls", std::uint64_t{after.lookAtCalls});
     report.add("host.removeSkidsCalls", std::uint64_t{after.removeSkidsCalls});
+    report.add("host.materials", std::to_string(CountHostMaterials()));
+    // What the game's own window procedure received.
+    const WindowLog& window = Messages();
+    report.add("window.keyDowns", std::uint64_t{window.keyDowns});
+    report.add("window.keyUps", std::uint64_t{window.keyUps});
+    report.addHex("window.lastKeyFlags", window.lastKeyFlags);
+    report.add("scenario.passed", passed);
+    if (!passed)
+        report.addText("scenario.failure", failure);
 
     if (!report.write(options.report)) {
         std::fprintf(stderr, "vantor_standin: cannot write %s\n", options.report.c_str());
         return 2;
     }
     std::printf("vantor_standin: %u frames, report in %s\n", run.frames(), options.report.c_str());
+    if (!passed)
+        std::fprintf(stderr, "vantor_standin: %s\n", failure.c_str());
     std::fflush(stdout);
+    std::fflush(stderr);
     // The window is left to the process's end: without a window manager, destroying it stalls.
-    ExitProcess(0);
+    run.shutDown();
+    ExitProcess(passed ? 0 : 1);
 }

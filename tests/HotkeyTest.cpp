@@ -248,6 +248,18 @@ TEST_F(HotkeyTest, PauseGameWritesPausedThenNormalSpeed) {
     EXPECT_FALSE(ctx->state.gameSpeedOverride);
 }
 
+// The HUD byte is off at 0 and on at any other value the game may store.
+TEST_F(HotkeyTest, ToggleHudSwitchesAnyNonZeroByteOff) {
+    Bind(HotkeyAction::ToggleHUD, kF1);
+    for (const std::uint8_t start : {1, 2, 0x80, 0xFF}) {
+        HostWrite(host::kDrawHud, start);
+        Tap(kF1);
+        EXPECT_EQ(HudByte(), 0) << int(start);
+        Tap(kF1);
+        EXPECT_EQ(HudByte(), 1) << int(start);
+    }
+}
+
 // The reset happens at the first toggle only, and in the frame, not in the window thread.
 TEST_F(HotkeyTest, FirstToggleCameraResetsTheCameraInTheNextFrame) {
     Bind(HotkeyAction::ToggleCamera, kF1);

@@ -147,6 +147,7 @@ TEST(Settings, NoFileGivesEveryDefault) {
     s.UseMouseToRotate = false;
     s.GamepadInvert = false;
     s.hotkeys.fill(9);
+    s.CommunityLink = "https://example.org";
     ReadSettings(doc, s);
     EXPECT_EQ(s.MoveSpeed, 10.0f);
     EXPECT_EQ(s.RotationSpeed, 10.0f);
@@ -155,6 +156,7 @@ TEST(Settings, NoFileGivesEveryDefault) {
     EXPECT_TRUE(s.UseMouseToRotate);
     EXPECT_TRUE(s.GamepadInvert);
     EXPECT_EQ(s.UIScale, 1.0f);
+    EXPECT_EQ(s.CommunityLink, "");
     for (std::uint32_t code : s.hotkeys)
         EXPECT_EQ(code, 0u);
 }
@@ -170,6 +172,7 @@ TEST(Settings, ReadFromTheFileBesideTheLibrary) {
                                 "UseMouseToRotate=2\r\n"
                                 "GamepadInvert=1\r\n"
                                 "UIScale=1.5\r\n"
+                                "CommunityLink = https://example.org/a//b?c=d ; ours\r\n"
                                 "[HOTKEYS]\r\n"
                                 "ToggleUI=0x2D\r\n"
                                 "ToggleCamera=45\r\n"
@@ -189,6 +192,7 @@ TEST(Settings, ReadFromTheFileBesideTheLibrary) {
     EXPECT_FALSE(s.UseMouseToRotate); // only exactly 1 is true
     EXPECT_TRUE(s.GamepadInvert);
     EXPECT_EQ(s.UIScale, 1.5f);
+    EXPECT_EQ(s.CommunityLink, "https://example.org/a//b?c=d");
     EXPECT_EQ(s.hotkey(HotkeyAction::ToggleUI), 45u);
     EXPECT_EQ(s.hotkey(HotkeyAction::ToggleCamera), 45u);
     EXPECT_EQ(s.hotkey(HotkeyAction::ToggleHUD), 0x74u);
@@ -361,7 +365,7 @@ TEST(Settings, ShippedFileIsCompleteAndConsistent) {
         {"CAMERA_SETTINGS", "MoveSpeed"}, {"CAMERA_SETTINGS", "RotationSpeed"},
         {"CAMERA_SETTINGS", "RollSpeed"}, {"CAMERA_SETTINGS", "FovSpeed"},
         {"GENERAL", "UseMouseToRotate"},  {"GENERAL", "GamepadInvert"},
-        {"GENERAL", "UIScale"},
+        {"GENERAL", "UIScale"},           {"GENERAL", "CommunityLink"},
     };
     for (std::string_view name : kHotkeyActionNames)
         keys.emplace_back("HOTKEYS", std::string(name));
@@ -379,6 +383,7 @@ TEST(Settings, ShippedFileIsCompleteAndConsistent) {
     const ToolSettings defaults;
     EXPECT_EQ(s.MoveSpeed, defaults.MoveSpeed);
     EXPECT_EQ(s.UIScale, defaults.UIScale);
+    EXPECT_EQ(s.CommunityLink, ""); // the button stays greyed until a link is set
     EXPECT_TRUE(s.UseMouseToRotate);
     for (int a = 0; a < kHotkeyActionCount; ++a) {
         const std::string& value = *LookupIniValue(doc, "HOTKEYS", kHotkeyActionNames[a]);

@@ -45,10 +45,13 @@ protected:
     std::string trackFile(const std::string& name) const {
         return std::string("scripts\\Vantor\\Tracks\\") + name;
     }
-    // Saves the current track under a name as the Save popup does.
+    // Saves the current track under a name as the Save popup does, pressing Save again when it
+    // asks before overwriting a file.
     void saveAs(const char* name) {
         std::snprintf(files.saveFileName, sizeof files.saveFileName, "%s", name);
         SaveTrackClicked(tracks, files, fs);
+        if (files.fileStatusMessage == kMessageFileExists)
+            SaveTrackClicked(tracks, files, fs);
     }
     bool load(const std::string& entry) {
         files.trackFileNames = {entry};

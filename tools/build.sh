@@ -17,8 +17,9 @@ echo "build: dist/ holds $(cd dist && echo *)"
 run="$root/build/run"
 rm -rf "$run" && mkdir -p "$run"
 cp build/windows/standin/vantor_standin.exe dist/Vantor.asi dist/Vantor.ini "$run/"
-(cd "$run" && xvfb-run -a -s "-screen 0 1024x768x24" \
-    bash "$root/tools/wine-run.sh" ./vantor_standin.exe --frames 120 --report report.txt) \
+(cd "$run" && xvfb-run -a -s "-screen 0 1280x1024x24" \
+    bash "$root/tools/wine-run.sh" ./vantor_standin.exe --frames 120 --report report.txt \
+    --screenshot 119:shots/game.png) \
     >"$run/standin.log" 2>&1 || { tail -n 20 "$run/standin.log" >&2; exit 1; }
 
 value() { awk -v k="$1" '$1 == k { $1 = ""; sub(/^ /, ""); print; exit }' "$run/report.txt"; }
@@ -28,3 +29,4 @@ echo "run: Vantor.asi loaded in the stand-in host; code patches $(value code.ski
      "$(value code.nullSite) / $(value code.gateSite); detours live after" \
      "$(value detours.liveAfterMs) ms; $(value frames.counted) frames, camera function called" \
      "$(value camera.callsCounted) times; report in build/run/report.txt"
+echo "run: the game's picture at the last frame: build/run/shots/game.png"

@@ -8,21 +8,33 @@
 
 namespace vantor {
 
+namespace {
+
+// The Save field's name; the field may lack its terminator.
+std::string_view SaveName(const TrackFileState& files) {
+    const char* name = files.saveFileName;
+    return {name, static_cast<std::size_t>(std::find(name, name + sizeof files.saveFileName, '\0') -
+                                           name)};
+}
+
+// False when the name is not a plain file name or its path does not fit.
+bool FormSavePath(char (&path)[kTrackPathCapacity], std::string_view name) {
+    return IsPlainFileName(name) && FormFilePath(path, kTracksFolder, name, ".bin");
+}
+
+} // namespace
+
 bool SaveCurrentTrack(TrackManager& tracks, TrackFileState& files, FileSystem& fs) {
     CameraTrack* track = tracks.currentTrackRef();
     if (!track)
         return false;
-    const char* name = files.saveFileName;
-    // The field may lack its terminator.
-    const std::size_t length =
-        static_cast<std::size_t>(std::find(name, name + sizeof files.saveFileName, '\0') - name);
-    const std::string_view fileName(name, length);
+    const std::string_view name = SaveName(files);
     char path[kTrackPathCapacity];
-    if (!IsPlainFileName(fileName) || !FormFilePath(path, kTracksFolder, fileName, ".bin"))
+    if (!FormSavePath(path, name))
         return false;
     if (!fs.replaceFileWith(path, [track](OutputFile& out) { return WriteTrack(*track, out); }))
         return false;
-    track->name.assign(name, length);
+    track->name.assign(name);
     return true;
 }
 
@@ -61,6 +73,7 @@ void OpenSaveTrackPopup(TrackFileState& files, const TrackManager& tracks) {
     const std::size_t length = std::min(name.size(), sizeof files.saveFileName - 1);
     std::memcpy(files.saveFileName, name.data(), length);
     files.saveFileName[length] = '\0';
+    files.overwriteAsked.clear();
     files.savePopupOpen = true;
 }
 
@@ -74,6 +87,14 @@ void SaveTrackClicked(TrackManager& tracks, TrackFileState& files, FileSystem& f
     files.fileStatusMessage = nullptr;
     if (files.saveFileName[0] == '\0') {
         files.fileStatusMessage = kMessageEnterFileName;
+        return;
+    }
+    // Every session starts again at "Track 0": a press must not silently replace an older file.
+    const std::string_view name = SaveName(files);
+    char path[kTrackPathCapacity];
+    if (name != files.overwriteAsked && FormSavePath(path, name) && fs.exists(path)) {
+        files.overwriteAsked.assign(name);
+        files.fileStatusMessage = kMessageFileExists;
         return;
     }
     if (SaveCurrentTrack(tracks, files, fs))

@@ -17,12 +17,14 @@ inline constexpr char kMessageEnterFileName[] = "Enter the file name";
 inline constexpr char kMessageUnableToSave[] = "Unable to save";
 inline constexpr char kMessageChooseFile[] = "Choose a file to load";
 inline constexpr char kMessageUnableToLoad[] = "Unable to load";
+inline constexpr char kMessageFileExists[] = "File exists, press Save again to overwrite";
 
 struct TrackFileState {
     std::vector<std::string> trackFileNames; // the tracks folder at the last LOAD press
     std::int32_t selectedFile = -1;
     char saveFileName[64] = {};
     const char* fileStatusMessage = nullptr; // one of the messages above; shared by both popups
+    std::string overwriteAsked; // the name whose existing file the last Save press asked about
     bool savePopupOpen = false;
     bool loadPopupOpen = false;
 };
@@ -40,6 +42,8 @@ void RefreshTrackFileList(TrackFileState& files, FileSystem& fs);
 bool LoadTrackFile(TrackManager& tracks, TrackFileState& files, FileSystem& fs, FreeCamera& camera);
 
 // The button actions around them: SAVE and LOAD of the Tracks tab, then the popups' own buttons.
+// Saving over an existing file asks first: the press that finds the file only says so, a second
+// press with the same name overwrites it.
 void OpenSaveTrackPopup(TrackFileState& files, const TrackManager& tracks);
 void OpenLoadTrackPopup(TrackFileState& files, FileSystem& fs);
 void SaveTrackClicked(TrackManager& tracks, TrackFileState& files, FileSystem& fs);

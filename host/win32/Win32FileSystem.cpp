@@ -144,4 +144,8 @@ std::vector<std::string> Win32FileSystem::listDirectory(const char* path) {
     return names;
 }
 
+bool Win32FileSystem::exists(const char* path) {
+    return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+}
+
 } // namespace vantor

@@ -21,7 +21,12 @@ void SetCameraMatrix(void*, HostAddr camera, void* view, float arg) {
         reinterpret_cast<void*>(static_cast<std::uintptr_t>(camera)), view, arg);
 }
 
-const HostFunctions g_functions{nullptr, LookAt, SetCameraMatrix};
+// No arguments, so the calling conventions agree.
+void RemoveTireSkids(void*) {
+    reinterpret_cast<void(__cdecl*)()>(static_cast<std::uintptr_t>(host::kRemoveTireSkids))();
+}
+
+const HostFunctions g_functions{nullptr, LookAt, SetCameraMatrix, RemoveTireSkids};
 
 } // namespace
 

@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <xinput.h>
 
+#include <shellapi.h> // needs windows.h first
+
 #include <vector>
 
 namespace vantor {
@@ -58,6 +60,27 @@ std::string Win32Platform::libraryPath() {
             return std::string();
         name.resize(name.size() * 2);
     }
+}
+
+bool LinkToWide(std::string_view link, wchar_t* out, std::size_t capacity) {
+    if (link.empty() || capacity < 2 || link.size() > kMaxLinkLength)
+        return false;
+    const int bytes = static_cast<int>(link.size());
+    const int room =
+        static_cast<int>(capacity - 1 < kMaxLinkLength ? capacity - 1 : kMaxLinkLength);
+    int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, link.data(), bytes, out, room);
+    if (units == 0 && GetLastError() == ERROR_NO_UNICODE_TRANSLATION)
+        units = MultiByteToWideChar(CP_ACP, 0, link.data(), bytes, out, room);
+    if (units <= 0)
+        return false;
+    out[units] = L'\0';
+    return true;
+}
+
+void Win32Platform::openLink(std::string_view link) {
+    wchar_t wide[kMaxLinkLength + 1];
+    if (LinkToWide(link, wide, sizeof wide / sizeof wide[0]))
+        ShellExecuteW(nullptr, nullptr, wide, nullptr, nullptr, SW_SHOW);
 }
 
 } // namespace vantor

@@ -1,6 +1,9 @@
 #pragma once
 #include "host/Platform.h"
 
+#include <cstddef>
+#include <string_view>
+
 namespace vantor {
 
 // The platform calls as the game process makes them.
@@ -13,6 +16,11 @@ public:
     bool writeProfileString(const char* section, const char* key, const char* value,
                             const char* path) override;
     std::string libraryPath() override;
+    void openLink(std::string_view link) override;
 };
+
+// The link as UTF-16 into out, terminated: read as UTF-8, or in the system code page where it is
+// not valid UTF-8. False for an empty link or one that does not fit, with nothing to open.
+bool LinkToWide(std::string_view link, wchar_t* out, std::size_t capacity);
 
 } // namespace vantor

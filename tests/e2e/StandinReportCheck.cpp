@@ -1,6 +1,10 @@
-// Checks the reports the stand-in host wrote under wine (tools/e2e.sh runs it, then this).
-// VANTOR_E2E_DIR names the folder with wrong-entry.txt and right-entry.txt.
+// Checks the reports and screenshots the stand-in host wrote under wine (tools/e2e.sh runs it,
+// then this). VANTOR_E2E_DIR names the folder with the reports (wrong-entry.txt, ...) and shots/.
 #include <gtest/gtest.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -9,11 +13,15 @@
 
 namespace {
 
+std::string InRunFolder(const std::string& name) {
+    const char* dir = std::getenv("VANTOR_E2E_DIR");
+    return std::string(dir ? dir : ".") + "/" + name;
+}
+
 class Report {
 public:
     explicit Report(const std::string& name) {
-        const char* dir = std::getenv("VANTOR_E2E_DIR");
-        path_ = std::string(dir ? dir : ".") + "/" + name;
+        path_ = InRunFolder(name);
         std::ifstream in(path_);
         std::string line;
         while (std::getline(in, line)) {
@@ -124,6 +132,7 @@ void ExpectDetoursFire(const Report& r) {
     // player camera's view, never another camera's.
     EXPECT_EQ(r.number("camera.calls"), 2 * frames);
     EXPECT_EQ(r.number("camera.argsChanged"), 0);
+    EXPECT_EQ(r.number("camera.viewReplaced"), 0);
     EXPECT_EQ(r.number("camera.imbalance"), 0);
     EXPECT_EQ(r["camera.playerWorldInLibrary"], "1");
     EXPECT_EQ(r["camera.otherWorldInLibrary"], "0");
@@ -139,6 +148,7 @@ void ExpectDetoursFire(const Report& r) {
     EXPECT_EQ(r["host.gameSpeed"], "1.000000");
     EXPECT_EQ(r["host.drawHud"], "1");
     EXPECT_EQ(r["host.fieldOfView"], "8191");
+    EXPECT_EQ(r["host.materials"], "5");
 }
 
 TEST(StandinWithRightEntryPoint, DetoursFireOnceTheDeviceExists) {
@@ -147,6 +157,15 @@ TEST(StandinWithRightEntryPoint, DetoursFireOnceTheDeviceExists) {
     // The device existed before the library loaded: hooked after one 1000 ms sleep.
     EXPECT_GE(r.number("detours.liveAfterMs"), 1000);
     ExpectDetoursFire(r);
+}
+
+// A key press from the command line reaches the game's window as the keyboard sends it.
+TEST(StandinWithRightEntryPoint, PressesReachTheGameWindow) {
+    const Report r("right-entry.txt");
+    ASSERT_FALSE(r.empty()) << "no report at " << r.path();
+    EXPECT_EQ(r["window.keyDowns"], "1");
+    EXPECT_EQ(r["window.keyUps"], "1");
+    EXPECT_EQ(r["window.lastKeyFlags"], "0xC0100001"); // Q released: scan code 0x10
 }
 
 // The library loads before the device exists: it keeps polling, patches first, hooks later.
@@ -158,6 +177,84 @@ TEST(StandinWithDeviceCreatedLater, DetoursFireAfterTheDeviceAppears) {
     EXPECT_GE(r.number("device.readyAfterMs"), 1500);
     EXPECT_GE(r.number("detours.liveAfterMs"), r.number("device.readyAfterMs"));
     ExpectDetoursFire(r);
+}
+
+TEST(StandinScenarios, TheGameScenarioPassesThroughItsResets) {
+    const Report r("game.txt");
+    ASSERT_FALSE(r.empty()) << "no report at " << r.path();
+    EXPECT_EQ(r["scenario.passed"], "1") << r["scenario.failure"];
+    EXPECT_EQ(r.number("frames.renderFailures"), 0);
+    EXPECT_EQ(r.number("reset.count"), 3);
+    EXPECT_EQ(r.number("reset.result"), 0);
+}
+
+// The failing expectation ends the run there: the frames after it never ran.
+TEST(StandinScenarios, AFailedExpectationEndsTheRunNamingFileAndLine) {
+    const Report r("failing.txt");
+    ASSERT_FALSE(r.empty()) << "no report at " << r.path();
+    EXPECT_EQ(r["scenario.passed"], "0");
+    EXPECT_EQ(r["scenario.failure"],
+              "scenarios/failing.txt:5: expectation failed: f32:0xA712AC is 1 "
+              "(expect f32:0xA712AC == 0.5)");
+    EXPECT_EQ(r.number("frames.counted"), 3);
+}
+
+class Png {
+public:
+    explicit Png(const std::string& name) : path_(InRunFolder(name)) {
+        pixels_ = stbi_load(path_.c_str(), &width_, &height_, &channels_, 3);
+    }
+    ~Png() { stbi_image_free(pixels_); }
+    Png(const Png&) = delete;
+    Png& operator=(const Png&) = delete;
+
+    bool loaded() const { return pixels_ != nullptr; }
+    const std::string& path() const { return path_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // "r g b" of a pixel.
+    std::string at(int x, int y) const {
+        const unsigned char* p = pixels_ + (static_cast<std::size_t>(y) * width_ + x) * 3;
+        return std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]);
+    }
+    int channel(int x, int y, int c) const {
+        return pixels_[(static_cast<std::size_t>(y) * width_ + x) * 3 + c];
+    }
+
+private:
+    std::string path_;
+    unsigned char* pixels_ = nullptr;
+    int width_ = 0, height_ = 0, channels_ = 0;
+};
+
+// The PNG files hold the picture as drawn: the size of the back buffer, red, green and blue in
+// their places (a noon sky is blue, the HUD strip's edge yellow, the car's body red).
+TEST(StandinScreenshots, DecodeToThePictureTheGameDrew) {
+    struct Case {
+        const char* file;
+        int width, height, hudEdgeY;
+    } cases[] = {
+        {"shots/race.png", 1024, 768, 705},
+        {"shots/right-entry.png", 1024, 768, 705},
+        {"shots/800x600.png", 800, 600, 551},
+    };
+    for (const Case& c : cases) {
+        const Png png(c.file);
+        ASSERT_TRUE(png.loaded()) << png.path();
+        EXPECT_EQ(png.width(), c.width) << c.file;
+        EXPECT_EQ(png.height(), c.height) << c.file;
+        EXPECT_GT(png.channel(5, 5, 2), 200) << c.file << ": sky " << png.at(5, 5);
+        EXPECT_LT(png.channel(5, 5, 0), 160) << c.file << ": sky " << png.at(5, 5);
+        EXPECT_GT(png.channel(100, c.hudEdgeY, 0), 200)
+            << c.file << ": " << png.at(100, c.hudEdgeY);
+        EXPECT_GT(png.channel(100, c.hudEdgeY, 1), 140)
+            << c.file << ": " << png.at(100, c.hudEdgeY);
+        EXPECT_LT(png.channel(100, c.hudEdgeY, 2), 80) << c.file << ": " << png.at(100, c.hudEdgeY);
+    }
+    const Png race("shots/race.png");
+    ASSERT_TRUE(race.loaded());
+    EXPECT_GT(race.channel(512, 490, 0), 120) << race.at(512, 490);
+    EXPECT_LT(race.channel(512, 490, 1), 60) << race.at(512, 490);
 }
 
 } // namespace

@@ -24,6 +24,7 @@ public:
     Matrix4 lookAtResult{{{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}, {13, 14, 15, 16}}};
     std::vector<LookAtCall> lookAtCalls;
     std::vector<SetCameraMatrixCall> setCameraMatrixCalls;
+    int removeTireSkidsCalls = 0;
 
     FakeHostFunctions() = default;
     FakeHostFunctions(const FakeHostFunctions&) = delete; // the table points at this object
@@ -45,7 +46,11 @@ private:
         fake.setCameraMatrixCalls.push_back(call);
     }
 
-    HostFunctions table_{this, &LookAt, &SetCameraMatrix};
+    static void RemoveTireSkids(void* self) {
+        ++static_cast<FakeHostFunctions*>(self)->removeTireSkidsCalls;
+    }
+
+    HostFunctions table_{this, &LookAt, &SetCameraMatrix, &RemoveTireSkids};
 };
 
 } // namespace vantor::test

@@ -23,6 +23,7 @@ public:
     };
     std::vector<ProfileWrite> profileWrites;
     FileSystem* fileSystem = nullptr; // where profile writes are carried out; none: only recorded
+    std::vector<std::string> openedLinks;
 
     Point cursorPos() override { return cursor; }
     void setCursorPos(int x, int y) override {
@@ -48,6 +49,7 @@ public:
         return fileSystem && WriteProfileStringToFile(*fileSystem, section, key, value, path);
     }
     std::string libraryPath() override { return library; }
+    void openLink(std::string_view link) override { openedLinks.emplace_back(link); }
 };
 
 } // namespace vantor::test

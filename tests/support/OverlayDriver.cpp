@@ -119,6 +119,18 @@ testing::AssertionResult OverlayDriver::click(const ItemRef& ref) {
     return testing::AssertionSuccess();
 }
 
+testing::AssertionResult OverlayDriver::hold(const ItemRef& ref, int frames) {
+    const RecordedItem* item = find(ref);
+    if (!item)
+        return testing::AssertionFailure() << "no single " << ref.describe();
+    moveMouse(item->centre());
+    ImGui::GetIO().AddMouseButtonEvent(ImGuiMouseButton_Left, true);
+    frame(frames);
+    ImGui::GetIO().AddMouseButtonEvent(ImGuiMouseButton_Left, false);
+    frame();
+    return testing::AssertionSuccess();
+}
+
 testing::AssertionResult OverlayDriver::drag(const ItemRef& ref, ImVec2 delta) {
     const RecordedItem* item = find(ref);
     if (!item)

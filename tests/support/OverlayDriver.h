@@ -63,6 +63,8 @@ public:
     // found or not unique; a disabled item is clicked all the same (nothing should happen).
     testing::AssertionResult click(const ItemRef& ref);
     void clickAt(ImVec2 position);
+    // Mouse over the item's centre, press, keep the button down for `frames` frames, release.
+    testing::AssertionResult hold(const ItemRef& ref, int frames);
     // Press on the item's centre, move by delta in steps, release.
     testing::AssertionResult drag(const ItemRef& ref, ImVec2 delta);
     void dragAt(ImVec2 from, ImVec2 delta);

@@ -1,0 +1,112 @@
+#include "overlay/MiscTab.h"
+
+#include "host/HostMemory.h"
+#include "host/ToolActions.h"
+#include "overlay/OverlayScale.h"
+#include "overlay/Widgets.h"
+
+#include <imgui.h>
+
+namespace vantor {
+
+namespace {
+
+constexpr unsigned kCaptionGrey = IM_COL32(230, 230, 230, 255);
+
+// An empty line, so that a checkbox, slider or button sits level with the Force LOD combo below
+// its caption.
+void LineDown() {
+    PlainText("");
+}
+
+void ForceLodCell(TweakState& tweaks) {
+    ImGui::PushStyleColor(ImGuiCol_Text, kCaptionGrey);
+    PlainText("Force LOD");
+    ImGui::PopStyleColor();
+    ImGui::PushItemWidth(180.0f);
+    int entry = tweaks.forceLodIndex;
+    // The combo reports a change only when another entry is picked.
+    if (ImGui::Combo("##ForceLOD", &entry, kForceLodEntries.data(),
+                     static_cast<int>(kForceLodEntries.size())))
+        ApplyForceLod(tweaks, entry);
+    ImGui::PopItemWidth();
+}
+
+void DrawHudCell() {
+    LineDown();
+    bool on = HostRead<std::uint8_t>(host::kDrawHud) != 0;
+    if (ImGui::Checkbox("Draw HUD", &on))
+        ToggleHud(); // the hotkey's action, so both switch the byte alike
+}
+
+void GameSpeedCell(bool overridden) {
+    ImGui::BeginDisabled(!overridden);
+    LineDown();
+    float speed = HostRead<float>(host::kGameSpeed);
+    if (SliderFloatField("Game speed", speed, 0.0f, 1.0f))
+        HostWrite(host::kGameSpeed, speed);
+    ImGui::EndDisabled();
+}
+
+// The time and its update rate live in an object the host may not have yet: without it both
+// widgets show 0 and take no input.
+void TimeCell(HostAddr timeObject) {
+    ImGui::BeginDisabled(timeObject == 0);
+    LineDown();
+    float time = timeObject ? HostRead<float>(timeObject + host::kTimeOfDay) : 0.0f;
+    if (SliderFloatField("Time", time, 0.0f, 1.0f) && timeObject)
+        HostWrite(timeObject + host::kTimeOfDay, time);
+    ImGui::EndDisabled();
+}
+
+void UpdateRateCell(HostAddr timeObject, float scale) {
+    ImGui::BeginDisabled(timeObject == 0);
+    float rate = timeObject ? HostRead<float>(timeObject + host::kTimeUpdateRate) : 0.0f;
+    if (CaptionedFloatField("Update rate", "##Updaterate", rate, 200.0f * scale) && timeObject)
+        HostWrite(timeObject + host::kTimeUpdateRate, rate);
+    ImGui::EndDisabled();
+}
+
+} // namespace
+
+void DrawMiscTab(TweakState& tweaks, Shared<bool>& gameSpeedOverride, const HostFunctions& host,
+                 float uiScale) {
+    const float scale = EffectiveUIScale(uiScale);
+    if (!ImGui::BeginTable("MiscTabTable", 3))
+        return;
+
+    ImGui::TableNextRow();
+    ImGui::TableSetColumnIndex(0);
+    ForceLodCell(tweaks);
+    ImGui::TableSetColumnIndex(1);
+    DrawHudCell();
+    ImGui::TableSetColumnIndex(2);
+    LineDown();
+    MoveCursorRight(20.0f * scale);
+    HostFlagCheckbox("Force rain", host::kForceRain);
+
+    ImGui::TableNextRow();
+    ImGui::TableSetColumnIndex(0);
+    LineDown();
+    bool overridden = gameSpeedOverride;
+    if (ImGui::Checkbox("Override game speed", &overridden))
+        gameSpeedOverride = overridden; // the flag only: the host keeps its speed
+    ImGui::TableSetColumnIndex(1);
+    GameSpeedCell(overridden);
+    ImGui::TableSetColumnIndex(2);
+    LineDown();
+    MoveCursorRight(20.0f * scale);
+    if (ImGui::Button("Remove tire skids", ImVec2(120.0f * scale, 30.0f * scale)))
+        RemoveTireSkids(host);
+
+    ImGui::TableNextRow();
+    const HostAddr timeObject = TimeObject();
+    ImGui::TableSetColumnIndex(0);
+    TimeCell(timeObject);
+    ImGui::TableSetColumnIndex(1);
+    UpdateRateCell(timeObject, scale);
+
+    ImGui::EndTable();
+}
+
+} // namespace vantor

@@ -1,0 +1,74 @@
+#include "overlay/TrackPopups.h"
+
+#include "overlay/OverlayScale.h"
+#include "overlay/OverlayShell.h"
+#include "overlay/OverlayStyle.h"
+#include "overlay/Widgets.h"
+
+#include <imgui.h>
+
+namespace vantor {
+
+namespace {
+
+ImVec2 ButtonSize(float scale) {
+    return ImVec2(120.0f * scale, 30.0f * scale);
+}
+
+// The message both file popups share, in red under their button.
+void DrawFileStatus(const TrackFileState& files) {
+    if (!files.fileStatusMessage)
+        return;
+    ImGui::PushStyleColor(ImGuiCol_Text, kColourRed);
+    PlainText(files.fileStatusMessage);
+    ImGui::PopStyleColor();
+}
+
+} // namespace
+
+void DrawSaveTrackPopup(TrackManager& tracks, TrackFileState& files, FileSystem& fs,
+                        float uiScale) {
+    const float scale = EffectiveUIScale(uiScale);
+    ImGui::TextUnformatted("File name:");
+    ImGui::SameLine();
+    ImGui::InputText("##FileName", files.saveFileName, sizeof files.saveFileName);
+    ImGui::SameLine();
+    ImGui::TextUnformatted(".bin");
+    MoveCursorDown(15.0f * scale);
+    if (ImGui::Button("Save", ButtonSize(scale)))
+        SaveTrackClicked(tracks, files, fs);
+    DrawFileStatus(files);
+}
+
+void DrawLoadTrackPopup(TrackManager& tracks, TrackFileState& files, FileSystem& fs,
+                        FreeCamera& camera, float uiScale) {
+    const float scale = EffectiveUIScale(uiScale);
+    if (ImGui::BeginListBox("##LoadTracksListBox", ImVec2(470.0f * scale, 195.0f * scale))) {
+        for (std::size_t i = 0; i < files.trackFileNames.size(); ++i) {
+            const int index = static_cast<int>(i);
+            if (PlainSelectable(index, files.trackFileNames[i], index == files.selectedFile))
+                files.selectedFile = index;
+        }
+        ImGui::EndListBox();
+    }
+    if (ImGui::Button("Load", ButtonSize(scale)))
+        LoadTrackClicked(tracks, files, fs, camera);
+    DrawFileStatus(files);
+}
+
+void DrawRemoveTrackPopup(TrackManager& tracks, FreeCamera& camera, bool& removeTrackPopupOpen,
+                          float uiScale) {
+    const float scale = EffectiveUIScale(uiScale);
+    ImGui::TextUnformatted("Are you sure you want to remove the current track?");
+    MoveCursorDown(25.0f * scale);
+    if (ImGui::Button("Yes", ButtonSize(scale))) {
+        tracks.removeCurrentTrack(camera);
+        removeTrackPopupOpen = false;
+    }
+    ImGui::SameLine();
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 100.0f * scale);
+    if (ImGui::Button("Cancel", ButtonSize(scale)))
+        removeTrackPopupOpen = false;
+}
+
+} // namespace vantor

@@ -1,0 +1,214 @@
+#include "overlay/TracksTab.h"
+
+#include "host/ToolActions.h"
+#include "overlay/OverlayScale.h"
+#include "overlay/OverlayShell.h"
+#include "overlay/OverlayStyle.h"
+#include "overlay/Widgets.h"
+
+#include <imgui.h>
+
+#include <cstdio>
+
+namespace vantor {
+
+namespace {
+
+bool ButtonUnless(bool disabled, const char* label, ImVec2 size) {
+    ImGui::BeginDisabled(disabled);
+    const bool pressed = ImGui::Button(label, size);
+    ImGui::EndDisabled();
+    return pressed;
+}
+
+// An empty line when the track fits the camera's mode, so the lines below keep their place.
+void DrawModeWarning(const CameraTrack* track, CameraMode cameraMode) {
+    if (!track || track->mode == -1 || track->mode == static_cast<std::int32_t>(cameraMode)) {
+        ImGui::TextUnformatted("");
+        return;
+    }
+    ImGui::PushStyleColor(ImGuiCol_Text, kColourRed);
+    ImGui::TextUnformatted("Camera mode does not match! Intended mode:");
+    ImGui::SameLine();
+    // A loaded file may carry any mode; the names cover only the camera's.
+    if (IsCameraMode(track->mode)) {
+        ImGui::TextUnformatted(kCameraModeNames[static_cast<std::size_t>(track->mode)]);
+    } else {
+        char unknown[32];
+        std::snprintf(unknown, sizeof unknown, "Unknown (%d)", static_cast<int>(track->mode));
+        ImGui::TextUnformatted(unknown);
+    }
+    ImGui::PopStyleColor();
+}
+
+// The node's row text, cut short rather than past its field when the numbers are very large.
+void FormatNodeLabel(CameraNode& node) {
+    std::snprintf(node.label, sizeof node.label, "%d) Time=%.2f, Speed=%.2f",
+                  static_cast<int>(node.number), static_cast<double>(node.time),
+                  static_cast<double>(node.speed));
+}
+
+CameraNode* SelectedNode(CameraTrack* track, std::int32_t selectedNode) {
+    if (!track || selectedNode < 0 || static_cast<std::size_t>(selectedNode) >= track->nodes.size())
+        return nullptr;
+    return &*track->nodes[static_cast<std::size_t>(selectedNode)];
+}
+
+// The selected node's time and game speed; with no node selected the fields edit a scratch zero.
+void DrawNodeSettings(CameraNode* node, bool disabled, float scale) {
+    if (!ImGui::BeginTable("Node settings", 3, ImGuiTableFlags_None, ImVec2(0.0f, 0.0f), 0.0f))
+        return;
+    ImGui::TableNextRow();
+    ImGui::BeginDisabled(disabled);
+    float scratchTime = 0.0f, scratchSpeed = 0.0f;
+    ImGui::TableSetColumnIndex(0);
+    CaptionedFloatField("Node time", "##nodeTime", node ? node->time : scratchTime, 200.0f * scale,
+                        0.5f, 1.5f);
+    ImGui::TableSetColumnIndex(1);
+    CaptionedFloatField("Game speed", "##nodeSpeed", node ? node->speed : scratchSpeed,
+                        200.0f * scale, 0.1f, 0.3f);
+    ImGui::EndDisabled();
+    ImGui::EndTable();
+}
+
+} // namespace
+
+void DrawTrackCombo(TrackManager& tracks, float uiScale) {
+    const float scale = EffectiveUIScale(uiScale);
+    const CameraTrack* current = tracks.currentTrackRef();
+    ImGui::PushItemWidth(120.0f * scale);
+    const ImVec2 frameMin = ImGui::GetCursorScreenPos();
+    const float frameWidth = ImGui::CalcItemWidth();
+    const float frameHeight = ImGui::GetFrameHeight();
+    ImDrawList* drawList = ImGui::GetWindowDrawList();
+    const ImU32 textColour = ImGui::GetColorU32(ImGuiCol_Text);
+    // Track names come from file names: they are drawn as text, never read for "##".
+    if (ImGui::BeginCombo("##CameraTrack", "")) {
+        for (std::size_t i = 0; i < tracks.tracks.size(); ++i) {
+            const int index = static_cast<int>(i);
+            if (PlainSelectable(index, tracks.tracks[i]->name, index == tracks.currentTrack))
+                tracks.currentTrack = index;
+        }
+        ImGui::EndCombo();
+    }
+    ImGui::PopItemWidth();
+    if (current) {
+        // The preview, clipped to the frame short of its arrow.
+        const ImVec2 padding = ImGui::GetStyle().FramePadding;
+        const ImVec4 clip(frameMin.x + padding.x, frameMin.y, frameMin.x + frameWidth - frameHeight,
+                          frameMin.y + frameHeight);
+        const std::string& name = current->name;
+        drawList->AddText(ImGui::GetFont(), ImGui::GetFontSize(),
+                          ImVec2(frameMin.x + padding.x, frameMin.y + padding.y), textColour,
+                          name.data(), name.data() + name.size(), 0.0f, &clip);
+    }
+}
+
+int DrawNodeList(CameraTrack* track, std::int32_t& selectedNode, float uiScale) {
+    const float scale = EffectiveUIScale(uiScale);
+    ImGui::SetCursorPos(ImVec2(ImGui::GetStyle().WindowPadding.x * scale, 180.0f * scale));
+    if (!ImGui::BeginListBox("##NodesListBox", ImVec2(200.0f * scale, 200.0f * scale)))
+        return 0;
+    const int rows = track ? static_cast<int>(track->nodes.size()) : 0;
+    // Only the rows in view are labelled and submitted: a long track costs no more than a short
+    // one.
+    ImGuiListClipper clipper;
+    clipper.Begin(rows);
+    while (clipper.Step()) {
+        for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
+            CameraNode& node = *track->nodes[static_cast<std::size_t>(i)];
+            FormatNodeLabel(node);
+            // Rows often read alike ("1) Time=5.00, Speed=1.00" after a load): each is its own
+            // item.
+            ImGui::PushID(i);
+            if (ImGui::Selectable(node.label, i == selectedNode))
+                selectedNode = i;
+            ImGui::PopID();
+        }
+    }
+    ImGui::EndListBox();
+    return rows;
+}
+
+void DrawTracksTab(TrackManager& tracks, TrackFileState& files, bool& removeTrackPopupOpen,
+                   FreeCamera& camera, ToolState& state, FileSystem& fs, float uiScale) {
+    const float scale = EffectiveUIScale(uiScale);
+    const ImVec2 buttonSize(120.0f * scale, 30.0f * scale);
+
+    // Taken once: a click below must not change what the rest of this frame shows.
+    CameraTrack* track = tracks.currentTrackRef();
+    const bool playingNow = tracks.playing;
+    const bool hasNodes = track && !track->nodes.empty();
+    const bool modeMatches =
+        track && (track->mode == -1 || track->mode == static_cast<std::int32_t>(camera.mode));
+
+    DrawModeWarning(track, camera.mode);
+
+    if (ImGui::BeginTable("TracksTabTable", 5, ImGuiTableFlags_None, ImVec2(0.0f, 0.0f), 0.0f)) {
+        ImGui::TableNextRow();
+        ImGui::TableSetColumnIndex(0);
+        if (ButtonUnless(playingNow || !hasNodes, "PLAY", buttonSize)) {
+            PlayTrack(tracks, camera, state);
+            tracks.selectedNode = -1;
+        }
+        ImGui::TableSetColumnIndex(1);
+        if (ButtonUnless(!playingNow, "STOP", buttonSize))
+            StopTrack(tracks, camera);
+        ImGui::TableSetColumnIndex(2);
+        if (ButtonUnless(playingNow || !state.cameraEnabled || !modeMatches, "ADD NODE",
+                         buttonSize))
+            AddCameraNode(tracks, camera, state);
+        ImGui::TableSetColumnIndex(3);
+        if (ButtonUnless(playingNow || tracks.selectedNode == -1, "REMOVE NODE", buttonSize))
+            tracks.removeSelectedNode();
+        ImGui::TableSetColumnIndex(4);
+        if (ButtonUnless(playingNow, "ADD TRACK", buttonSize))
+            tracks.addTrack();
+
+        ImGui::TableNextRow();
+        ImGui::TableSetColumnIndex(4);
+        // Red only while hovered or pressed.
+        ImGui::PushStyleColor(ImGuiCol_ButtonActive,
+                              ImVec4(220.0f / 255.0f, 3.0f / 255.0f, 1.0f / 255.0f, 1.0f));
+        ImGui::PushStyleColor(ImGuiCol_ButtonHovered, ImVec4(220.0f / 255.0f, 3.0f / 255.0f,
+                                                             1.0f / 255.0f, 170.0f / 255.0f));
+        if (ButtonUnless(playingNow || tracks.tracks.empty(), "REMOVE TRACK", buttonSize))
+            removeTrackPopupOpen = true;
+        ImGui::PopStyleColor(2);
+
+        ImGui::TableNextRow();
+        ImGui::TableSetColumnIndex(4);
+        if (ButtonUnless(playingNow || tracks.currentTrack < 0, "SAVE", buttonSize))
+            OpenSaveTrackPopup(files, tracks);
+        ImGui::BeginDisabled(playingNow);
+        if (ImGui::Button("LOAD", buttonSize))
+            OpenLoadTrackPopup(files, fs);
+        DrawTrackCombo(tracks, scale);
+        ImGui::EndDisabled();
+        ImGui::EndTable();
+    }
+
+    const int rowCount = DrawNodeList(track, tracks.selectedNode, scale);
+
+    const bool noSelection = playingNow || tracks.selectedNode < 0;
+    ImGui::SetCursorPos(ImVec2(220.0f * scale, 180.0f * scale));
+    if (ButtonUnless(noSelection || tracks.selectedNode == 0, "MOVE UP", buttonSize))
+        tracks.moveSelectedNodeUp();
+    ImGui::SetCursorPos(ImVec2(220.0f * scale, 220.0f * scale));
+    if (ButtonUnless(noSelection || tracks.selectedNode == rowCount - 1, "MOVE DOWN", buttonSize))
+        tracks.moveSelectedNodeDown();
+    ImGui::BeginDisabled(noSelection || !state.cameraEnabled || (track && !modeMatches));
+    ImGui::SetCursorPos(ImVec2(220.0f * scale, 260.0f * scale));
+    if (ImGui::Button("PREVIEW", buttonSize))
+        tracks.previewSelectedNode(camera);
+    ImGui::SetCursorPos(ImVec2(220.0f * scale, 300.0f * scale));
+    if (ImGui::Button("EDIT", buttonSize))
+        tracks.updateSelectedNode(camera);
+    ImGui::EndDisabled();
+
+    MoveCursorDown(50.0f * scale);
+    DrawNodeSettings(SelectedNode(track, tracks.selectedNode),
+                     playingNow || tracks.selectedNode < 0, scale);
+}
+
+} // namespace vantor

@@ -1,0 +1,54 @@
+#include "overlay/VisualsTab.h"
+
+#include "host/HostMemory.h"
+#include "overlay/OverlayScale.h"
+#include "overlay/Widgets.h"
+
+#include <imgui.h>
+
+#include <array>
+
+namespace vantor {
+
+namespace {
+
+void ClearCameraDepthOfField() {
+    HostWrite(host::kPlayerCamera + host::kCameraDepthOfField, std::array<float, 5>{});
+}
+
+} // namespace
+
+void DrawVisualsTab(DofOverride& dof, VisualsTabState& tab, float uiScale) {
+    const float scale = EffectiveUIScale(uiScale);
+    MoveCursorRight(250.0f * scale);
+    // The camera is cleared in the first frame without a click after a switch: two switches in a
+    // row clear it once.
+    if (ImGui::Checkbox("Override visuals", &dof.enabled)) {
+        tab.dofToggledLastFrame = true;
+    } else if (tab.dofToggledLastFrame) {
+        ClearCameraDepthOfField();
+        tab.dofToggledLastFrame = false;
+    }
+    MoveCursorDown(20.0f * scale);
+
+    if (!ImGui::BeginTable("VisualsTabTable", 3))
+        return;
+    ImGui::BeginDisabled(!dof.enabled);
+    const float width = 200.0f * scale;
+    ImGui::TableNextRow();
+    ImGui::TableSetColumnIndex(0);
+    CaptionedFloatField("Depth of field", "##DepthOfField", dof.depthOfField, width);
+    ImGui::TableSetColumnIndex(1);
+    CaptionedFloatField("Focal distance", "##FocalDistance", dof.focalDistance, width);
+    ImGui::TableSetColumnIndex(2);
+    CaptionedFloatField("Target distance", "##TargetDistance", dof.targetDistance, width);
+    ImGui::TableNextRow();
+    ImGui::TableSetColumnIndex(0);
+    CaptionedFloatField("Dof falloff", "##DofFalloff", dof.falloff, width);
+    ImGui::TableSetColumnIndex(1);
+    CaptionedFloatField("Dof max intensity", "##DofMaxIntensity", dof.maxIntensity, width);
+    ImGui::EndDisabled();
+    ImGui::EndTable();
+}
+
+} // namespace vantor

@@ -1,0 +1,17 @@
+#pragma once
+// The VISUALS tab: the depth-of-field override, switched by one checkbox, with its five values.
+#include "camera/DofOverride.h"
+
+namespace vantor {
+
+// What the tab remembers between its frames.
+struct VisualsTabState {
+    bool dofToggledLastFrame = false; // the override was switched in the tab's previous frame
+};
+
+// Draws the tab body into the current window. In the first frame of the tab after the override
+// is switched (on or off), the player camera's five depth-of-field values are cleared once, so
+// nothing of a previous override lingers.
+void DrawVisualsTab(DofOverride& dof, VisualsTabState& tab, float uiScale);
+
+} // namespace vantor

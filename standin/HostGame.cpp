@@ -1,0 +1,240 @@
+#include "standin/HostGame.h"
+
+#include "host/HostMemory.h"
+#include "standin/HostImage.h"
+#include "standin/Recorder.h"
+#include "standin/scene/HostCamera.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+
+namespace vantor::standin {
+
+namespace {
+
+std::uint32_t Channel(std::uint32_t argb, int shift) {
+    return (argb >> shift) & 0xFF;
+}
+
+// "pixel.X.Y.red" (or green, blue) of a picture.
+bool PixelQuantity(std::string_view name, const Picture& p, double& out) {
+    const std::string s(name.substr(6));
+    char* end = nullptr;
+    const long x = std::strtol(s.c_str(), &end, 10);
+    if (*end != '.')
+        return false;
+    const long y = std::strtol(end + 1, &end, 10);
+    if (*end != '.' || x < 0 || y < 0 || x >= p.width || y >= p.height)
+        return false;
+    const std::string_view c = std::string_view(end + 1);
+    const int i = c == "red" ? 0 : c == "green" ? 1 : c == "blue" ? 2 : -1;
+    if (i < 0)
+        return false;
+    out = p.rgb[(static_cast<std::size_t>(y) * p.width + x) * 3 + i];
+    return true;
+}
+
+} // namespace
+
+void HostGame::begin() {
+    world_.started = true;
+    beginFrame_ = frames_;
+}
+
+void HostGame::frame() {
+    HostWrite(host::kFrameTime, frameTime_);
+    PumpMessages();
+    StepGame(world_);
+    gameView_ = GameCameraView();
+    Matrix4 player = gameView_;
+    CallSetCameraMatrix(host::kPlayerCamera, player, 1.0f);
+    otherView_ = LookAt({-30, 10, 40, 1}, {0, 0, 0, 1}, {0, 0, 1, 0});
+    Matrix4 other = otherView_;
+    CallSetCameraMatrix(kOtherCamera, other, 0.5f);
+    RunRoutines();
+    if (!render())
+        ++renderFailures_;
+    ++frames_;
+    backBufferRead_ = false;
+}
+
+void HostGame::finish() {
+    if (presentPending_ && device_.device)
+        device_.device->Present(nullptr, nullptr, nullptr, nullptr);
+    presentPending_ = false;
+}
+
+void HostGame::shutDown() {
+    finish();
+    renderer_.release();
+    if (device_.device)
+        device_.device->Release();
+    device_.device = nullptr;
+}
+
+FramePicture HostGame::compose() {
+    FramePicture p;
+    p.view = PlayerViewReceived();
+    p.fovDegrees =
+        FovDegrees(HostRead<std::uint16_t>(host::kPlayerCamera + host::kCameraFieldOfView));
+    const HostAddr time = HostReadPointer(kTimeObjectPointer);
+    const bool raining = HostRead<std::uint8_t>(kForceRain) != 0;
+    p.sky = SkyAt(time ? HostRead<float>(time + 8) : 0.5f, raining);
+    carDrawn_ = ReadCarLook(p.view, drawnCar_);
+    if (carDrawn_)
+        p.car = drawnCar_;
+    if (raining)
+        p.rainTime = world_.gameTime;
+    if (HostRead<std::uint8_t>(host::kDrawHud) != 0) {
+        const std::int32_t state = HostRead<std::int32_t>(host::kGameState);
+        const double speed = HostRead<float>(host::kGameSpeed);
+        p.hud = HudInfo{state, state == host::kStateRace ? kCarSpeed * 3.6 * speed : 0.0,
+                        world_.raceTime, speed, world_.loopAngle};
+    }
+    return p;
+}
+
+bool HostGame::render() {
+    IDirect3DDevice9* d = device_.device;
+    if (!d)
+        return false;
+    finish();
+    bool ok = renderer_.ready() || renderer_.create(d);
+    const FramePicture p = compose();
+    ok =
+        SUCCEEDED(d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, p.sky.clear, 1.0f, 0)) &&
+        ok;
+    ok = SUCCEEDED(d->BeginScene()) && ok;
+    ok = renderer_.draw(d, p, static_cast<int>(device_.parameters.BackBufferWidth),
+                        static_cast<int>(device_.parameters.BackBufferHeight)) &&
+         ok;
+    Record().inEndScene = true;
+    ok = SUCCEEDED(d->EndScene()) && ok;
+    Record().inEndScene = false;
+    presentPending_ = true;
+    return ok;
+}
+
+void HostGame::send(const WindowMessage& m) {
+    if (m.message == msg::KeyDown || m.message == msg::KeyUp) {
+        // The keyboard state the window's thread sees, as a keyboard's input would set it.
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        keys[m.wParam & 0xFF] = m.message == msg::KeyDown ? 0x80 : 0;
+        SetKeyboardState(keys);
+    }
+    PostMessageW(device_.window, m.message, m.wParam, m.lParam);
+    PumpMessages();
+}
+
+void HostGame::moveCursor(int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(device_.window, &p);
+    SetCursorPos(p.x, p.y);
+}
+
+std::uint8_t HostGame::scanCode(std::uint32_t vk) {
+    return static_cast<std::uint8_t>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+}
+
+bool HostGame::resetDevice(int width, int height, std::string& error) {
+    if (!device_.device) {
+        error = "there is no device";
+        return false;
+    }
+    finish();
+    renderer_.release(); // made again at the next frame
+    lastReset_ = ResetHostDevice(device_, width, height);
+    ++resets_;
+    backBufferRead_ = false;
+    if (FAILED(lastReset_)) {
+        error = "the device reset failed";
+        return false;
+    }
+    return true;
+}
+
+bool HostGame::backBuffer(const Picture*& out, std::string& error) {
+    if (!presentPending_ || !device_.device) {
+        error = "no frame has been drawn since the start or the last reset";
+        return false;
+    }
+    if (!backBufferRead_ && !ReadBackBuffer(device_.device, backBuffer_, error))
+        return false;
+    backBufferRead_ = true;
+    out = &backBuffer_;
+    return true;
+}
+
+bool HostGame::screenshot(const std::string& path, std::string& error) {
+    const Picture* p = nullptr;
+    return backBuffer(p, error) && WritePng(*p, path, error);
+}
+
+ViewState HostGame::view() {
+    return {PlayerViewReceived(),
+            FovDegrees(HostRead<std::uint16_t>(host::kPlayerCamera + host::kCameraFieldOfView))};
+}
+
+bool HostGame::quantity(std::string_view name, double& out) {
+    const WindowLog& w = Messages();
+    const auto cursor = [this](bool y) {
+        POINT p{};
+        GetCursorPos(&p);
+        ScreenToClient(device_.window, &p);
+        return static_cast<double>(y ? p.y : p.x);
+    };
+    const auto car = [this](auto value) { return carDrawn_ ? value : std::nan(""); };
+    const struct {
+        std::string_view name;
+        std::function<double()> value;
+    } table[] = {
+        {"frames", [&] { return framesSinceBegin(); }},
+        {"cursor.x", [&] { return cursor(false); }},
+        {"cursor.y", [&] { return cursor(true); }},
+        {"window.keydowns", [&] { return w.keyDowns; }},
+        {"window.keyups", [&] { return w.keyUps; }},
+        {"window.chars", [&] { return w.chars; }},
+        {"window.mousemoves", [&] { return w.mouseMoves; }},
+        {"window.lbuttondowns", [&] { return w.leftDowns; }},
+        {"window.lbuttonups", [&] { return w.leftUps; }},
+        {"window.lastKey", [&] { return w.lastKey; }},
+        {"window.lastKeyFlags", [&] { return w.lastKeyFlags; }},
+        {"window.mouse.x", [&] { return w.mouseX; }},
+        {"window.mouse.y", [&] { return w.mouseY; }},
+        {"window.foreground", [&] { return GetForegroundWindow() == device_.window ? 1 : 0; }},
+        {"car.present", [&] { return carDrawn_ ? 1 : 0; }},
+        {"car.x", [&] { return car(drawnCar_.matrix.r[3].x); }},
+        {"car.y", [&] { return car(drawnCar_.matrix.r[3].y); }},
+        {"car.z", [&] { return car(drawnCar_.matrix.r[3].z); }},
+        {"box.detail", [&] { return car(drawnCar_.bodyDetail); }},
+        {"wheels.detail", [&] { return car(drawnCar_.wheelDetail); }},
+        {"box.red", [&] { return car(Channel(drawnCar_.body, 16)); }},
+        {"box.green", [&] { return car(Channel(drawnCar_.body, 8)); }},
+        {"box.blue", [&] { return car(Channel(drawnCar_.body, 0)); }},
+        {"wheels.red", [&] { return car(Channel(drawnCar_.wheels, 16)); }},
+        {"wheels.green", [&] { return car(Channel(drawnCar_.wheels, 8)); }},
+        {"wheels.blue", [&] { return car(Channel(drawnCar_.wheels, 0)); }},
+        {"skids.calls", [&] { return Record().removeSkidsCalls; }},
+        {"lookAt.calls", [&] { return Record().lookAtCalls; }},
+        {"hook.viewsReplaced", [&] { return Record().cameraViewReplaced; }},
+        {"materials.count", [&] { return CountHostMaterials(); }},
+        {"device.resets", [&] { return resets_; }},
+        {"backbuffer.width", [&] { return device_.parameters.BackBufferWidth; }},
+        {"backbuffer.height", [&] { return device_.parameters.BackBufferHeight; }},
+    };
+    for (const auto& q : table)
+        if (q.name == name) {
+            out = q.value();
+            return true;
+        }
+    if (name.substr(0, 6) == "pixel.") {
+        const Picture* p = nullptr;
+        std::string ignored;
+        return backBuffer(p, ignored) && PixelQuantity(name, *p, out);
+    }
+    return false;
+}
+
+} // namespace vantor::standin

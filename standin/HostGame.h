@@ -1,0 +1,64 @@
+#pragma once
+// The stand-in as a game: each frame it reads its input, moves the world, hands its player
+// camera the game's view through the camera function, runs the routines the tool patches and
+// draws the picture through the view the camera received. It is also what scenarios drive.
+#include "standin/HostDevice.h"
+#include "standin/SceneRenderer.h"
+#include "standin/Screenshot.h"
+#include "standin/scenario/ScenarioRunner.h"
+#include "standin/scene/GameWorld.h"
+
+namespace vantor::standin {
+
+class HostGame final : public ScenarioHost {
+public:
+    HostGame(HostDevice& device, float frameTime) : device_(device), frameTime_(frameTime) {}
+
+    // Until begin() the game is loading: it draws, but its world stands still, so whatever the
+    // time the tool takes to come up, every counted run starts from the same place.
+    void begin();
+    void frame();
+    // Presents the last frame; the back buffer keeps it until then, for screenshots.
+    void finish();
+    // Releases the device objects and the device, as a game does before it exits: the process
+    // then ends quickly, within the time wine gives an exiting process before it kills it.
+    void shutDown();
+
+    unsigned frames() const { return frames_; }
+    unsigned framesSinceBegin() const { return frames_ - beginFrame_; }
+    unsigned renderFailures() const { return renderFailures_; }
+    unsigned resets() const { return resets_; }
+    HRESULT lastResetResult() const { return lastReset_; }
+    // The views the game gave its player camera and its other camera in the last frame.
+    const Matrix4& gameView() const { return gameView_; }
+    const Matrix4& otherView() const { return otherView_; }
+
+    void runFrame() override { frame(); }
+    void send(const WindowMessage& message) override;
+    void moveCursor(int x, int y) override;
+    std::uint8_t scanCode(std::uint32_t vk) override;
+    bool resetDevice(int width, int height, std::string& error) override;
+    bool screenshot(const std::string& path, std::string& error) override;
+    ViewState view() override;
+    bool quantity(std::string_view name, double& out) override;
+
+private:
+    FramePicture compose();
+    bool render();
+    bool backBuffer(const Picture*& out, std::string& error); // read once a frame
+
+    HostDevice& device_;
+    float frameTime_;
+    SceneRenderer renderer_;
+    GameWorld world_{false};
+    CarLook drawnCar_{};
+    bool carDrawn_ = false;
+    unsigned frames_ = 0, beginFrame_ = 0, renderFailures_ = 0, resets_ = 0;
+    HRESULT lastReset_ = S_OK;
+    bool presentPending_ = false;
+    Picture backBuffer_;
+    bool backBufferRead_ = false;
+    Matrix4 gameView_{}, otherView_{};
+};
+
+} // namespace vantor::standin
