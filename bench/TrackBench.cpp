@@ -1,14 +1,19 @@
-// Per-frame playback cost against the track's length, and loading a large track file against
-// only reading its bytes.
+// Per-frame playback cost against the track's length, and loading and saving a track of a million
+// nodes against only reading and writing its bytes.
 #include "camera/FreeCamera.h"
 #include "host/NativeFileSystem.h"
+#include "tests/support/AllocationCounter.h"
 #include "tracks/TrackFileFormat.h"
 #include "tracks/TrackFiles.h"
 #include "tracks/TrackModel.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
+#include <malloc.h>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -18,15 +23,14 @@ namespace {
 void FillTrack(CameraTrack& track, std::int64_t nodes) {
     track.mode = 0;
     for (std::int64_t k = 0; k < nodes; ++k) {
-        auto n = std::make_unique<CameraNode>();
-        n->number = static_cast<std::int32_t>(k + 1);
+        CameraNode& n = track.nodes.append();
+        n.number = static_cast<std::int32_t>(k + 1);
         const float f = static_cast<float>(k);
-        n->position = {f, 2.0f * f, 0.5f * f};
-        n->orientation = {0.0f, 0.0f, (k % 2) ? 0.6f : 0.0f, (k % 2) ? 0.8f : 1.0f};
-        n->fieldOfView = 40.0f + static_cast<float>(k % 7);
-        n->time = 2.0f;
-        n->speed = 1.0f;
-        track.nodes.push_back(std::move(n));
+        n.position = {f, 2.0f * f, 0.5f * f};
+        n.orientation = {0.0f, 0.0f, (k % 2) ? 0.6f : 0.0f, (k % 2) ? 0.8f : 1.0f};
+        n.fieldOfView = 40.0f + static_cast<float>(k % 7);
+        n.time = 2.0f;
+        n.speed = 1.0f;
     }
 }
 
@@ -39,42 +43,57 @@ void BM_PlaybackFrame(benchmark::State& state) {
     const PlaybackFlags flags{cameraEnabled, gameSpeedOverride};
     FillTrack(*tracks.currentTrackRef(), state.range(0));
     tracks.play(camera, flags);
+    const std::uint64_t before = test::AllocationCount();
     for (auto _ : state) {
         auto frame = tracks.advancePlayback(1.0f / 60.0f, camera, flags);
         benchmark::DoNotOptimize(frame);
         if (!tracks.playing)
             tracks.play(camera, flags);
     }
+    const std::uint64_t allocations = test::AllocationCount() - before;
+    state.counters["allocsPerFrame"] = benchmark::Counter(static_cast<double>(allocations) /
+                                                          static_cast<double>(state.iterations()));
+    if (allocations != 0)
+        state.SkipWithError("playback allocated");
 }
 BENCHMARK(BM_PlaybackFrame)->Arg(4)->Arg(100000);
 
+constexpr std::int64_t kLargeNodes = 1000000;
+constexpr std::size_t kLargeBytes = kTrackHeaderSize + kTrackNodeSize * kLargeNodes;
+constexpr const char* kLargePath = "scripts\\Vantor\\Tracks\\large.bin";
+
+// A track file of a million nodes, written once for the benchmarks that read or write one.
 class LargeTrackFile {
 public:
-    static constexpr std::int64_t kNodes = 1000000;
-
     LargeTrackFile()
         : root_(std::filesystem::temp_directory_path() /
                 ("vantor-bench-" + std::to_string(getpid()))),
           fs_(root_.string()) {
         std::filesystem::create_directories(root_ / "scripts/Vantor/Tracks");
-        CameraTrack track;
-        FillTrack(track, kNodes);
-        const auto bytes = EncodeTrack(track);
-        fs_.replaceFile("scripts\\Vantor\\Tracks\\large.bin", bytes.data(), bytes.size());
+        FillTrack(*tracks_.currentTrackRef(), kLargeNodes);
+        bytes_ = EncodeTrack(*tracks_.currentTrackRef());
+        fs_.replaceFile(kLargePath, bytes_.data(), bytes_.size());
         files_.trackFileNames = {"large.bin"};
         files_.selectedFile = 0;
+        std::snprintf(files_.saveFileName, sizeof files_.saveFileName, "saved");
     }
     ~LargeTrackFile() {
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
     }
-    FileSystem& fs() { return fs_; }
+    NativeFileSystem& fs() { return fs_; }
     TrackFileState& files() { return files_; }
+    // Its only track is the file's.
+    TrackManager& tracks() { return tracks_; }
+    const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+    std::string nativePath(const char* name) const { return (root_ / name).string(); }
 
 private:
     std::filesystem::path root_;
     NativeFileSystem fs_;
     TrackFileState files_;
+    TrackManager tracks_;
+    std::vector<std::uint8_t> bytes_;
 };
 
 LargeTrackFile& Large() {
@@ -82,33 +101,74 @@ LargeTrackFile& Large() {
     return file;
 }
 
+// Each timed pass starts from the same heap: whatever earlier passes or benchmarks freed is
+// given back to the system first, so neither side reuses memory the other could not.
+void FreshHeap(benchmark::State& state) {
+    state.PauseTiming();
+    malloc_trim(0);
+    state.ResumeTiming();
+}
+
 void BM_LoadTrackFile(benchmark::State& state) {
     LargeTrackFile& large = Large();
     TrackManager tracks;
     FreeCamera camera;
     for (auto _ : state) {
+        FreshHeap(state);
         if (!LoadTrackFile(tracks, large.files(), large.fs(), camera))
             state.SkipWithError("load failed");
         state.PauseTiming();
         tracks.removeCurrentTrack(camera);
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(state.iterations() * (8 + 48 * LargeTrackFile::kNodes));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kLargeBytes));
 }
-BENCHMARK(BM_LoadTrackFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadTrackFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The floor: the same file's bytes read into memory and nothing more.
+// The floor of loading: the file's bytes read into new memory, and nothing more.
 void BM_ReadTrackFileBytes(benchmark::State& state) {
     LargeTrackFile& large = Large();
     for (auto _ : state) {
-        std::vector<std::uint8_t> bytes(8 + 48 * LargeTrackFile::kNodes);
-        const auto in = large.fs().openForReading("scripts\\Vantor\\Tracks\\large.bin");
-        benchmark::DoNotOptimize(in->read(bytes.data(), bytes.size()));
-        benchmark::DoNotOptimize(bytes.data());
+        FreshHeap(state);
+        const std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[kLargeBytes]);
+        const auto in = large.fs().openForReading(kLargePath);
+        if (in->read(bytes.get(), kLargeBytes) != kLargeBytes)
+            state.SkipWithError("short read");
+        benchmark::DoNotOptimize(bytes.get());
+        benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * (8 + 48 * LargeTrackFile::kNodes));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kLargeBytes));
 }
-BENCHMARK(BM_ReadTrackFileBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadTrackFileBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Saving the million-node track as the Save popup does: encoded, written to a temporary file,
+// flushed to the disk and put in place.
+void BM_SaveTrackFile(benchmark::State& state) {
+    LargeTrackFile& large = Large();
+    for (auto _ : state) {
+        FreshHeap(state);
+        if (!SaveCurrentTrack(large.tracks(), large.files(), large.fs()))
+            state.SkipWithError("save failed");
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kLargeBytes));
+}
+BENCHMARK(BM_SaveTrackFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor of saving: the same bytes written to a file and flushed to the disk.
+void BM_WriteTrackFileBytes(benchmark::State& state) {
+    LargeTrackFile& large = Large();
+    const std::string path = large.nativePath("raw.bin");
+    for (auto _ : state) {
+        FreshHeap(state);
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        const auto wrote = write(fd, large.bytes().data(), large.bytes().size());
+        if (wrote != static_cast<ssize_t>(large.bytes().size()) || fsync(fd) != 0)
+            state.SkipWithError("write failed");
+        close(fd);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kLargeBytes));
+}
+BENCHMARK(BM_WriteTrackFileBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace vantor

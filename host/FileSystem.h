@@ -2,6 +2,7 @@
 // File access by path and the listing of one folder. Paths are formed as the game expects them,
 // relative to the process's current folder with backslashes; each implementation maps them.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,14 +17,31 @@ public:
     virtual std::size_t read(void* out, std::size_t size) = 0;
 };
 
+// A file being written; its owner closes it.
+class OutputFile {
+public:
+    virtual ~OutputFile() = default;
+    // Appends the bytes; false when not all of them could be written.
+    virtual bool write(const void* data, std::size_t size) = 0;
+};
+
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
     // A regular file opened for reading, or null (missing, a folder, not readable).
     virtual std::unique_ptr<InputFile> openForReading(const char* path) = 0;
-    // Writes the bytes to a new file beside path and only then puts it in path's place, so an
-    // existing file is either replaced whole or left as it was. False when any step fails.
-    virtual bool replaceFile(const char* path, const void* data, std::size_t size) = 0;
+    // Writes what content writes (in pieces of its choice, so a large file need not be in memory
+    // whole) to a new file beside path, and only then puts it in path's place: an existing file
+    // is either replaced whole or left as it was. Only a regular file that is not read-only is
+    // replaced (never a device, a link or a folder); the new file is created exclusively under a
+    // fresh name and removed when a later step fails. False when content returns false, when
+    // any step fails or when path is not to be replaced.
+    virtual bool replaceFileWith(const char* path,
+                                 const std::function<bool(OutputFile&)>& content) = 0;
+    // The same for bytes in memory.
+    bool replaceFile(const char* path, const void* data, std::size_t size) {
+        return replaceFileWith(path, [&](OutputFile& out) { return out.write(data, size); });
+    }
     // Bare names of the folder's entries (files and folders, without "." and ".."), in the
     // order the system gives them; empty when the folder cannot be listed.
     virtual std::vector<std::string> listDirectory(const char* path) = 0;

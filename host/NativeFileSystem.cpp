@@ -2,8 +2,12 @@
 
 #if !defined(_WIN32)
 
+#include "host/TemporaryName.h"
+
+#include <cerrno>
 #include <cstdio>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,17 +15,59 @@ namespace vantor {
 
 namespace {
 
-class StdioInputFile final : public InputFile {
+// Reads go straight to the file: the caller's blocks are large, a buffer would only copy.
+class PosixInputFile final : public InputFile {
 public:
-    explicit StdioInputFile(std::FILE* f) : file_(f) {}
-    ~StdioInputFile() override { std::fclose(file_); }
+    explicit PosixInputFile(int fd) : fd_(fd) {}
+    ~PosixInputFile() override { close(fd_); }
     std::size_t read(void* out, std::size_t size) override {
-        return std::fread(out, 1, size, file_);
+        auto* p = static_cast<char*>(out);
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t got = ::read(fd_, p + done, size - done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            done += static_cast<std::size_t>(got);
+        }
+        return done;
     }
 
 private:
-    std::FILE* file_;
+    int fd_;
 };
+
+class PosixOutputFile final : public OutputFile {
+public:
+    explicit PosixOutputFile(int fd) : fd_(fd) {}
+    bool write(const void* data, std::size_t size) override {
+        const auto* p = static_cast<const char*>(data);
+        while (size > 0) {
+            const ssize_t wrote = ::write(fd_, p, size);
+            if (wrote < 0 && errno == EINTR)
+                continue;
+            if (wrote <= 0)
+                return false;
+            p += wrote;
+            size -= static_cast<std::size_t>(wrote);
+        }
+        return true;
+    }
+
+private:
+    int fd_;
+};
+
+// Only a regular file may be replaced, or nothing: never a device, a link or a folder. A file
+// without write bits counts as read-only even for root, whom access() lets write anything.
+bool MayReplace(const std::string& target) {
+    struct stat st {};
+    if (lstat(target.c_str(), &st) != 0)
+        return errno == ENOENT;
+    return S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 &&
+           access(target.c_str(), W_OK) == 0;
+}
 
 } // namespace
 
@@ -38,31 +84,38 @@ std::string NativeFileSystem::nativePath(const char* path) const {
 }
 
 std::unique_ptr<InputFile> NativeFileSystem::openForReading(const char* path) {
-    std::FILE* f = std::fopen(nativePath(path).c_str(), "rb");
-    if (!f)
+    const int fd = open(nativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return nullptr;
     struct stat st {};
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) { // a folder opens here, not on Windows
-        std::fclose(f);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) { // a folder opens here, not on Windows
+        close(fd);
         return nullptr;
     }
-    return std::make_unique<StdioInputFile>(f);
+    return std::make_unique<PosixInputFile>(fd);
 }
 
-bool NativeFileSystem::replaceFile(const char* path, const void* data, std::size_t size) {
+bool NativeFileSystem::replaceFileWith(const char* path,
+                                       const std::function<bool(OutputFile&)>& content) {
     const std::string target = nativePath(path);
-    // As on Windows, a read-only file is not replaced.
-    if (access(target.c_str(), F_OK) == 0 && access(target.c_str(), W_OK) != 0)
+    if (!MayReplace(target))
         return false;
-    const std::string temp = target + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f)
+    // Created exclusively, so nothing planted at the name (a link above all) is ever written.
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < kTemporaryNameAttempts; ++attempt) {
+        temp = TemporaryNameBeside(target);
+        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
         return false;
-    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-    ok = std::fflush(f) == 0 && ok;
-    ok = fsync(fileno(f)) == 0 && ok; // on disk before it replaces anything
-    ok = std::fclose(f) == 0 && ok;
-    ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
+    PosixOutputFile out(fd);
+    bool ok = content(out);
+    ok = ok && fsync(fd) == 0; // on disk before it replaces anything
+    ok = close(fd) == 0 && ok;
+    ok = ok && MayReplace(target) && std::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok)
         unlink(temp.c_str());
     return ok;

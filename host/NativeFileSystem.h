@@ -12,7 +12,8 @@ public:
     explicit NativeFileSystem(std::string root = {});
 
     std::unique_ptr<InputFile> openForReading(const char* path) override;
-    bool replaceFile(const char* path, const void* data, std::size_t size) override;
+    bool replaceFileWith(const char* path,
+                         const std::function<bool(OutputFile&)>& content) override;
     std::vector<std::string> listDirectory(const char* path) override;
     bool exists(const char* path) override;
 

@@ -50,11 +50,10 @@ protected:
     // Nodes put into the current track directly, at (x, 2x, 3x) for x = 1, 2, ...
     void GiveTrackNodes(int count) {
         for (int k = 1; k <= count; ++k) {
-            auto node = std::make_unique<CameraNode>();
+            CameraNode& node = Track().nodes.append();
             const float x = static_cast<float>(k);
-            node->position = {x, 2 * x, 3 * x};
-            node->orientation = {0, 0, 0, 1};
-            Track().nodes.push_back(std::move(node));
+            node.position = {x, 2 * x, 3 * x};
+            node.orientation = {0, 0, 0, 1};
         }
         Track().mode = static_cast<std::int32_t>(CameraMode::Free);
     }

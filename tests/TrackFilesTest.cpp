@@ -59,16 +59,15 @@ protected:
         return LoadTrackFile(tracks, files, fs, camera);
     }
     void addNode(std::int32_t number, float x) {
-        auto n = std::make_unique<CameraNode>();
-        n->number = number;
-        n->position = {x, 10.0f + x, 20.0f + x};
-        n->orientation = {0, 0, 0, 1};
-        n->fieldOfView = 45.0f;
-        n->time = 2.5f;
-        n->speed = 0.75f;
-        n->startTime = 99.0f; // not part of the file
-        std::snprintf(n->label, sizeof n->label, "label");
-        tracks.currentTrackRef()->nodes.push_back(std::move(n));
+        CameraNode& n = tracks.currentTrackRef()->nodes.append();
+        n.number = number;
+        n.position = {x, 10.0f + x, 20.0f + x};
+        n.orientation = {0, 0, 0, 1};
+        n.fieldOfView = 45.0f;
+        n.time = 2.5f;
+        n.speed = 0.75f;
+        n.startTime = 99.0f; // not part of the file
+        std::snprintf(n.label, sizeof n.label, "label");
     }
 };
 
@@ -95,6 +94,24 @@ TEST_F(TrackFiles, ATrackWithoutNodesSavesAsEightBytesAndLoadsBackEmpty) {
     ASSERT_TRUE(load("empty.bin"));
     EXPECT_TRUE(tracks.currentTrackRef()->nodes.empty());
     EXPECT_EQ(tracks.currentTrackRef()->mode, -1);
+}
+
+// Longer than one block of writing and of reading (about 1 MiB, 21845 records).
+TEST_F(TrackFiles, ATrackOfManyBlocksIsSavedAndLoadedWhole) {
+    constexpr int kNodes = 50000;
+    for (int k = 0; k < kNodes; ++k)
+        addNode(k + 1, static_cast<float>(k));
+    saveAs("long");
+    ASSERT_EQ(files.fileStatusMessage, nullptr);
+    EXPECT_TRUE(folder.readBytes(trackFile("long.bin")) == FileBytes(kNodes, -1, kNodes));
+
+    ASSERT_TRUE(load("long.bin"));
+    const CameraTrack& t = *tracks.currentTrackRef();
+    ASSERT_EQ(t.nodes.size(), static_cast<std::size_t>(kNodes));
+    for (int k : {0, 21844, 21845, 43690, kNodes - 1}) {
+        EXPECT_EQ(t.nodes[k]->number, k + 1);
+        EXPECT_EQ(t.nodes[k]->position.z, 20.0f + k);
+    }
 }
 
 TEST_F(TrackFiles, ALoadAddsANewCurrentTrackNamedWithTheExtension) {
@@ -197,16 +214,22 @@ TEST_F(TrackFiles, SavingOverAFileReplacesItWholeOrNotAtAll) {
     saveAs("demo");
     const Bytes five = folder.readBytes(trackFile("demo.bin"));
 
-    // A shorter track leaves no tail of the longer one behind.
-    tracks.currentTrackRef()->nodes.resize(1);
+    // A shorter track leaves no tail of the longer one behind, and no temporary file.
+    while (tracks.currentTrackRef()->nodes.size() > 1)
+        tracks.currentTrackRef()->nodes.erase(1);
     saveAs("demo");
     EXPECT_EQ(folder.readBytes(trackFile("demo.bin")).size(), 8u + 48u);
+    EXPECT_EQ(fs.listDirectory("scripts\\Vantor\\Tracks"), std::vector<std::string>{"demo.bin"});
 
-    // When the new file cannot be written whole the old one stays as it was.
+    // A read-only file is not replaced: it stays as it was, and so does the track's name.
     folder.writeBytes(trackFile("keep.bin"), five);
-    std::filesystem::create_directories(folder.at(trackFile("keep.bin.tmp")));
+    namespace sfs = std::filesystem;
+    const auto readOnly = sfs::perms::owner_read | sfs::perms::group_read | sfs::perms::others_read;
+    sfs::permissions(folder.at(trackFile("keep.bin")), readOnly);
     tracks.currentTrackRef()->name = "before";
     saveAs("keep");
+    sfs::permissions(folder.at(trackFile("keep.bin")), sfs::perms::owner_write,
+                     sfs::perm_options::add);
     EXPECT_EQ(files.fileStatusMessage, kMessageUnableToSave);
     EXPECT_EQ(folder.readBytes(trackFile("keep.bin")), five);
     EXPECT_EQ(tracks.currentTrackRef()->name, "before");

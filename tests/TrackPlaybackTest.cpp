@@ -31,14 +31,13 @@ protected:
         CameraTrack& t = *tracks.currentTrackRef();
         t.mode = mode;
         for (const NodeSpec& s : specs) {
-            auto n = std::make_unique<CameraNode>();
-            n->number = static_cast<std::int32_t>(t.nodes.size()) + 1;
-            n->position = {s.x, 2 * s.x, 0};
-            n->orientation = s.q;
-            n->fieldOfView = s.fov;
-            n->time = s.time;
-            n->speed = s.speed;
-            t.nodes.push_back(std::move(n));
+            CameraNode& n = t.nodes.append();
+            n.number = static_cast<std::int32_t>(t.nodes.size());
+            n.position = {s.x, 2 * s.x, 0};
+            n.orientation = s.q;
+            n.fieldOfView = s.fov;
+            n.time = s.time;
+            n.speed = s.speed;
         }
         return t;
     }
@@ -225,7 +224,7 @@ TEST_F(TrackPlayback, PlaybackNeverRunsOnATrackThatCanNoLongerBePlayed) {
     CameraTrack& t = makeTrack({{0}, {1}, {2}});
     playTo(6.0f);
     ASSERT_EQ(t.segment, 1);
-    t.nodes.pop_back();
+    t.nodes.erase(t.nodes.size() - 1);
     EXPECT_FALSE(tracks.advancePlayback(0.1f, camera, flags).has_value());
     EXPECT_FALSE(tracks.playing);
 }

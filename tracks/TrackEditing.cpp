@@ -67,32 +67,31 @@ void TrackManager::addNode(const FreeCamera& camera, bool cameraEnabled) {
     if (track.mode != cameraMode)
         return;
     track.nodeCounter = Next(track.nodeCounter);
-    auto node = std::make_unique<CameraNode>();
-    node->number = track.nodeCounter;
-    node->position = camera.position;
-    node->orientation = camera.orientation;
-    node->fieldOfView = camera.fieldOfView;
-    track.nodes.push_back(std::move(node));
+    CameraNode& node = track.nodes.append();
+    node.number = track.nodeCounter;
+    node.position = camera.position;
+    node.orientation = camera.orientation;
+    node.fieldOfView = camera.fieldOfView;
 }
 
 void TrackManager::removeSelectedNode() {
     CameraTrack* track = currentTrackRef();
     if (selectedNode >= 0 && static_cast<std::size_t>(selectedNode) < NodeCount(track))
-        track->nodes.erase(track->nodes.begin() + selectedNode);
+        track->nodes.erase(static_cast<std::size_t>(selectedNode));
     selectedNode = -1;
 }
 
 void TrackManager::moveSelectedNodeUp() {
     CameraTrack* track = currentTrackRef();
     if (selectedNode >= 1 && static_cast<std::size_t>(selectedNode) < NodeCount(track))
-        std::swap(track->nodes[selectedNode - 1], track->nodes[selectedNode]);
+        track->nodes.swap(selectedNode - 1, selectedNode);
     selectedNode -= 1;
 }
 
 void TrackManager::moveSelectedNodeDown() {
     CameraTrack* track = currentTrackRef();
     if (selectedNode >= 0 && static_cast<std::size_t>(selectedNode) + 1 < NodeCount(track))
-        std::swap(track->nodes[selectedNode], track->nodes[selectedNode + 1]);
+        track->nodes.swap(selectedNode, selectedNode + 1);
     selectedNode += 1;
 }
 

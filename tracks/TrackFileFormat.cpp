@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <bit>
+#include <memory>
+#include <utility>
 
 namespace vantor {
 
 namespace {
+
+constexpr std::size_t kBlockNodes = (std::size_t{1} << 20) / kTrackNodeSize;
+constexpr std::size_t kReserveNodes = std::size_t{1} << 20;
 
 void PutU32(std::uint8_t* p, std::uint32_t v) {
     p[0] = static_cast<std::uint8_t>(v);
@@ -34,6 +39,8 @@ void GetF32(const std::uint8_t* p, float& out) {
     out = std::bit_cast<float>(GetU32(p));
 }
 
+// Field by field rather than through NodeFloats: a loop over pointers is not unrolled, and
+// this runs once per node of a loaded or saved track.
 void EncodeNode(std::uint8_t* p, const CameraNode& n) {
     PutI32(p + 0, n.number);
     PutF32(p + 4, n.position.x);
@@ -49,34 +56,55 @@ void EncodeNode(std::uint8_t* p, const CameraNode& n) {
     PutU32(p + 44, 0);
 }
 
-std::unique_ptr<CameraNode> DecodeNode(const std::uint8_t* p) {
-    auto n = std::make_unique<CameraNode>();
-    n->number = GetI32(p + 0);
-    GetF32(p + 4, n->position.x);
-    GetF32(p + 8, n->position.y);
-    GetF32(p + 12, n->position.z);
-    GetF32(p + 16, n->orientation.x);
-    GetF32(p + 20, n->orientation.y);
-    GetF32(p + 24, n->orientation.z);
-    GetF32(p + 28, n->orientation.w);
-    GetF32(p + 32, n->fieldOfView);
-    GetF32(p + 36, n->time);
-    GetF32(p + 40, n->speed);
-    return n;
+void DecodeNode(const std::uint8_t* p, CameraNode& n) {
+    n.number = GetI32(p + 0);
+    GetF32(p + 4, n.position.x);
+    GetF32(p + 8, n.position.y);
+    GetF32(p + 12, n.position.z);
+    GetF32(p + 16, n.orientation.x);
+    GetF32(p + 20, n.orientation.y);
+    GetF32(p + 24, n.orientation.z);
+    GetF32(p + 28, n.orientation.w);
+    GetF32(p + 32, n.fieldOfView);
+    GetF32(p + 36, n.time);
+    GetF32(p + 40, n.speed);
 }
 
 } // namespace
 
-std::vector<std::uint8_t> EncodeTrack(const CameraTrack& track) {
-    std::vector<std::uint8_t> bytes(kTrackHeaderSize + kTrackNodeSize * track.nodes.size());
-    PutI32(bytes.data(), static_cast<std::int32_t>(track.nodes.size()));
-    PutI32(bytes.data() + 4, track.mode);
-    std::uint8_t* p = bytes.data() + kTrackHeaderSize;
-    for (const auto& node : track.nodes) {
+bool WriteTrack(const CameraTrack& track, OutputFile& out) {
+    const std::size_t nodes = track.nodes.size();
+    const std::size_t size = kTrackHeaderSize + std::min(nodes, kBlockNodes) * kTrackNodeSize;
+    const std::unique_ptr<std::uint8_t[]> block(new std::uint8_t[size]);
+    std::uint8_t* const begin = block.get();
+    std::uint8_t* const end = begin + size;
+    PutI32(begin, static_cast<std::int32_t>(nodes));
+    PutI32(begin + 4, track.mode);
+    std::uint8_t* p = begin + kTrackHeaderSize;
+    for (const CameraNode* node : track.nodes) {
+        if (static_cast<std::size_t>(end - p) < kTrackNodeSize) {
+            if (!out.write(begin, static_cast<std::size_t>(p - begin)))
+                return false;
+            p = begin;
+        }
         EncodeNode(p, *node);
         p += kTrackNodeSize;
     }
-    return bytes;
+    return out.write(begin, static_cast<std::size_t>(p - begin));
+}
+
+std::vector<std::uint8_t> EncodeTrack(const CameraTrack& track) {
+    class Gathered final : public OutputFile {
+    public:
+        bool write(const void* data, std::size_t size) override {
+            const auto* p = static_cast<const std::uint8_t*>(data);
+            bytes.insert(bytes.end(), p, p + size);
+            return true;
+        }
+        std::vector<std::uint8_t> bytes;
+    } out;
+    WriteTrack(track, out);
+    return std::move(out.bytes);
 }
 
 TrackReadReport DecodeTrack(InputFile& in, CameraTrack& track) {
@@ -88,16 +116,22 @@ TrackReadReport DecodeTrack(InputFile& in, CameraTrack& track) {
     report.count = GetI32(header);
     track.mode = GetI32(header + 4);
 
-    // Records are read a block at a time; a node exists only once its whole record has.
-    constexpr std::size_t kBlockNodes = 128;
-    std::uint8_t block[kBlockNodes * kTrackNodeSize];
+    // Records are read in blocks of about 1 MiB, whatever the count says; a node exists only once
+    // its whole record has been read.
     std::int32_t left = std::max(report.count, 0);
+    const std::size_t blockNodes =
+        std::min<std::size_t>(static_cast<std::size_t>(left), kBlockNodes);
+    const std::unique_ptr<std::uint8_t[]> block(new std::uint8_t[blockNodes * kTrackNodeSize]);
+    // Room for the references up to a bound, so a lying count costs at most that much (and
+    // room never used is never touched).
+    track.nodes.reserve(track.nodes.size() +
+                        std::min<std::size_t>(static_cast<std::size_t>(left), kReserveNodes));
     while (left > 0) {
-        const std::size_t want = std::min<std::size_t>(static_cast<std::size_t>(left), kBlockNodes);
-        const std::size_t got = in.read(block, want * kTrackNodeSize);
+        const std::size_t want = std::min<std::size_t>(static_cast<std::size_t>(left), blockNodes);
+        const std::size_t got = in.read(block.get(), want * kTrackNodeSize);
         const std::size_t whole = got / kTrackNodeSize;
         for (std::size_t k = 0; k < whole; ++k)
-            track.nodes.push_back(DecodeNode(block + k * kTrackNodeSize));
+            DecodeNode(block.get() + k * kTrackNodeSize, track.nodes.append());
         report.nodesRead += static_cast<std::int32_t>(whole);
         left -= static_cast<std::int32_t>(whole);
         if (whole < want)

@@ -13,7 +13,10 @@ namespace vantor {
 inline constexpr std::size_t kTrackHeaderSize = 8;
 inline constexpr std::size_t kTrackNodeSize = 48;
 
-// The file's bytes for a track; the 4 padding bytes of each record are zero.
+// Writes the file's bytes for a track in blocks of about 1 MiB; the 4 padding bytes of each
+// record are zero. False when a write fails.
+bool WriteTrack(const CameraTrack& track, OutputFile& out);
+// The same bytes in memory.
 std::vector<std::uint8_t> EncodeTrack(const CameraTrack& track);
 
 struct TrackReadReport {

@@ -32,8 +32,7 @@ bool SaveCurrentTrack(TrackManager& tracks, TrackFileState& files, FileSystem& f
     char path[kTrackPathCapacity];
     if (!FormSavePath(path, name))
         return false;
-    const std::vector<std::uint8_t> bytes = EncodeTrack(*track);
-    if (!fs.replaceFile(path, bytes.data(), bytes.size()))
+    if (!fs.replaceFileWith(path, [track](OutputFile& out) { return WriteTrack(*track, out); }))
         return false;
     track->name.assign(name);
     return true;

@@ -3,6 +3,8 @@
 // playback operations.
 #include "camera/CameraMath.h"
 #include "host/Shared.h"
+#include "tracks/CameraNode.h"
+#include "tracks/NodeList.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,22 +23,10 @@ struct PlaybackFlags {
     Shared<bool>& gameSpeedOverride;
 };
 
-struct alignas(16) CameraNode {
-    std::int32_t number = 0;
-    Vector3 position;
-    Quaternion orientation;
-    float fieldOfView = 0.0f;
-    float time = 5.0f;  // seconds from the previous node
-    float speed = 1.0f; // host game speed on the way here
-    char label[32] = {};
-    float startTime = 0.0f; // derived when playback starts
-};
-
 struct TrackManager;
 
 struct CameraTrack {
-    // Nodes are allocated one by one, so reordering moves references, not records.
-    std::vector<std::unique_ptr<CameraNode>> nodes;
+    NodeList nodes;
     float elapsed = 0.0f;
     std::int32_t segment = 0;
     TrackManager* owner = nullptr;

@@ -1,5 +1,7 @@
 #include "host/win32/Win32FileSystem.h"
 
+#include "host/TemporaryName.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -29,6 +31,43 @@ private:
     HANDLE handle_;
 };
 
+class Win32OutputFile final : public OutputFile {
+public:
+    explicit Win32OutputFile(HANDLE h) : handle_(h) {}
+    bool write(const void* data, std::size_t size) override {
+        const auto* p = static_cast<const char*>(data);
+        while (size > 0) {
+            const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+            DWORD wrote = 0;
+            if (!WriteFile(handle_, p, want, &wrote, nullptr) || wrote != want)
+                return false;
+            p += wrote;
+            size -= wrote;
+        }
+        return true;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+// Only a file on disk may be replaced, or nothing: never a device, a folder, a link or a
+// read-only file.
+bool MayReplace(const char* path) {
+    const HANDLE h = CreateFileA(
+        path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_FILE_NOT_FOUND;
+    BY_HANDLE_FILE_INFORMATION info{};
+    constexpr DWORD kNotAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
+                                FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_READONLY;
+    const bool file = GetFileType(h) == FILE_TYPE_DISK && GetFileInformationByHandle(h, &info) &&
+                      (info.dwFileAttributes & kNotAFile) == 0;
+    CloseHandle(h);
+    return file;
+}
+
 // The code page the narrow file functions use.
 UINT FileCodePage() {
     return AreFileApisANSI() ? CP_ACP : CP_OEMCP;
@@ -45,25 +84,31 @@ std::unique_ptr<InputFile> Win32FileSystem::openForReading(const char* path) {
     return std::make_unique<Win32InputFile>(h);
 }
 
-bool Win32FileSystem::replaceFile(const char* path, const void* data, std::size_t size) {
-    const std::string temp = std::string(path) + ".tmp";
-    const HANDLE h = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+bool Win32FileSystem::replaceFileWith(const char* path,
+                                      const std::function<bool(OutputFile&)>& content) {
+    if (!MayReplace(path))
+        return false;
+    // Created exclusively under a fresh name: a file left by an earlier crash, or anything planted
+    // at a name, is neither written nor in the way.
+    std::string temp;
+    HANDLE h = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; h == INVALID_HANDLE_VALUE && attempt < kTemporaryNameAttempts;
+         ++attempt) {
+        temp = TemporaryNameBeside(path);
+        h = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                        nullptr);
+        if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS &&
+            GetLastError() != ERROR_ALREADY_EXISTS)
+            return false;
+    }
     if (h == INVALID_HANDLE_VALUE)
         return false;
-    bool ok = true;
-    const auto* p = static_cast<const char*>(data);
-    std::size_t done = 0;
-    while (ok && done < size) {
-        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
-        DWORD wrote = 0;
-        ok = WriteFile(h, p + done, want, &wrote, nullptr) && wrote == want;
-        done += wrote;
-    }
-    ok = FlushFileBuffers(h) && ok; // on disk before it replaces anything
+    Win32OutputFile out(h);
+    bool ok = content(out);
+    ok = ok && FlushFileBuffers(h); // on disk before it replaces anything
     ok = CloseHandle(h) && ok;
-    // Fails on a read-only target, which is then left as it was.
-    ok = ok && MoveFileExA(temp.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    ok = ok && MayReplace(path) &&
+         MoveFileExA(temp.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!ok)
         DeleteFileA(temp.c_str());
     return ok;

@@ -3,16 +3,23 @@
 // "orientation": [x, y, z, w], "fieldOfView": F, "time": T, "speed": S}, ...]}.
 // Floats are written in their shortest form that reads back to the same float; values JSON has
 // no number for are strings: "Infinity", "-Infinity", "NaN", or "NaN:0x7FC00001" with the bits.
+#include "TextOutput.h"
+#include "host/FileSystem.h"
 #include "tracks/TrackModel.h"
 
+#include <cstddef>
 #include <string>
-#include <string_view>
 
 namespace vantor::tool {
 
-std::string FloatText(float v); // the number as written in JSON (non-finite values unquoted)
-std::string TrackToJson(const CameraTrack& track);
-// Fills an empty track (mode and nodes); on failure says where and what is wrong.
-bool TrackFromJson(std::string_view text, CameraTrack& track, std::string& error);
+void WriteTrackJson(const CameraTrack& track, TextOutput& out);
+
+inline constexpr std::size_t kJsonBlockSize = std::size_t{1} << 20;
+
+// Reads the JSON text straight into an empty track (mode and nodes), a block of blockSize bytes
+// at a time. On failure says where and what is wrong: a syntax error anywhere first, then what
+// the track lacks, the first fault in the order mode, nodes, node by node.
+bool ReadTrackJson(InputFile& in, CameraTrack& track, std::string& error,
+                   std::size_t blockSize = kJsonBlockSize);
 
 } // namespace vantor::tool

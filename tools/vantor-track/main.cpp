@@ -4,6 +4,9 @@
 //   from-json JSON_FILE OUT_FILE      the track file for a JSON track
 //   sample FILE --dt S [--frames N]   the playback, one line per frame
 // Exit status: 0 done, 1 bad input (nothing written), 2 wrong usage.
+#include "FloatText.h"
+#include "NodeText.h"
+#include "TextOutput.h"
 #include "TrackJson.h"
 
 #include "camera/FreeCamera.h"
@@ -14,7 +17,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #ifdef _WIN32
@@ -67,16 +72,6 @@ bool ReadTrackFile(FileSystem& fs, const std::string& path, CameraTrack& track,
     return r.exact();
 }
 
-bool ReadWholeFile(FileSystem& fs, const std::string& path, std::string& out) {
-    const auto in = fs.openForReading(path.c_str());
-    if (!in)
-        return false;
-    char block[1 << 16];
-    while (const std::size_t got = in->read(block, sizeof block))
-        out.append(block, got);
-    return true;
-}
-
 const char* ModeName(std::int32_t mode) {
     switch (mode) {
     case -1:
@@ -92,23 +87,30 @@ const char* ModeName(std::int32_t mode) {
     }
 }
 
+// Standard output that could not be written is a failure, not a short listing.
+int Finish(TextOutput& out) {
+    if (out.finish())
+        return 0;
+    std::fputs("vantor-track: standard output: cannot be written\n", stderr);
+    return kBadInput;
+}
+
 int Show(FileSystem& fs, const std::string& file) {
+    static constexpr TextPiece kPieces[12] = {"node ",          ": position ", " ",        " ",
+                                              ", orientation ", " ",           " ",        " ",
+                                              ", fieldOfView ", ", time ",     ", speed ", "\n"};
     CameraTrack track;
     std::string error;
     if (!ReadTrackFile(fs, file, track, error))
         return BadInput(file, error);
-    std::printf("mode %d (%s), %zu nodes\n", track.mode, ModeName(track.mode), track.nodes.size());
-    for (const auto& node : track.nodes) {
-        const CameraNode& n = *node;
-        std::printf("node %d: position %s %s %s, orientation %s %s %s %s, fieldOfView %s, "
-                    "time %s, speed %s\n",
-                    n.number, FloatText(n.position.x).c_str(), FloatText(n.position.y).c_str(),
-                    FloatText(n.position.z).c_str(), FloatText(n.orientation.x).c_str(),
-                    FloatText(n.orientation.y).c_str(), FloatText(n.orientation.z).c_str(),
-                    FloatText(n.orientation.w).c_str(), FloatText(n.fieldOfView).c_str(),
-                    FloatText(n.time).c_str(), FloatText(n.speed).c_str());
-    }
-    return 0;
+    TextOutput out(stdout);
+    out.append("mode " + std::to_string(track.mode) + " (" + ModeName(track.mode) + "), " +
+               std::to_string(track.nodes.size()) + " nodes\n");
+    WriteNodesText(track.nodes, NodeTextRoom(kFloatTextCapacity), out,
+                   [](char* p, const CameraNode& node) {
+                       return WriteNodeText(p, node, kPieces, WriteFloat);
+                   });
+    return Finish(out);
 }
 
 int ToJson(FileSystem& fs, const std::string& file) {
@@ -116,22 +118,23 @@ int ToJson(FileSystem& fs, const std::string& file) {
     std::string error;
     if (!ReadTrackFile(fs, file, track, error))
         return BadInput(file, error);
-    const std::string json = TrackToJson(track);
-    std::fwrite(json.data(), 1, json.size(), stdout);
-    return 0;
+    TextOutput out(stdout);
+    WriteTrackJson(track, out);
+    return Finish(out);
 }
 
 int FromJson(FileSystem& fs, const std::string& jsonFile, const std::string& outFile) {
-    std::string text;
-    if (!ReadWholeFile(fs, jsonFile, text))
+    const auto in = fs.openForReading(jsonFile.c_str());
+    if (!in)
         return BadInput(jsonFile, "cannot be opened");
     CameraTrack track;
     std::string error;
-    if (!TrackFromJson(text, track, error))
+    if (!ReadTrackJson(*in, track, error))
         return BadInput(jsonFile, error);
-    const std::vector<std::uint8_t> bytes = EncodeTrack(track);
-    if (!fs.replaceFile(outFile.c_str(), bytes.data(), bytes.size()))
-        return BadInput(outFile, "cannot be written");
+    if (!fs.replaceFileWith(outFile.c_str(),
+                            [&track](OutputFile& out) { return WriteTrack(track, out); }))
+        return BadInput(
+            outFile, "cannot be written (only a regular file that is not read-only is replaced)");
     return 0;
 }
 

@@ -111,7 +111,53 @@ bad_json 'column 23: expected a value' '{"mode": 0, "nodes": [}'
 bad_json 'nested too deeply' "{\"mode\": 0, \"nodes\": $(printf '[%.0s' $(seq 1 100))}"
 expect 1 'nojson.json: cannot be opened' -- from-json nojson.json new.bin
 
-# 6. Wrong usage: exit 2 and the usage line.
+# 6. from-json replaces only a regular file that is not read-only (also for root): anything else
+#    at OUT is refused with exit 1, the path named and nothing written; a link planted at the
+#    old temporary name is never followed; names up to the system's limit work; no temporary
+#    file is left behind.
+mkdir out
+printf 'victim' >out/victim
+refused() { # WHAT OUT STILL_TRUE...: refused, and the test that must still hold afterwards
+  local what=$1 target=$2; shift 2
+  expect 1 "out/$target: cannot be written" -- from-json two.json "out/$target"
+  "$@" || fail "from-json over $what changed it"
+}
+mkfifo out/pipe.bin
+refused "a pipe" pipe.bin test -p out/pipe.bin
+if mknod out/null c 1 3 2>/dev/null; then
+  refused "a device" null test -c out/null
+else
+  echo "vantor-track: not root, the device case is not tried"
+fi
+ln -s victim out/link.bin
+refused "a link" link.bin test -L out/link.bin
+ln -s nowhere out/dangling.bin
+refused "a link to nowhere" dangling.bin test ! -e out/nowhere
+mkdir out/dir.bin
+refused "a folder" dir.bin test -d out/dir.bin
+cp one.bin out/ro.bin && chmod 444 out/ro.bin
+refused "a read-only file" ro.bin cmp -s one.bin out/ro.bin
+[ "$(cat out/victim)" = victim ] || fail "a link's target was written"
+ln -s victim out/planted.bin.tmp
+"$tool" from-json two.json out/planted.bin && cmp -s two.bin out/planted.bin ||
+  fail "from-json beside a link at the old temporary name"
+[ "$(cat out/victim)" = victim ] || fail "the link planted at the old temporary name was followed"
+for length in 252 255; do
+  name=$(printf 'n%.0s' $(seq 1 "$length"))
+  "$tool" from-json two.json "out/$name" && cmp -s two.bin "out/$name" ||
+    fail "from-json to a name of $length bytes"
+done
+[ -z "$(find out -name '.vantor-*')" ] || fail "temporary files left: $(ls -A out)"
+
+# 7. Output that cannot be written is a failure, not a short listing.
+for command in show to-json; do
+  "$tool" "$command" two.bin >/dev/full 2>err.txt
+  status=$?
+  [ "$status" = 1 ] && grep -q 'standard output: cannot be written' err.txt ||
+    fail "$command to a full device: exit $status, stderr '$(cat err.txt)'"
+done
+
+# 8. Wrong usage: exit 2 and the usage line.
 expect 2 'usage: vantor-track' --
 expect 2 'usage: vantor-track' -- show
 expect 2 'usage: vantor-track' -- frobnicate two.bin

@@ -1,0 +1,168 @@
+// Reading a track from JSON text that arrives in blocks: where the blocks end changes nothing,
+// and of several faults the one reported is the one a reader of the whole text would name
+// first (syntax anywhere, then the track's keys, its mode, its nodes in order).
+#include "tools/vantor-track/TrackJson.h"
+#include "tracks/TrackFileFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+
+namespace vantor::tool {
+namespace {
+
+class TextFile final : public InputFile {
+public:
+    explicit TextFile(std::string text) : text_(std::move(text)) {}
+    std::size_t read(void* out, std::size_t size) override {
+        const std::size_t n = std::min(size, text_.size() - pos_);
+        std::memcpy(out, text_.data() + pos_, n);
+        pos_ += n;
+        return n;
+    }
+
+private:
+    std::string text_;
+    std::size_t pos_ = 0;
+};
+
+struct Result {
+    bool ok;
+    std::string error;
+    std::vector<std::uint8_t> bytes; // the track file it gives
+};
+
+Result Read(const std::string& json, std::size_t blockSize = kJsonBlockSize) {
+    TextFile in(json);
+    CameraTrack track;
+    Result r;
+    r.ok = ReadTrackJson(in, track, r.error, blockSize);
+    if (r.ok)
+        r.bytes = EncodeTrack(track);
+    return r;
+}
+
+const std::string kNode = "\"number\": 1, \"position\": [1, 2, 3], \"orientation\": [0, 0, 0, 1], "
+                          "\"fieldOfView\": 45, \"time\": 5, \"speed\": 1";
+
+TEST(TrackJson, WhereTheBlocksEndChangesNothing) {
+    // Line breaks of both kinds, escapes in keys, a number far longer than the small blocks,
+    // special values as strings, signed zero.
+    const std::string good =
+        "{\r\n\t\"mo\\u0064e\": 2,\n \"nodes\": [\n"
+        "  {\"number\": -7, \"position\": [0.1000000000000000000000000000000000000000000000000001, "
+        "-0, 1e-45],\n   \"orientation\": [\"NaN:0xFFC00001\", \"Infinity\", \"-Infinity\", "
+        "\"NaN\"], \"fieldOfView\": 45.5, \"time\": 1E+2, \"speed\": 3.4028235e38},\n"
+        "  {" +
+        kNode + "}\n]}\n";
+    CameraTrack track;
+    TextFile in(good);
+    std::string error;
+    ASSERT_TRUE(ReadTrackJson(in, track, error));
+    ASSERT_EQ(track.nodes.size(), 2u);
+    EXPECT_EQ(track.mode, 2);
+    EXPECT_EQ(track.nodes[0]->number, -7);
+    EXPECT_EQ(track.nodes[0]->position.x, 0.1f);
+    EXPECT_TRUE(std::signbit(track.nodes[0]->position.y));
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(track.nodes[0]->orientation.x), 0xFFC00001u);
+    EXPECT_EQ(track.nodes[0]->time, 100.0f);
+    const std::vector<std::uint8_t> bytes = EncodeTrack(track);
+
+    // A fault on the fourth line, after line breaks that fall in later blocks.
+    const std::string bad = "{\"mode\": 0,\n\"nodes\": [\n {" + kNode + "},\n  {" + kNode +
+                            ", \"extra\": [1, {\"deep\": true}]}]}";
+    const std::string expected = "line 4, column 120: nodes[1]: unknown key \"extra\"";
+    for (const std::size_t block : {1, 2, 3, 7, 16, 100}) {
+        SCOPED_TRACE(block);
+        const Result r = Read(good, block);
+        EXPECT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.bytes, bytes);
+        EXPECT_EQ(Read(bad, block).error, expected);
+    }
+}
+
+// Every float survives the text: NaN payloads, signed zeros, subnormals, infinities.
+TEST(TrackJson, ARoundTripOfAHundredThousandNodesOfRandomBitsIsExact) {
+    CameraTrack track;
+    track.mode = 1;
+    std::mt19937 random(14);
+    for (int k = 0; k < 100000; ++k) {
+        CameraNode& n = track.nodes.append();
+        n.number = static_cast<std::int32_t>(random());
+        float* const fields[] = {
+            &n.position.x,    &n.position.y,    &n.position.z,  &n.orientation.x, &n.orientation.y,
+            &n.orientation.z, &n.orientation.w, &n.fieldOfView, &n.time,          &n.speed};
+        for (float* f : fields)
+            *f = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+    }
+    const std::vector<std::uint8_t> bytes = EncodeTrack(track);
+
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    TextOutput out(file);
+    WriteTrackJson(track, out);
+    ASSERT_TRUE(out.finish());
+    std::string json(static_cast<std::size_t>(std::ftell(file)), '\0');
+    std::rewind(file);
+    ASSERT_EQ(std::fread(json.data(), 1, json.size(), file), json.size());
+    std::fclose(file);
+
+    const Result back = Read(json);
+    ASSERT_TRUE(back.ok) << back.error;
+    EXPECT_TRUE(back.bytes == bytes);
+}
+
+TEST(TrackJson, OfSeveralFaultsTheFirstInReadingOrderIsReported) {
+    struct Case {
+        const char* what;
+        std::string json;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"syntax anywhere before any other fault", "{\"mode\": 1.5, \"nodes\": [1 2]}",
+         "line 1, column 27: expected ',' or ']'"},
+        {"a syntax fault inside a value of the wrong kind", "{\"mode\": 0, \"nodes\": {\"a\": [}}",
+         "line 1, column 29: expected a value"},
+        {"an unknown key of the track after a bad node",
+         "{\"mode\": 0, \"nodes\": [{\"number\": \"x\"}], \"extra\": 1}",
+         "line 1, column 50: the track: unknown key \"extra\""},
+        {"the mode before the nodes, whatever their order",
+         "{\"nodes\": [{\"number\": 1.5}], \"mode\": \"a\"}",
+         "line 1, column 38: mode: expected a whole number, found a string"},
+        {"a missing key before a bad value",
+         "{\"mode\": 0, \"nodes\": [{\"number\": \"x\", \"position\": [1, 2, 3], \"orientation\": "
+         "[0, 0, 0, 1], \"fieldOfView\": 1, \"time\": 1}]}",
+         "line 1, column 23: nodes[0]: missing key \"speed\""},
+        {"the fields in their own order, not the text's",
+         "{\"mode\": 0, \"nodes\": [{\"speed\": \"x\", \"position\": [1, 2, 3], \"orientation\": "
+         "[0, 0, 0, 1], \"fieldOfView\": 1, \"time\": 1, \"number\": 1.5}]}",
+         "line 1, column 129: nodes[0].number: expected a whole number, found 1.5"},
+        {"the first faulty node",
+         "{\"mode\": 0, \"nodes\": [{" + kNode + "}, {" + kNode +
+             ", \"speed\": 2}, {\"number\": true}]}",
+         "line 1, column 249: nodes[1]: key \"speed\" appears twice"},
+        {"an array's length before its items",
+         "{\"mode\": 0, \"nodes\": [{\"number\": 1, \"position\": [\"x\", 1, 2, 3], "
+         "\"orientation\": [0, 0, 0, 1], \"fieldOfView\": 45, \"time\": 5, \"speed\": 1}]}",
+         "line 1, column 49: nodes[0].position: expected an array of 3 numbers"},
+        {"the first faulty item of the first faulty field",
+         "{\"mode\": 0, \"nodes\": [{\"number\": 1, \"position\": [1, \"x\", 2], \"orientation\": "
+         "[0, 0, \"y\", 1], \"fieldOfView\": 45, \"time\": 5, \"speed\": 1}]}",
+         "line 1, column 53: nodes[0].position[1]: expected a number, found the string \"x\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Result r = Read(c.json);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, c.error);
+    }
+}
+
+} // namespace
+} // namespace vantor::tool
