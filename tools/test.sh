@@ -14,10 +14,10 @@ ctest --test-dir build/native --output-on-failure
 echo "== native, ThreadSanitizer (window thread to rendering thread hand-off)"
 bash tools/tsan.sh
 
-echo "== windows (under wine)"
+echo "== windows (under wine, on a virtual display: some tests need a window)"
 cmake --preset windows >/dev/null
 cmake --build --preset windows
-bash tools/wine-run.sh build/windows/tests/vantor_tests.exe
+xvfb-run -a -s "-screen 0 1024x768x24" bash tools/wine-run.sh build/windows/tests/vantor_tests.exe
 
 echo "== end to end (stand-in host under wine)"
 bash tools/e2e.sh
