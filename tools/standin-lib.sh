@@ -21,7 +21,7 @@ standin_folder() {
   for kv in "$@"; do
     key="${kv%%=*}"
     grep -q "^$key=" "$dir/Vantor.ini" || { echo "standin: no key $key in $settings" >&2; return 2; }
-    sed -i "s|^$key=.*|$kv|" "$dir/Vantor.ini"
+    sed -i "s|^$key=[^\r]*|$kv|" "$dir/Vantor.ini" # keeps the line end
   done
   cp "$root"/tests/e2e/scenarios/*.txt "$dir/scenarios/"
 }
