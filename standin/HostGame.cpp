@@ -40,10 +40,11 @@ bool PixelQuantity(std::string_view name, const Picture& p, double& out) {
 double HostGame::carOnScreen(bool y) const {
     if (!carDrawn_)
         return std::nan("");
-    // The middle of the car's body, where a camera looking at the car aims.
+    // The middle of the car's body box.
     const Matrix4& m = drawnCar_.matrix;
-    const Vector4 centre{m.r[3].x + 0.65f * m.r[2].x, m.r[3].y + 0.65f * m.r[2].y,
-                         m.r[3].z + 0.65f * m.r[2].z, 1};
+    const float up = (kCarBodyBottom + kCarBodyTop) / 2;
+    const Vector4 centre{m.r[3].x + up * m.r[2].x, m.r[3].y + up * m.r[2].y,
+                         m.r[3].z + up * m.r[2].z, 1};
     const int w = static_cast<int>(device_.parameters.BackBufferWidth);
     const int h = static_cast<int>(device_.parameters.BackBufferHeight);
     float x = 0, sy = 0;

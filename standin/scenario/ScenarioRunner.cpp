@@ -84,6 +84,25 @@ bool ViewQuantity(const ViewState& v, std::string_view name, double& out) {
     return Axis(world.r[3], p, out);
 }
 
+bool TravelQuantity(const ViewState& from, const ViewState& to, std::string_view axis,
+                    double& out) {
+    const Matrix4 start = MatrixInverse(from.view);
+    const Vector4 end = MatrixInverse(to.view).r[3];
+    const double d[3] = {double{end.x} - start.r[3].x, double{end.y} - start.r[3].y,
+                         double{end.z} - start.r[3].z};
+    const auto along = [&](const Vector4& a, double sign) {
+        out = sign * (d[0] * a.x + d[1] * a.y + d[2] * a.z);
+        return true;
+    };
+    if (axis == "right")
+        return along(start.r[0], 1);
+    if (axis == "up")
+        return along(start.r[1], -1); // row 1 is the down axis
+    if (axis == "forward")
+        return along(start.r[2], 1);
+    return false;
+}
+
 bool ScenarioRunner::run(const std::vector<Command>& commands, const std::string& file,
                          std::string& error) {
     for (const Command& c : commands) {
@@ -204,25 +223,6 @@ bool ScenarioRunner::mouse(const cmd::Mouse& m, std::string& error) {
         host_.send(MouseMessage(msg::LButtonUp, mouseX_, mouseY_, false));
     }
     return true;
-}
-
-bool TravelQuantity(const ViewState& from, const ViewState& to, std::string_view axis,
-                    double& out) {
-    const Matrix4 start = MatrixInverse(from.view);
-    const Vector4 end = MatrixInverse(to.view).r[3];
-    const double d[3] = {double{end.x} - start.r[3].x, double{end.y} - start.r[3].y,
-                         double{end.z} - start.r[3].z};
-    const auto along = [&](const Vector4& a, double sign) {
-        out = sign * (d[0] * a.x + d[1] * a.y + d[2] * a.z);
-        return true;
-    };
-    if (axis == "right")
-        return along(start.r[0], 1);
-    if (axis == "up")
-        return along(start.r[1], -1); // row 1 is the down axis
-    if (axis == "forward")
-        return along(start.r[2], 1);
-    return false;
 }
 
 bool ScenarioRunner::namedQuantity(std::string_view name, double& out) {
