@@ -161,10 +161,13 @@ DigitText Digits(Decimal d) {
     constexpr std::uint64_t kZeros = 0x3030303030303030;
     constexpr std::uint32_t kE8 = 100000000;
     const bool nine = d.digits >= kE8;
-    const std::uint64_t bytes = DigitBytes(nine ? d.digits % kE8 : d.digits);
-    if (nine) { // nine digits never end in a zero here
-        const std::uint64_t rest = bytes + kZeros;
-        return {('0' + d.digits / kE8) | (rest << 8), static_cast<char>(rest >> 56), 9, d.exponent};
+    std::uint32_t last8 = d.digits;
+    if (nine) [[unlikely]]
+        last8 %= kE8;
+    const std::uint64_t bytes = DigitBytes(last8);
+    if (nine) [[unlikely]] { // nine digits never end in a zero here
+        return {('0' + d.digits / kE8) | ((bytes + kZeros) << 8),
+                static_cast<char>((bytes + kZeros) >> 56), 9, d.exponent};
     }
     // Zero bytes below the first digit and above the last one.
     const int leading = std::countr_zero(bytes) / 8, trailing = std::countl_zero(bytes) / 8;
@@ -204,8 +207,7 @@ char* WriteExponent(char* p, int exponent) {
 // c * 2^q (c > 0) as text, where field is the float's exponent field (0 for a subnormal).
 // Laid out as std::to_chars does: the shorter of fixed and scientific notation, fixed on a tie,
 // where "d.ddde+XX" has a point only with more than one digit.
-[[gnu::always_inline]] inline char* WritePositive(char* p, std::uint32_t c, int field,
-                                                  const Scale& scale) {
+char* WritePositive(char* p, std::uint32_t c, int field, const Scale& scale) {
     const DigitText digits = Digits(ShortestDecimal(c, scale));
     const int n = digits.count, exponent = digits.exponent;
     const int point = n > 1 ? 1 : 0;
@@ -225,17 +227,13 @@ char* WriteExponent(char* p, int exponent) {
     return WriteExponent(p, scientificExponent);
 }
 
-// Zeros, subnormals, infinities and NaNs.
-[[gnu::noinline]] char* WriteUnusual(char* p, std::uint32_t fraction, int field) {
-    if (field == 0xFF) {
-        std::memcpy(p, fraction ? "nan" : "inf", 3);
-        return p + 3;
-    }
-    if (fraction == 0) {
+// Zeros, infinities and NaNs.
+[[gnu::noinline]] char* WriteZeroOrNonFinite(char* p, std::uint32_t fraction, int field) {
+    if (field == 0)
         *p = '0';
-        return p + 1;
-    }
-    return WritePositive(p, fraction, 0, kScales[0]); // no hidden bit
+    else
+        std::memcpy(p, fraction ? "nan" : "inf", 3);
+    return p + (field == 0 ? 1 : 3);
 }
 
 } // namespace
@@ -246,9 +244,13 @@ char* WriteFloat(char* out, const float& value) {
     char* p = out + (bits >> 31);
     const std::uint32_t fraction = bits & (kHiddenBit - 1);
     const auto field = static_cast<int>((bits >> 23) & 0xFF);
-    if (field - 1u >= 254u) [[unlikely]]
-        return WriteUnusual(p, fraction, field);
-    return WritePositive(p, fraction | kHiddenBit, field, kScales[2 * field + (fraction == 0)]);
+    std::uint32_t c = fraction | kHiddenBit;
+    if (field - 1u >= 254u) [[unlikely]] { // zero, subnormal, infinity or NaN
+        if (field == 0xFF || fraction == 0)
+            return WriteZeroOrNonFinite(p, fraction, field);
+        c = fraction; // a subnormal has no hidden bit
+    }
+    return WritePositive(p, c, field, kScales[2 * field + (fraction == 0)]);
 }
 
 } // namespace vantor::tool
