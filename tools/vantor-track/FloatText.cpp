@@ -148,8 +148,8 @@ std::uint64_t DigitBytes(std::uint32_t y) {
 }
 
 // The significant digits of a decimal as characters: the first eight in a word (the first in
-// the lowest byte, zero bytes after the last), a ninth in `ninth`, and the decimal's exponent
-// once trailing zeros are dropped.
+// the lowest byte; what follows the last digit is scratch), a ninth in `ninth`, and the
+// decimal's exponent once trailing zeros are dropped.
 struct DigitText {
     std::uint64_t word;
     char ninth;
@@ -171,8 +171,7 @@ DigitText Digits(Decimal d) {
     }
     // Zero bytes below the first digit and above the last one.
     const int leading = std::countr_zero(bytes) / 8, trailing = std::countl_zero(bytes) / 8;
-    return {(bytes >> (8 * leading)) + (kZeros >> (8 * (leading + trailing))), 0,
-            8 - leading - trailing, d.exponent + trailing};
+    return {(bytes + kZeros) >> (8 * leading), 0, 8 - leading - trailing, d.exponent + trailing};
 }
 
 void Store8(char* p, std::uint64_t bytes) {
@@ -185,12 +184,12 @@ char* WriteDigits(char* p, const DigitText& text) {
     return p + text.count;
 }
 
-// The digits with a point after the first `before` of them (1 <= before <= 7).
+// The digits with a point after the first `before` of them (1 <= before <= 7): all digits, then
+// the later ones again one place further on.
 char* WriteDigitsWithPoint(char* p, const DigitText& text, int before) {
-    const std::uint64_t head = (std::uint64_t{1} << (8 * before)) - 1;
-    const std::uint64_t w = text.word;
-    Store8(p, (w & head) | (std::uint64_t{'.'} << (8 * before)) | ((w & ~head) << 8));
-    p[8] = static_cast<char>(w >> 56);
+    Store8(p, text.word);
+    Store8(p + before + 1, text.word >> (8 * before));
+    p[before] = '.';
     p[9] = text.ninth;
     return p + text.count + 1;
 }

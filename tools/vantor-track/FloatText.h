@@ -7,7 +7,9 @@
 
 namespace vantor::tool {
 
-inline constexpr int kFloatTextCapacity = 16; // "-1.17549435e-38" and a terminator
+// The longest text has 15 characters ("-1.00000075e-36"); the rest is scratch for word-sized
+// writes.
+inline constexpr int kFloatTextCapacity = 24;
 
 // Writes the text at out and returns its end. It may use all kFloatTextCapacity characters at
 // out as scratch. The float is taken by reference: on 32-bit x86 no bit pattern passes through
