@@ -1,6 +1,7 @@
 #include "NodeText.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -50,7 +51,7 @@ void WriteSlicesInOrder(std::size_t slices, std::size_t sliceRoom, TextOutput& o
         try {
             for (std::size_t k = 0; k < workerCount; ++k)
                 workers.emplace_back(work);
-        } catch (const std::system_error&) { // fewer threads, or none: this one formats then
+        } catch (const std::system_error&) { // fewer share the slices; with none, this one formats
         }
     }
     for (std::size_t slice = 0; slice < slices; ++slice) {
