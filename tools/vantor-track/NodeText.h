@@ -8,11 +8,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstring>
-#include <deque>
-#include <future>
-#include <memory>
-#include <string_view>
-#include <thread>
+#include <functional>
 
 namespace vantor::tool {
 
@@ -53,42 +49,27 @@ char* WriteNodeText(char* p, const CameraNode& n, const TextPiece (&pieces)[12],
     return WritePiece(p, pieces[11]);
 }
 
+// Appends the text of `slices` slices to out in order. formatSlice(char* p, std::size_t slice)
+// writes one slice's text (at most sliceRoom characters, scratch included) at p and returns its
+// end. Slices are formatted on the machine's cores at once, a few ahead of the writing, into
+// buffers that are used again and again.
+void WriteSlicesInOrder(std::size_t slices, std::size_t sliceRoom, TextOutput& out,
+                        const std::function<char*(char*, std::size_t)>& formatSlice);
+
 // Writes the text of every node in order: formatNode(char* p, const CameraNode&) writes one
-// node's text (at most room characters, scratch included) and returns its end. Slices of nodes
-// are formatted on the machine's cores at once, a few slices ahead of the writing.
+// node's text (at most room characters, scratch included) and returns its end.
 template <class FormatNode>
 void WriteNodesText(const NodeList& nodes, std::size_t room, TextOutput& out,
                     FormatNode formatNode) {
     constexpr std::size_t kSliceNodes = 8192;
-    struct Slice {
-        std::unique_ptr<char[]> text;
-        std::size_t size = 0;
-    };
-    const auto format = [&nodes, room, formatNode](std::size_t begin, std::size_t end) {
-        Slice slice{std::unique_ptr<char[]>(new char[(end - begin) * room])};
-        char* p = slice.text.get();
-        for (std::size_t k = begin; k < end; ++k)
-            p = formatNode(p, *nodes[k]);
-        slice.size = static_cast<std::size_t>(p - slice.text.get());
-        return slice;
-    };
-    // Two slices in flight per core, up to four cores: more brings little and costs memory.
-    const std::size_t ahead = 2 * std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-    std::deque<std::future<Slice>> pending;
-    const auto writeFirst = [&] {
-        const Slice slice = pending.front().get();
-        pending.pop_front();
-        out.append(std::string_view(slice.text.get(), slice.size));
-    };
-    for (std::size_t begin = 0; begin < nodes.size(); begin += kSliceNodes) {
-        if (pending.size() == ahead)
-            writeFirst();
-        // Formatted here, later, when no thread can be had.
-        pending.push_back(std::async(std::launch::async | std::launch::deferred, format, begin,
-                                     std::min(nodes.size(), begin + kSliceNodes)));
-    }
-    while (!pending.empty())
-        writeFirst();
+    WriteSlicesInOrder((nodes.size() + kSliceNodes - 1) / kSliceNodes, kSliceNodes * room, out,
+                       [&nodes, formatNode](char* p, std::size_t slice) {
+                           const std::size_t end =
+                               std::min(nodes.size(), (slice + 1) * kSliceNodes);
+                           for (std::size_t k = slice * kSliceNodes; k < end; ++k)
+                               p = formatNode(p, *nodes[k]);
+                           return p;
+                       });
 }
 
 } // namespace vantor::tool

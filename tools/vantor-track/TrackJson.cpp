@@ -26,8 +26,10 @@ char* WriteText(char* p, std::string_view text) {
     return p + text.size();
 }
 
-// A value's text: at most 16 characters ("NaN:0x7FC00001" and its quotes), or a float's text.
+// A value's text: a float's (with its scratch), or at most 16 characters ("NaN:0x7FC00001" and
+// its quotes).
 constexpr std::size_t kNumberRoom = kFloatTextCapacity;
+static_assert(kNumberRoom >= 16);
 
 char* WriteNumber(char* p, const float& v) {
     if (std::isfinite(v))
