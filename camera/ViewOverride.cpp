@@ -4,6 +4,7 @@
 #include "host/PlayerCar.h"
 
 #include <array>
+#include <cmath>
 #include <cstring>
 
 namespace vantor {
@@ -45,6 +46,14 @@ void WriteDepthOfField(HostAddr camera, const DofOverride& dof) {
                                         dof.falloff};
     HostWrite(camera + host::kCameraDepthOfField, block);
     HostWrite(camera + host::kCameraDepthOfField + 16, dof.maxIntensity);
+}
+
+bool IsFinite(const Matrix4& m) {
+    for (const Vector4& r : m.r)
+        if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.z) ||
+            !std::isfinite(r.w))
+            return false;
+    return true;
 }
 
 // The player car's matrix into m; false when the game state has no car. The front end's car
@@ -114,16 +123,22 @@ void CameraMatrixHook(FreeCamera& freeCamera, const TrackManager& tracks, const 
                 PlayerCarMatrix(carMatrix))
                 car = &carMatrix;
 
+            // A view that is not finite (a pose near the float range's end can give one, and so
+            // can a car matrix that cannot be inverted) never reaches the host: its own stands.
             if (tracks.playing) {
                 // A playing track writes its own field of view whatever the override says.
                 const PlaybackPose pose = ComposeTrackView(tracks.playbackPose, mode, car, host);
-                std::memcpy(view, &pose.worldMatrix, sizeof pose.worldMatrix);
-                WriteFieldOfView(camera, pose.fieldOfView);
+                if (IsFinite(pose.worldMatrix)) {
+                    std::memcpy(view, &pose.worldMatrix, sizeof pose.worldMatrix);
+                    WriteFieldOfView(camera, pose.fieldOfView);
+                }
             } else {
                 const Matrix4 composed = ComposeFreeView(freeCamera, car, host);
-                std::memcpy(view, &composed, sizeof composed);
-                if (freeCamera.fovOverride)
-                    WriteFieldOfView(camera, freeCamera.fieldOfView);
+                if (IsFinite(composed)) {
+                    std::memcpy(view, &composed, sizeof composed);
+                    if (freeCamera.fovOverride)
+                        WriteFieldOfView(camera, freeCamera.fieldOfView);
+                }
             }
         }
 
