@@ -8,6 +8,40 @@
 
 namespace vantor {
 
+OverlayRecords OverlayRecordsOf(ToolContext& ctx) {
+    return {.overlay = ctx.overlay,
+            .state = ctx.state,
+            .settings = ctx.settings,
+            .settingsFile = ctx.settingsFile,
+            .gamepad = ctx.gamepad,
+            .camera = ctx.camera,
+            .tracks = ctx.tracks,
+            .trackFiles = ctx.trackFiles,
+            .dof = ctx.dof,
+            .materials = ctx.materials,
+            .tweaks = ctx.tweaks,
+            .platform = *ctx.platform,
+            .files = *ctx.fileSystem,
+            .host = *ctx.host};
+}
+
+void OverlayFrameStep(ToolContext& ctx, IDirect3DDevice9* device) {
+    OverlayBackend* backend = ctx.overlaySetup.backend;
+    if (!backend)
+        return;
+    void* window = HostPtr(HostReadPointer(host::kMainWindow));
+    InitOverlay(ctx.state, *ctx.platform, ctx.overlaySetup, ctx.settings.UIScale, window, device);
+    if (ctx.state.overlayVisible && ctx.state.overlayInitialised) {
+        OverlayRecords records = OverlayRecordsOf(ctx);
+        RunOverlayFrame(*backend, records);
+    }
+}
+
+void BeforeDeviceReset(ToolContext& ctx) {
+    if (OverlayBackend* backend = ctx.overlaySetup.backend)
+        ShutdownOverlay(ctx.state, *backend);
+}
+
 void CameraFrameStep(ToolContext& ctx) {
     if (!ctx.state.cameraEnabled)
         return;
@@ -71,14 +105,15 @@ void GamepadPollStep(ToolContext& ctx) {
         AddCameraNode(ctx.tracks, ctx.camera, ctx.state);
 }
 
-void RunFrame(ToolContext& ctx) {
+void RunFrame(ToolContext& ctx, IDirect3DDevice9* device) {
     // First, so that hotkeys change tracks and camera only between frames.
     RunPendingHotkeyActions(ctx);
     // The game may have freed or relinked material records since the last frame: the Materials
     // tab and the paint copy below use only those still in its list.
     DropVanishedMaterials(ctx.materials,
                           {ctx.state.carPaintOverride, ctx.state.wheelPaintOverride});
-    // The overlay is initialised and, while shown, drawn here first; it arrives with the overlay.
+    // Before mouse look, which needs the window's size.
+    OverlayFrameStep(ctx, device);
     CameraFrameStep(ctx);
     MouseLookFrameStep(ctx);
     GamepadPollStep(ctx);

@@ -5,14 +5,23 @@
 namespace vantor {
 
 // One frame: the hotkey actions handed over since the last frame, the check of the material
-// records the tool holds, camera, mouse look, controller poll and its buttons, cursor, paint
-// overrides. The caller hands on to the host's
-// EndScene afterwards.
-void RunFrame(ToolContext& ctx);
+// records the tool holds, the overlay (brought up on the host's window and `device` the first
+// time, drawn while shown), camera, mouse look, controller poll and its buttons, cursor, paint
+// overrides. The caller hands on to the host's EndScene afterwards.
+void RunFrame(ToolContext& ctx, IDirect3DDevice9* device = nullptr);
+
+// Before the host resets its device: the overlay is torn down, to be built again by the next
+// frame. The caller hands on to the host's Reset afterwards.
+void BeforeDeviceReset(ToolContext& ctx);
 
 // The parts of a frame, in the order RunFrame runs them.
+void OverlayFrameStep(ToolContext& ctx, IDirect3DDevice9* device);
 void CameraFrameStep(ToolContext& ctx);
 void MouseLookFrameStep(ToolContext& ctx);
 void GamepadPollStep(ToolContext& ctx);
+
+// The records the overlay's shell and tabs edit. Needs the context's platform, file system and
+// host functions.
+OverlayRecords OverlayRecordsOf(ToolContext& ctx);
 
 } // namespace vantor

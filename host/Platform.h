@@ -12,6 +12,11 @@ struct Point {
     std::int32_t x = 0, y = 0;
 };
 
+// A window's rectangle in screen coordinates, as GetWindowRect gives it.
+struct WindowRect {
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
 // XINPUT_STATE as XInput defines it (16 bytes).
 struct GamepadButtons {
     static constexpr std::uint16_t DpadUp = 0x0001;
@@ -57,6 +62,13 @@ public:
                                     const char* path) = 0;
     // Full file name of the tool's own library (GetModuleHandleExA, GetModuleFileNameA).
     virtual std::string libraryPath() = 0;
+    // GetWindowRect: false, with out untouched, when the rectangle cannot be read.
+    virtual bool windowRect(void* window, WindowRect& out) = 0;
+    // CreateDirectoryA with no security attributes; a folder that exists already is fine.
+    virtual void createDirectory(const char* path) = 0;
+    // Puts the tool's window procedure in place of the window's own (SetWindowLongW), keeping the
+    // replaced one to hand on every message the tool does not consume.
+    virtual void replaceWindowProc(void* window) = 0;
     // Opens a web link with the shell's default action (ShellExecuteW, SW_SHOW). The link is
     // UTF-8, or the system code page where it is not valid UTF-8; the result is not examined.
     virtual void openLink(std::string_view link) = 0;

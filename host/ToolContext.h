@@ -9,10 +9,13 @@
 #include "host/Platform.h"
 #include "host/ToolState.h"
 #include "materials/MaterialEditor.h"
+#include "overlay/Overlay.h"
+#include "overlay/OverlayState.h"
 #include "settings/IniDocument.h"
 #include "settings/ToolSettings.h"
 #include "tracks/TrackFiles.h"
 #include "tracks/TrackModel.h"
+#include "tweaks/GameTweaks.h"
 
 namespace vantor {
 
@@ -28,9 +31,12 @@ struct ToolContext {
     FileSystem* fileSystem = nullptr;
     DofOverride dof;
     MaterialEditorState materials;
+    TweakState tweaks;
     IniDocument settingsFile;
     HotkeyHandOff pendingHotkeys; // presses from the window thread, run by the next frame
     const HostFunctions* host = nullptr;
+    OverlayState overlay;      // kept across device resets, unlike the Dear ImGui context
+    OverlaySetup overlaySetup; // no back-end: no overlay (and no window procedure)
 };
 
 } // namespace vantor

@@ -1,33 +1,75 @@
 #pragma once
 // The overlay as the frame driver sees it: bring Dear ImGui up on the host's window and device,
-// draw one frame of the overlay window, and tear it down before a device reset. The declarations
-// are defined together with the tabs and the frame driver's overlay steps; no Direct3D header is
-// needed to include this one.
+// draw one frame of the overlay window, and tear it down before a device reset.
+#include "camera/DofOverride.h"
+#include "camera/FreeCamera.h"
+#include "host/FileSystem.h"
+#include "host/HostFunctions.h"
+#include "host/InputState.h"
+#include "host/Platform.h"
+#include "host/ToolState.h"
+#include "materials/MaterialEditor.h"
+#include "overlay/OverlayBackend.h"
+#include "overlay/OverlayFonts.h"
+#include "overlay/OverlayState.h"
+#include "settings/IniDocument.h"
+#include "settings/ToolSettings.h"
+#include "tracks/TrackFiles.h"
+#include "tracks/TrackModel.h"
+#include "tweaks/GameTweaks.h"
 
-struct IDirect3DDevice9;
+#include <array>
 
 namespace vantor {
 
-class FontSource;
-struct OverlayRecords; // the records the shell and its tabs edit, gathered by the frame driver
+// Dear ImGui's layout file, and the folders made at the first initialisation, in this order.
+inline constexpr const char* kLayoutFile = "scripts\\Vantor\\imgui.ini";
+inline constexpr std::array<const char*, 3> kOverlayFolders = {
+    "scripts\\Vantor", "scripts\\Vantor\\Tracks", "scripts\\Vantor\\Materials"};
 
-// What bringing the overlay up takes, as plain values.
+// What the overlay is brought up with, for the life of the process.
 struct OverlaySetup {
-    void* hostWindow = nullptr;         // the host window the platform back-end serves
-    IDirect3DDevice9* device = nullptr; // the device the renderer back-end draws with
-    FontSource* fonts = nullptr;        // the five fonts' bytes
-    float uiScale = 1.0f;               // the settings value, taken through EffectiveUIScale
-    const char* layoutFile = nullptr;   // Dear ImGui's layout file, or null for none
+    OverlayBackend* backend = nullptr; // none: the tool runs without an overlay
+    FontSource* fonts = nullptr;       // the five fonts' bytes
+    const char* layoutFile = nullptr;  // Dear ImGui's layout file, or null for none
 };
 
-// Creates the context with its fonts, colours and back-ends. False when a back-end could not
-// start; the context is then gone again and the next frame tries anew.
-bool InitOverlay(const OverlaySetup& setup);
+// The records the shell and its tabs edit, gathered by the frame driver for one frame. The shell
+// hands each tab the ones it takes.
+struct OverlayRecords {
+    OverlayState& overlay;
+    ToolState& state;
+    ToolSettings& settings;
+    const IniDocument& settingsFile;
+    const GamepadState& gamepad;
+    FreeCamera& camera;
+    TrackManager& tracks;
+    TrackFileState& trackFiles;
+    DofOverride& dof;
+    MaterialEditorState& materials;
+    TweakState& tweaks;
+    Platform& platform;
+    FileSystem& files;
+    const HostFunctions& host;
+};
 
-// One overlay frame, between the back-ends' new frame and ImGui::Render.
+// Brings the overlay up while state.overlayInitialised is clear: a new current context with its
+// layout file, fonts (at the effective scale of uiScale) and colours; the first time in the
+// process also the tool's window procedure on `window`, the cursor hidden once and the overlay's
+// folders; the window size from the window's rectangle; then the back-end. False when the
+// back-end could not start: the context is gone again and the next frame tries anew.
+bool InitOverlay(ToolState& state, Platform& platform, const OverlaySetup& setup, float uiScale,
+                 void* window, IDirect3DDevice9* device);
+
+// One overlay frame: the back-end's new frame, ImGui::NewFrame, DrawOverlay, ImGui::Render, the
+// back-end's drawing.
+void RunOverlayFrame(OverlayBackend& backend, OverlayRecords& records);
+
+// The overlay window and its popups, inside a Dear ImGui frame.
 void DrawOverlay(OverlayRecords& records);
 
-// Destroys the back-ends' device objects and the context (before the device's Reset).
-void ShutdownOverlay();
+// Before the device's Reset: the back-end's device objects, then the context (which writes the
+// layout file). Nothing while the overlay is down; the next frame brings it up again.
+void ShutdownOverlay(ToolState& state, OverlayBackend& backend);
 
 } // namespace vantor

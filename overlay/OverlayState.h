@@ -1,6 +1,8 @@
 #pragma once
 // What the overlay itself keeps for the life of the process (a device reset rebuilds the Dear
 // ImGui context, not this).
+#include "overlay/VisualsTab.h"
+
 #include <cstdint>
 
 namespace vantor {
@@ -17,6 +19,7 @@ enum OverlayTab : std::int32_t {
 struct OverlayState {
     std::int32_t selectedTab = kTabCamera;
     bool removeTrackPopupOpen = false; // the Tracks tab's "Remove track" question
+    VisualsTabState visuals;
 };
 
 } // namespace vantor

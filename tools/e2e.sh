@@ -2,7 +2,8 @@
 # End-to-end: runs the stand-in host with Vantor.asi under wine on a virtual display: with a
 # wrong entry point, with the right one, with the device created after the library loaded, and
 # the scenario files of tests/e2e/scenarios (one of them must fail); then checks what the
-# stand-in reported and the screenshots it wrote.
+# stand-in reported and the screenshots it wrote. The run folder is laid out like the game's: the
+# shipped Vantor.ini beside the library (its hotkeys bound) and a scripts folder.
 # Expects both builds (native and windows) to be there; tools/test.sh makes them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,8 +26,8 @@ for f in "$standin" "$library" "$checker"; do
 done
 
 run="$root/build/e2e"
-rm -rf "$run" && mkdir -p "$run/scenarios"
-cp "$standin" "$library" "$run/"
+rm -rf "$run" && mkdir -p "$run/scenarios" "$run/scripts"
+cp "$standin" "$library" Vantor.ini "$run/"
 cp tests/e2e/scenarios/*.txt "$run/scenarios/"
 limit="${VANTOR_E2E_TIMEOUT:-900}"
 
@@ -59,6 +60,7 @@ standin_run 0 wrong-entry --wrong-entry --frames 20
 standin_run 0 right-entry --frames 60 --reset-at 30 --press Q@10 --screenshot 59:shots/right-entry.png
 standin_run 0 device-later --frames 30 --device-after-ms 1500
 standin_run 0 game --scenario scenarios/game.txt
+standin_run 0 overlay --scenario scenarios/overlay.txt
 standin_run 1 failing --scenario scenarios/failing.txt
 grep -q "scenarios/failing.txt:5: expectation failed" "$run/failing.log" \
   || { echo "e2e: FAILED - the failing scenario did not name its file and line" >&2; exit 1; }

@@ -21,10 +21,10 @@ bash tools/tsan.sh
 echo "== fuzz targets, ${VANTOR_FUZZ_SECONDS:-30} s each"
 bash tools/fuzz.sh all "${VANTOR_FUZZ_SECONDS:-30}"
 
-echo "== windows (under wine)"
+echo "== windows (under wine, on a virtual display: some tests need a window)"
 cmake --preset windows >/dev/null
 cmake --build --preset windows
-bash tools/wine-run.sh build/windows/tests/vantor_tests.exe
+xvfb-run -a -s "-screen 0 1024x768x24" bash tools/wine-run.sh build/windows/tests/vantor_tests.exe
 
 echo "== end to end (stand-in host under wine)"
 bash tools/e2e.sh

@@ -33,7 +33,7 @@ HRESULT WINAPI EndSceneHook(IDirect3DDevice9* device) {
     const ToolInstance& instance = Instance();
     if (instance.context) {
         try {
-            RunFrame(*instance.context);
+            RunFrame(*instance.context, device);
         } catch (...) {
             // The host's frame goes on whatever happened in the tool's.
         }
@@ -42,7 +42,16 @@ HRESULT WINAPI EndSceneHook(IDirect3DDevice9* device) {
 }
 
 HRESULT WINAPI ResetHook(IDirect3DDevice9* device, D3DPRESENT_PARAMETERS* parameters) {
-    return Instance().trampolines.reset(device, parameters);
+    const ToolInstance& instance = Instance();
+    if (instance.context) {
+        try {
+            // The renderer's device objects must be gone before the device resets.
+            BeforeDeviceReset(*instance.context);
+        } catch (...) {
+            // The host's reset goes on whatever happened in the tool's teardown.
+        }
+    }
+    return instance.trampolines.reset(device, parameters);
 }
 
 // The host calls in with no promise of a 16-byte aligned stack.

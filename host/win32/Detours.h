@@ -37,7 +37,7 @@ DetourTargets DeviceDetourTargets(IDirect3DDevice9* device);
 
 // The frame driver, then the host's EndScene.
 HRESULT WINAPI EndSceneHook(IDirect3DDevice9* device);
-// The host's Reset; the overlay teardown comes first once there is an overlay.
+// The overlay torn down, then the host's Reset.
 HRESULT WINAPI ResetHook(IDirect3DDevice9* device, D3DPRESENT_PARAMETERS* parameters);
 // Detour of the host's camera-matrix function: the camera object in ECX, the view pointer and
 // the float on the stack, removed by the callee.

@@ -3,12 +3,15 @@
 #include "host/win32/Win32FileSystem.h"
 #include "host/win32/Win32HostFunctions.h"
 #include "host/win32/Win32Platform.h"
+#include "overlay/win32/ResourceFontSource.h"
 #include "settings/SettingsFile.h"
 
 // Named for HostCallGate's assembly (host/win32/CallGates.cpp); C++ goes through Instance().
 // Constant-initialised, so it is valid before any other static object of the library.
 extern "C" {
 constinit vantor::ToolInstance gVantorInstance{};
+// This library's own module: the same handle the attach handler is given (a linker symbol).
+extern char __ImageBase;
 }
 
 namespace vantor {
@@ -17,6 +20,8 @@ namespace {
 
 Win32Platform platform;
 Win32FileSystem fileSystem;
+Win32OverlayBackend overlayBackend(gVantorInstance.overlayBackends);
+ResourceFontSource overlayFonts(&__ImageBase);
 ToolContext tool;
 
 // Made after the objects above (same file, declaration order), destroyed before them.
@@ -28,6 +33,8 @@ struct ContextLink {
         tool.fileSystem = &fileSystem;
         tool.host = &Win32HostFunctions();
         tool.settingsFile = IniDocument(fileSystem, kSettingsFileName, platform.libraryPath());
+        tool.overlaySetup = {&overlayBackend, &overlayFonts, kLayoutFile};
+        gVantorInstance.overlayMessages = &Win32OverlayMessages;
         gVantorInstance.context = &tool;
     }
     ~ContextLink() { gVantorInstance.context = nullptr; }

@@ -7,6 +7,7 @@
 #include "host/WindowMessage.h"
 #include "host/win32/CallGates.h"
 #include "host/win32/Detours.h"
+#include "overlay/win32/Win32OverlayBackend.h"
 
 #include <windows.h>
 
@@ -19,12 +20,7 @@ struct ToolInstance {
     DetourTrampolines trampolines;  // set by the start-up thread before the detours are enabled
     WNDPROC previousWindowProc = nullptr; // the host window's, once the tool's replaced it
     OverlayMessageHandler overlayMessages = nullptr; // sees the window's messages first
-    // Which of the overlay's back-ends (Win32 platform, Direct3D 9 renderer) are up, so that a
-    // teardown undoes exactly what an initialisation did.
-    struct {
-        bool platform = false;
-        bool renderer = false;
-    } overlayBackends;
+    OverlayBackendsUp overlayBackends;               // which of Dear ImGui's two back-ends are up
 };
 
 ToolInstance& Instance();

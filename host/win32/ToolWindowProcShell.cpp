@@ -14,27 +14,27 @@ __attribute__((force_align_arg_pointer)) LRESULT CALLBACK WindowProc(HWND window
                                                                      WPARAM wParam, LPARAM lParam) {
     const ToolInstance& instance = Instance();
     if (instance.context) {
-        const WindowMessage m{window, message, wParam, lParam};
-        if (ToolWindowProc(*instance.context, m, instance.overlayMessages) ==
-            MessageRoute::ConsumedByOverlay)
-            return 1;
+        try {
+            const WindowMessage m{window, message, wParam, lParam};
+            if (ToolWindowProc(*instance.context, m, instance.overlayMessages) ==
+                MessageRoute::ConsumedByOverlay)
+                return 1;
+        } catch (...) {
+            // The host gets its message whatever happened in the tool.
+        }
     }
     return CallWindowProcW(instance.previousWindowProc, window, message, wParam, lParam);
 }
 
 } // namespace
 
-void InstallToolWindowProc(ToolState& state, void* window, OverlayMessageHandler overlay) {
-    if (state.windowProcInstalled)
-        return;
+void InstallToolWindowProc(void* window) {
     ToolInstance& instance = Instance();
     const auto hwnd = static_cast<HWND>(window);
-    instance.overlayMessages = overlay;
     // Known before the switch, since the window thread may deliver a message at once.
     instance.previousWindowProc = reinterpret_cast<WNDPROC>(GetWindowLongW(hwnd, GWL_WNDPROC));
     instance.previousWindowProc = reinterpret_cast<WNDPROC>(
         SetWindowLongW(hwnd, GWL_WNDPROC, reinterpret_cast<LONG>(&WindowProc)));
-    state.windowProcInstalled = true;
 }
 
 } // namespace vantor

@@ -1,5 +1,7 @@
 #include "host/win32/Win32Platform.h"
 
+#include "host/win32/ToolWindowProcShell.h"
+
 #include <windows.h>
 #include <xinput.h>
 
@@ -60,6 +62,23 @@ std::string Win32Platform::libraryPath() {
             return std::string();
         name.resize(name.size() * 2);
     }
+}
+
+bool Win32Platform::windowRect(void* window, WindowRect& out) {
+    RECT r{};
+    if (!GetWindowRect(static_cast<HWND>(window), &r))
+        return false;
+    out = {static_cast<std::int32_t>(r.left), static_cast<std::int32_t>(r.top),
+           static_cast<std::int32_t>(r.right), static_cast<std::int32_t>(r.bottom)};
+    return true;
+}
+
+void Win32Platform::createDirectory(const char* path) {
+    CreateDirectoryA(path, nullptr);
+}
+
+void Win32Platform::replaceWindowProc(void* window) {
+    InstallToolWindowProc(window);
 }
 
 bool LinkToWide(std::string_view link, wchar_t* out, std::size_t capacity) {

@@ -16,6 +16,10 @@ public:
     bool writeProfileString(const char* section, const char* key, const char* value,
                             const char* path) override;
     std::string libraryPath() override;
+    bool windowRect(void* window, WindowRect& out) override;
+    void createDirectory(const char* path) override;
+    // The tool's procedure (host/win32/ToolWindowProcShell.h).
+    void replaceWindowProc(void* window) override;
     void openLink(std::string_view link) override;
 };
 

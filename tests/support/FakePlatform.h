@@ -3,6 +3,7 @@
 #include "host/Platform.h"
 #include "tests/support/ProfileFile.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ public:
     };
     std::vector<ProfileWrite> profileWrites;
     FileSystem* fileSystem = nullptr; // where profile writes are carried out; none: only recorded
+    std::optional<WindowRect> rect;   // what windowRect answers; none: it fails
+    std::vector<std::string> directoriesCreated;
+    std::vector<void*> windowProcsReplaced; // the windows whose procedure was replaced
     std::vector<std::string> openedLinks;
 
     Point cursorPos() override { return cursor; }
@@ -49,6 +53,13 @@ public:
         return fileSystem && WriteProfileStringToFile(*fileSystem, section, key, value, path);
     }
     std::string libraryPath() override { return library; }
+    bool windowRect(void*, WindowRect& out) override {
+        if (rect)
+            out = *rect;
+        return rect.has_value();
+    }
+    void createDirectory(const char* path) override { directoriesCreated.push_back(path); }
+    void replaceWindowProc(void* window) override { windowProcsReplaced.push_back(window); }
     void openLink(std::string_view link) override { openedLinks.emplace_back(link); }
 };
 

@@ -1,0 +1,27 @@
+#pragma once
+// Where the overlay meets a window and a renderer. The DLL's back-end (overlay/win32) drives Dear
+// ImGui's Win32 platform and Direct3D 9 renderer back-ends; the headless one runs Dear ImGui with
+// no window and no renderer, for the native tests and benchmarks. Each acts on the current Dear
+// ImGui context.
+#include <cstdint>
+
+struct IDirect3DDevice9;
+
+namespace vantor {
+
+class OverlayBackend {
+public:
+    virtual ~OverlayBackend() = default;
+    // Starts serving the window (of the given size) and drawing with the device. False when either
+    // part could not start; whatever did start is stopped again.
+    virtual bool init(void* window, IDirect3DDevice9* device, std::int32_t windowWidth,
+                      std::int32_t windowHeight) = 0;
+    // Before ImGui::NewFrame: input, display size, time, device objects.
+    virtual void newFrame() = 0;
+    // After ImGui::Render: draws the frame's draw data.
+    virtual void render() = 0;
+    // Releases what init made, device objects included; the context itself stays.
+    virtual void shutdown() = 0;
+};
+
+} // namespace vantor

@@ -1,0 +1,68 @@
+#include "overlay/Overlay.h"
+#include "overlay/OverlayStyle.h"
+
+#include <imgui.h>
+
+namespace vantor {
+
+namespace {
+
+// What the tool sets up once per process, at the first initialisation: after it, hotkeys work.
+void SetUpOncePerProcess(ToolState& state, Platform& platform, void* window) {
+    if (state.windowProcInstalled)
+        return;
+    platform.replaceWindowProc(window);
+    platform.showCursor(false);
+    for (const char* folder : kOverlayFolders)
+        platform.createDirectory(folder);
+    state.windowProcInstalled = true;
+}
+
+} // namespace
+
+bool InitOverlay(ToolState& state, Platform& platform, const OverlaySetup& setup, float uiScale,
+                 void* window, IDirect3DDevice9* device) {
+    if (state.overlayInitialised)
+        return true;
+    // CreateContext keeps an existing current context current; the new one is meant.
+    ImGuiContext* context = ImGui::CreateContext();
+    ImGui::SetCurrentContext(context);
+    ImGuiIO& io = ImGui::GetIO();
+    io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+    io.IniFilename = setup.layoutFile;
+    AddOverlayFonts(*io.Fonts, *setup.fonts, uiScale);
+    ApplyOverlayColours(ImGui::GetStyle());
+
+    SetUpOncePerProcess(state, platform, window);
+
+    // Read before the back-end starts, so that the size is known even when it does not.
+    WindowRect rect;
+    if (platform.windowRect(window, rect)) {
+        state.windowWidth = rect.right - rect.left;
+        state.windowHeight = rect.bottom - rect.top;
+    }
+    if (!setup.backend->init(window, device, state.windowWidth, state.windowHeight)) {
+        ImGui::DestroyContext(context);
+        return false;
+    }
+    state.overlayInitialised = true;
+    return true;
+}
+
+void RunOverlayFrame(OverlayBackend& backend, OverlayRecords& records) {
+    backend.newFrame();
+    ImGui::NewFrame();
+    DrawOverlay(records);
+    ImGui::Render();
+    backend.render();
+}
+
+void ShutdownOverlay(ToolState& state, OverlayBackend& backend) {
+    if (!state.overlayInitialised)
+        return;
+    backend.shutdown();
+    ImGui::DestroyContext(); // the current one, ours; writes the layout file
+    state.overlayInitialised = false;
+}
+
+} // namespace vantor

@@ -1,0 +1,305 @@
+// The overlay in the frame driver: brought up at the first frame with its fonts, colours, layout
+// file and the once-per-process set-up, drawn only while shown, torn down before a device reset and
+// built again by the next frame with the same tab, the window measured anew; and the ToggleUI
+// hotkey reaching it through the window procedure.
+#include "host/FrameDriver.h"
+#include "host/Hotkeys.h"
+#include "overlay/HeadlessOverlayBackend.h"
+#include "overlay/OverlayShell.h"
+#include "tests/support/FakeHostFunctions.h"
+#include "tests/support/FakePlatform.h"
+#include "tests/support/HostMemoryFixture.h"
+#include "tests/support/ItemRecorder.h"
+#include "tests/support/OverlayTestFonts.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vantor {
+namespace {
+
+constexpr HostAddr kWindowHandle = 0x00C0FFEE;
+constexpr std::uint32_t kF1 = 0x70;
+
+// The headless back-end, counting what the frame driver asks of it.
+class CountingBackend : public HeadlessOverlayBackend {
+public:
+    int inits = 0, newFrames = 0, renders = 0, shutdowns = 0;
+    bool failInit = false;
+    void* window = nullptr;
+    ImVec2 initSize;
+
+    bool init(void* w, IDirect3DDevice9* device, std::int32_t width, std::int32_t height) override {
+        ++inits;
+        window = w;
+        initSize = ImVec2(static_cast<float>(width), static_cast<float>(height));
+        return !failInit && HeadlessOverlayBackend::init(w, device, width, height);
+    }
+    void newFrame() override {
+        ++newFrames;
+        HeadlessOverlayBackend::newFrame();
+    }
+    void render() override { ++renders; }
+    void shutdown() override { ++shutdowns; }
+};
+
+class OverlayFrame : public test::HostMemoryTest {
+protected:
+    test::TempFolder folder;
+    test::FakePlatform platform;
+    test::FakeHostFunctions host;
+    CountingBackend backend;
+    std::string layoutFile; // outlives the context, which writes it when destroyed
+    ToolContext ctx;
+
+    void SetUp() override {
+        HostMemoryTest::SetUp();
+        HostWrite<std::uint32_t>(host::kMainWindow, kWindowHandle);
+        platform.rect = WindowRect{100, 50, 900, 650};
+        ctx.platform = &platform;
+        ctx.fileSystem = &folder.fileSystem();
+        ctx.host = &host.functions();
+        ctx.overlaySetup = {&backend, &test::BuildFontSource(), nullptr};
+    }
+    void TearDown() override { BeforeDeviceReset(ctx); }
+
+    const ImGuiWindow* MainWindow() const {
+        const ImGuiWindow* w = ImGui::FindWindowByName(kMainWindowName);
+        return w && w->Active ? w : nullptr;
+    }
+    // A left click at a point of the display, over the frames Dear ImGui needs to see it.
+    void ClickAt(ImVec2 p) {
+        ImGui::GetIO().AddMousePosEvent(p.x, p.y);
+        RunFrame(ctx);
+        ImGui::GetIO().AddMouseButtonEvent(ImGuiMouseButton_Left, true);
+        RunFrame(ctx);
+        ImGui::GetIO().AddMouseButtonEvent(ImGuiMouseButton_Left, false);
+        RunFrame(ctx);
+    }
+};
+
+TEST_F(OverlayFrame, FirstFrameBringsItUpOnceWithItsSetUpAndTheProcessSetUpHappensOnce) {
+    layoutFile = (folder.path() / "imgui.ini").string();
+    ctx.overlaySetup.layoutFile = layoutFile.c_str();
+    RunFrame(ctx);
+    RunFrame(ctx);
+    EXPECT_EQ(backend.inits, 1);
+    ASSERT_TRUE(ctx.state.overlayInitialised);
+    ASSERT_NE(ImGui::GetCurrentContext(), nullptr);
+    const ImGuiIO& io = ImGui::GetIO();
+    EXPECT_TRUE(io.ConfigFlags & ImGuiConfigFlags_NoMouseCursorChange);
+    EXPECT_EQ(io.IniFilename, layoutFile.c_str());
+    EXPECT_EQ(io.Fonts->Fonts.Size, 5);
+    EXPECT_EQ(ImGui::GetStyle().Colors[ImGuiCol_Button], ImVec4(0, 0, 0, 1));
+    EXPECT_EQ(ImGui::GetStyle().Colors[ImGuiCol_ButtonHovered],
+              ImVec4(0, 234.0f / 255.0f, 1, 2.0f / 3.0f));
+
+    // The window from the host's handle, measured by its rectangle.
+    EXPECT_EQ(backend.window, reinterpret_cast<void*>(std::uintptr_t{kWindowHandle}));
+    EXPECT_EQ(ctx.state.windowWidth, 800);
+    EXPECT_EQ(ctx.state.windowHeight, 600);
+    EXPECT_EQ(backend.initSize, ImVec2(800, 600));
+
+    const auto processSetUp = [&] {
+        EXPECT_TRUE(ctx.state.windowProcInstalled);
+        EXPECT_EQ(platform.windowProcsReplaced,
+                  std::vector<void*>{reinterpret_cast<void*>(std::uintptr_t{kWindowHandle})});
+        EXPECT_EQ(platform.showCursorCalls, std::vector<bool>{false});
+        EXPECT_EQ(platform.directoriesCreated,
+                  (std::vector<std::string>{"scripts\\Vantor", "scripts\\Vantor\\Tracks",
+                                            "scripts\\Vantor\\Materials"}));
+    };
+    processSetUp();
+
+    BeforeDeviceReset(ctx);
+    EXPECT_EQ(backend.shutdowns, 1);
+    EXPECT_FALSE(ctx.state.overlayInitialised);
+    EXPECT_EQ(ImGui::GetCurrentContext(), nullptr);
+    BeforeDeviceReset(ctx); // a second reset has nothing to tear down
+    EXPECT_EQ(backend.shutdowns, 1);
+
+    RunFrame(ctx);
+    EXPECT_EQ(backend.inits, 2);
+    EXPECT_TRUE(ctx.state.overlayInitialised);
+    EXPECT_EQ(ImGui::GetIO().Fonts->Fonts.Size, 5);
+    processSetUp();
+}
+
+TEST_F(OverlayFrame, FontsAreBuiltAtTheEffectiveScale) {
+    struct Case {
+        float setting, scale;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const Case c : {Case{1, 1}, Case{2, 2}, Case{0, 1}, Case{-1, 1}, Case{nan, 1}}) {
+        SCOPED_TRACE(c.setting);
+        ctx.settings.UIScale = c.setting;
+        RunFrame(ctx);
+        const ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+        ASSERT_EQ(atlas.Fonts.Size, 5);
+        const float sizes[] = {10, 30, 22, 18, 16};
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(atlas.Fonts[i]->FontSize, sizes[i] * c.scale) << "font " << i;
+        BeforeDeviceReset(ctx);
+    }
+}
+
+TEST_F(OverlayFrame, DrawnOnlyWhileShown) {
+    RunFrame(ctx);
+    RunFrame(ctx);
+    EXPECT_EQ(backend.newFrames, 0);
+    EXPECT_EQ(ImGui::GetFrameCount(), 0);
+
+    ctx.state.overlayVisible = true;
+    RunFrame(ctx);
+    RunFrame(ctx);
+    EXPECT_EQ(backend.newFrames, 2);
+    EXPECT_EQ(backend.renders, 2);
+    EXPECT_EQ(ImGui::GetFrameCount(), 2);
+    ASSERT_NE(MainWindow(), nullptr);
+    EXPECT_EQ(ImGui::GetIO().DisplaySize, ImVec2(800, 600));
+
+    ctx.state.overlayVisible = false;
+    RunFrame(ctx);
+    EXPECT_EQ(backend.newFrames, 2);
+    EXPECT_EQ(ImGui::GetFrameCount(), 2);
+    EXPECT_EQ(backend.inits, 1);
+}
+
+TEST_F(OverlayFrame, AResetKeepsTheSelectedTabAndMeasuresTheWindowAgain) {
+    ctx.state.overlayVisible = true;
+    RunFrame(ctx);
+    {
+        test::ItemRecorder recorder(*ImGui::GetCurrentContext());
+        RunFrame(ctx);
+        const auto& items = recorder.items();
+        const auto tracks = std::find_if(items.begin(), items.end(),
+                                         [](const auto& item) { return item.label == "TRACKS"; });
+        ASSERT_NE(tracks, items.end());
+        ClickAt(tracks->centre());
+    }
+    ASSERT_EQ(ctx.overlay.selectedTab, kTabTracks);
+
+    platform.rect = WindowRect{0, 0, 1024, 768}; // a change of resolution
+    BeforeDeviceReset(ctx);
+    RunFrame(ctx);
+    ASSERT_NE(MainWindow(), nullptr);
+    EXPECT_EQ(MainWindow()->Size.y, 450); // the Tracks tab's height from the first frame on
+    EXPECT_EQ(ctx.overlay.selectedTab, kTabTracks);
+    EXPECT_EQ(ctx.state.windowWidth, 1024);
+    EXPECT_EQ(ctx.state.windowHeight, 768);
+    EXPECT_EQ(ImGui::GetIO().DisplaySize, ImVec2(1024, 768));
+
+    platform.rect.reset(); // a window that cannot be measured keeps the last size
+    BeforeDeviceReset(ctx);
+    RunFrame(ctx);
+    EXPECT_EQ(ctx.state.windowWidth, 1024);
+    EXPECT_EQ(ctx.state.windowHeight, 768);
+}
+
+TEST_F(OverlayFrame, TheLayoutFileKeepsTheWindowWhereItWasDraggedAcrossAReset) {
+    layoutFile = (folder.path() / "imgui.ini").string();
+    ctx.overlaySetup.layoutFile = layoutFile.c_str();
+    ctx.state.overlayVisible = true;
+    RunFrame(ctx);
+    ASSERT_NE(MainWindow(), nullptr);
+    const ImVec2 start = MainWindow()->Pos;
+
+    // Drag by the banner, which is no widget.
+    ImGuiIO& io = ImGui::GetIO();
+    io.AddMousePosEvent(start.x + 20, start.y + 20);
+    RunFrame(ctx);
+    io.AddMouseButtonEvent(ImGuiMouseButton_Left, true);
+    RunFrame(ctx);
+    for (int step = 1; step <= 4; ++step) {
+        io.AddMousePosEvent(start.x + 20 + 30 * step, start.y + 20 + 10 * step);
+        RunFrame(ctx);
+    }
+    io.AddMouseButtonEvent(ImGuiMouseButton_Left, false);
+    RunFrame(ctx);
+    const ImVec2 moved = MainWindow()->Pos;
+    ASSERT_EQ(moved, ImVec2(start.x + 120, start.y + 40));
+
+    BeforeDeviceReset(ctx);
+    std::ifstream file(layoutFile);
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_NE(text.str().find("[Window][Vantor v1.1]"), std::string::npos) << text.str();
+
+    RunFrame(ctx);
+    ASSERT_NE(MainWindow(), nullptr);
+    EXPECT_EQ(MainWindow()->Pos, moved);
+}
+
+TEST_F(OverlayFrame, ABackEndThatDoesNotStartLeavesNoContextAndIsTriedAgain) {
+    backend.failInit = true;
+    ctx.state.overlayVisible = true;
+    RunFrame(ctx);
+    EXPECT_FALSE(ctx.state.overlayInitialised);
+    EXPECT_EQ(ImGui::GetCurrentContext(), nullptr);
+    EXPECT_EQ(backend.newFrames, 0);
+    // Hotkeys work and the window is measured all the same.
+    EXPECT_EQ(platform.windowProcsReplaced.size(), 1u);
+    EXPECT_EQ(ctx.state.windowWidth, 800);
+
+    backend.failInit = false;
+    RunFrame(ctx);
+    EXPECT_TRUE(ctx.state.overlayInitialised);
+    EXPECT_EQ(backend.newFrames, 1);
+    EXPECT_EQ(platform.windowProcsReplaced.size(), 1u);
+    EXPECT_EQ(platform.showCursorCalls.size(), 1u);
+}
+
+TEST_F(OverlayFrame, TheWindowIsMeasuredBeforeTheFirstMouseLook) {
+    ctx.state.cameraEnabled = true;
+    platform.cursor = {0, 300}; // at the window's left edge: recentred
+    RunFrame(ctx);
+    ASSERT_EQ(platform.cursorMoves.size(), 1u);
+    EXPECT_EQ(platform.cursorMoves[0].x, 400);
+    EXPECT_EQ(platform.cursorMoves[0].y, 300);
+}
+
+// What the overlay's message handler was given (the handler is a plain function).
+std::vector<std::uint32_t> overlayMessages;
+std::intptr_t RecordOverlayMessage(const WindowMessage& m) {
+    overlayMessages.push_back(m.message);
+    return 0;
+}
+
+TEST_F(OverlayFrame, ToggleUIThroughTheWindowProcedureShowsAndHidesTheOverlay) {
+    overlayMessages.clear();
+    ctx.settings.hotkey(HotkeyAction::ToggleUI) = kF1;
+    const auto send = [&](std::uint32_t message, std::uintptr_t wParam) {
+        return ToolWindowProc(ctx, {nullptr, message, wParam, 0}, &RecordOverlayMessage);
+    };
+    RunFrame(ctx);
+    send(kWmKeyDown, kF1);
+    send(kWmKeyUp, kF1);
+    ASSERT_TRUE(ctx.state.overlayVisible);
+    EXPECT_EQ(overlayMessages, std::vector<std::uint32_t>{kWmKeyUp}); // shown after its key-down
+    RunFrame(ctx);
+    EXPECT_EQ(backend.newFrames, 1);
+    EXPECT_NE(MainWindow(), nullptr);
+    EXPECT_EQ(platform.showCursorCalls, (std::vector<bool>{false, true}));
+
+    send(kWmKeyDown, kF1);
+    EXPECT_FALSE(ctx.state.overlayVisible);
+    send(kWmKeyUp, kF1);
+    EXPECT_EQ(overlayMessages, (std::vector<std::uint32_t>{kWmKeyUp, kWmKeyDown}));
+    RunFrame(ctx);
+    EXPECT_EQ(backend.newFrames, 1);
+    EXPECT_EQ(platform.showCursorCalls, (std::vector<bool>{false, true, false}));
+}
+
+} // namespace
+} // namespace vantor
