@@ -321,6 +321,26 @@ TEST_F(ViewOverrideTest, AViewThatIsNotFiniteLeavesTheHostsViewAndAngle) {
     EXPECT_EQ(FieldOfViewField(), 8191);
 }
 
+// Nothing the tool does may keep the host's own function from running: it gets its own view
+// when the tool's part throws (here the host's look-at), and the next call is composed again.
+TEST_F(ViewOverrideTest, WhenTheToolsPartThrowsTheHostStillGetsItsCallWithItsOwnView) {
+    PlaceCar(Car::Race);
+    HostWrite<std::uint16_t>(host::kPlayerCamera + host::kCameraFieldOfView, 0x1234);
+    state.cameraEnabled = true;
+    cam.mode = CameraMode::LookAtCar;
+    SetPose(cam, {1, 2, 3}, kResetOrientation, 45.0f);
+    const Matrix4 hostView = Translation({-1, -2, -3});
+
+    host.lookAtThrows = true;
+    const Matrix4 got = CallHook(host::kPlayerCamera, hostView); // the host was called once
+    EXPECT_EQ(std::memcmp(&got, &hostView, sizeof got), 0);
+    EXPECT_EQ(FieldOfViewField(), 0x1234);
+
+    host.lookAtThrows = false;
+    ExpectMatrixNear(CallHook(host::kPlayerCamera, hostView), host.lookAtResult, "look at");
+    EXPECT_EQ(FieldOfViewField(), 8191);
+}
+
 TEST(FieldOfViewUnits, SixtyFiveThousandFiveHundredThirtyFiveUnitsPerTurnTruncated) {
     const struct {
         float degrees;
