@@ -231,10 +231,8 @@ void DrawMaterialResetPopup(MaterialEditorState& editor, float uiScale) {
     const std::string_view name =
         editor.selected ? HostMaterialName(editor.selected) : std::string_view();
     char* end = question;
-    for (const std::string_view part : {before, name, after}) {
-        std::memcpy(end, part.data(), part.size());
-        end += part.size();
-    }
+    for (const std::string_view part : {before, name, after})
+        end += part.copy(end, part.size()); // no memcpy from the null of an empty name
     *end = '\0';
     PlainText(std::string_view(question, static_cast<std::size_t>(end - question)));
 
