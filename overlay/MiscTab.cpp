@@ -7,6 +7,8 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+
 namespace vantor {
 
 namespace {
@@ -32,6 +34,15 @@ void ForceLodCell(TweakState& tweaks) {
     ImGui::PopItemWidth();
 }
 
+// A slider as wide as its cell allows with its label beside it: at the default width the
+// label would run past the cell's edge and be cut off.
+bool CellSlider(const char* label, float& value) {
+    ImGui::PushItemWidth(-(ImGui::CalcTextSize(label).x + ImGui::GetStyle().ItemInnerSpacing.x));
+    const bool changed = SliderFloatField(label, value, 0.0f, 1.0f);
+    ImGui::PopItemWidth();
+    return changed;
+}
+
 void DrawHudCell() {
     LineDown();
     bool on = HostRead<std::uint8_t>(host::kDrawHud) != 0;
@@ -43,7 +54,7 @@ void GameSpeedCell(bool overridden) {
     ImGui::BeginDisabled(!overridden);
     LineDown();
     float speed = HostRead<float>(host::kGameSpeed);
-    if (SliderFloatField("Game speed", speed, 0.0f, 1.0f))
+    if (CellSlider("Game speed", speed))
         HostWrite(host::kGameSpeed, speed);
     ImGui::EndDisabled();
 }
@@ -54,7 +65,7 @@ void TimeCell(HostAddr timeObject) {
     ImGui::BeginDisabled(timeObject == 0);
     LineDown();
     float time = timeObject ? HostRead<float>(timeObject + host::kTimeOfDay) : 0.0f;
-    if (SliderFloatField("Time", time, 0.0f, 1.0f) && timeObject)
+    if (CellSlider("Time", time) && timeObject)
         HostWrite(timeObject + host::kTimeOfDay, time);
     ImGui::EndDisabled();
 }
@@ -96,7 +107,10 @@ void DrawMiscTab(TweakState& tweaks, Shared<bool>& gameSpeedOverride, const Host
     ImGui::TableSetColumnIndex(2);
     LineDown();
     MoveCursorRight(20.0f * scale);
-    if (ImGui::Button("Remove tire skids", ImVec2(120.0f * scale, 30.0f * scale)))
+    // 120 wide unless its label needs more, so that the label is never cut off.
+    const char* skids = "Remove tire skids";
+    const float skidsWidth = ImGui::CalcTextSize(skids).x + 2.0f * ImGui::GetStyle().FramePadding.x;
+    if (ImGui::Button(skids, ImVec2(std::max(120.0f * scale, skidsWidth), 30.0f * scale)))
         RemoveTireSkids(host);
 
     ImGui::TableNextRow();

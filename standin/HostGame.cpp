@@ -37,6 +37,22 @@ bool PixelQuantity(std::string_view name, const Picture& p, double& out) {
 
 } // namespace
 
+double HostGame::carOnScreen(bool y) const {
+    if (!carDrawn_)
+        return std::nan("");
+    // The middle of the car's body box.
+    const Matrix4& m = drawnCar_.matrix;
+    const float up = (kCarBodyBottom + kCarBodyTop) / 2;
+    const Vector4 centre{m.r[3].x + up * m.r[2].x, m.r[3].y + up * m.r[2].y,
+                         m.r[3].z + up * m.r[2].z, 1};
+    const int w = static_cast<int>(device_.parameters.BackBufferWidth);
+    const int h = static_cast<int>(device_.parameters.BackBufferHeight);
+    float x = 0, sy = 0;
+    if (!ProjectToScreen(centre, drawnView_, PictureProjection(drawnFov_, w, h), w, h, x, sy))
+        return std::nan("");
+    return y ? sy : x;
+}
+
 void HostGame::begin() {
     world_.started = true;
     beginFrame_ = frames_;
@@ -78,6 +94,8 @@ FramePicture HostGame::compose() {
     p.view = PlayerViewReceived();
     p.fovDegrees =
         FovDegrees(HostRead<std::uint16_t>(host::kPlayerCamera + host::kCameraFieldOfView));
+    drawnView_ = p.view;
+    drawnFov_ = p.fovDegrees;
     const HostAddr time = HostReadPointer(kTimeObjectPointer);
     const bool raining = HostRead<std::uint8_t>(kForceRain) != 0;
     p.sky = SkyAt(time ? HostRead<float>(time + 8) : 0.5f, raining);
@@ -208,6 +226,8 @@ bool HostGame::quantity(std::string_view name, double& out) {
         {"car.x", [&] { return car(drawnCar_.matrix.r[3].x); }},
         {"car.y", [&] { return car(drawnCar_.matrix.r[3].y); }},
         {"car.z", [&] { return car(drawnCar_.matrix.r[3].z); }},
+        {"car.screen.x", [&] { return carOnScreen(false); }},
+        {"car.screen.y", [&] { return carOnScreen(true); }},
         {"box.detail", [&] { return car(drawnCar_.bodyDetail); }},
         {"wheels.detail", [&] { return car(drawnCar_.wheelDetail); }},
         {"box.red", [&] { return car(Channel(drawnCar_.body, 16)); }},

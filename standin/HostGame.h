@@ -46,6 +46,8 @@ private:
     FramePicture compose();
     bool render();
     bool backBuffer(const Picture*& out, std::string& error); // read once a frame
+    // Where the car's body was drawn in the last picture, in pixels; NaN when it was not.
+    double carOnScreen(bool y) const;
 
     HostDevice& device_;
     float frameTime_;
@@ -59,6 +61,8 @@ private:
     Picture backBuffer_;
     bool backBufferRead_ = false;
     Matrix4 gameView_{}, otherView_{};
+    Matrix4 drawnView_{};
+    double drawnFov_ = 45;
 };
 
 } // namespace vantor::standin

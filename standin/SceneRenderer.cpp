@@ -123,14 +123,17 @@ bool SceneRenderer::stream(IDirect3DDevice9* device, const std::vector<V>& verti
     return SUCCEEDED(device->DrawPrimitive(type, 0, primitives));
 }
 
+Matrix4 PictureProjection(double fovDegrees, int width, int height) {
+    return HostProjection(fovDegrees, static_cast<double>(width) / height, kNear, kFar);
+}
+
 bool SceneRenderer::draw(IDirect3DDevice9* d, const FramePicture& p, int width, int height) {
     if (!ready())
         return false;
     SetStates(d);
     const D3DMATRIX identity = ToD3D({{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}});
     const D3DMATRIX view = ToD3D(p.view);
-    const D3DMATRIX projection =
-        ToD3D(HostProjection(p.fovDegrees, static_cast<double>(width) / height, kNear, kFar));
+    const D3DMATRIX projection = ToD3D(PictureProjection(p.fovDegrees, width, height));
     d->SetTransform(D3DTS_WORLD, &identity);
     d->SetTransform(D3DTS_VIEW, &view);
     d->SetTransform(D3DTS_PROJECTION, &projection);

@@ -20,6 +20,9 @@ struct FramePicture {
     std::optional<HudInfo> hud;     // while the HUD is shown
 };
 
+// The projection the picture is drawn with, for a back buffer of width x height.
+Matrix4 PictureProjection(double fovDegrees, int width, int height);
+
 class SceneRenderer {
 public:
     bool create(IDirect3DDevice9* device);

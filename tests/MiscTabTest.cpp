@@ -3,6 +3,7 @@
 #include "overlay/MiscTab.h"
 
 #include "host/HostMemory.h"
+#include "overlay/OverlayFonts.h"
 #include "overlay/OverlayShell.h"
 #include "tests/support/FakeHostFunctions.h"
 #include "tests/support/HostMemoryFixture.h"
@@ -13,6 +14,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <cfloat>
 #include <cstdint>
 #include <string>
 
@@ -210,15 +212,48 @@ TEST_F(MiscTab, WithoutTheTimeObjectTheTimeWidgetsAreGreyedAndTouchNothing) {
 
 class MiscTabScale : public MiscTab, public ::testing::WithParamInterface<float> {};
 
-// The skid button grows with the scale; the Force LOD list keeps its width.
+// The skid button grows with the scale, at least 120 wide and wide enough for its whole label
+// in the body font; the Force LOD list keeps its width.
 TEST_P(MiscTabScale, SkidButtonScalesForceLodListDoesNot) {
     scale = GetParam();
     driver.frame(2);
     const test::RecordedItem* button = driver.find("Remove tire skids");
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->rect.GetSize(), ImVec2(120 * scale, 30 * scale));
+    ImFont* body = ImGui::GetIO().Fonts->Fonts[kFontBody];
+    const float label = body->CalcTextSizeA(body->FontSize, FLT_MAX, 0.0f, "Remove tire skids").x;
+    EXPECT_FLOAT_EQ(button->rect.GetHeight(), 30 * scale);
+    EXPECT_GE(button->rect.GetWidth(), 120 * scale);
+    EXPECT_GE(button->rect.GetWidth(), label + 2 * ImGui::GetStyle().FramePadding.x);
     ASSERT_NE(driver.find(kForceLodCombo), nullptr);
     EXPECT_EQ(driver.find(kForceLodCombo)->rect.GetWidth(), 180.0f);
+}
+
+// Each slider's label ends inside its own cell, before the next column's padding, so none is
+// cut off by the cell: Game speed before Remove tire skids (moved 20 right in its cell), Time
+// before Update rate.
+TEST_P(MiscTabScale, SliderLabelsStayInsideTheirCells) {
+    scale = GetParam();
+    driver.frame(2);
+    const float padding = 2 * ImGui::GetStyle().CellPadding.x;
+    ImFont* body = ImGui::GetIO().Fonts->Fonts[kFontBody];
+    // The recorded rectangle is the slider's frame; its label follows it.
+    const auto labelEnd = [&](const test::RecordedItem& slider, const char* label) {
+        return slider.rect.Max.x + ImGui::GetStyle().ItemInnerSpacing.x +
+               body->CalcTextSizeA(body->FontSize, FLT_MAX, 0.0f, label).x;
+    };
+    struct Case {
+        const char* slider;
+        const char* next;
+        float nextIndent;
+    } cases[] = {{"Game speed", "Remove tire skids", 20}, {"Time", "##Updaterate", 0}};
+    for (const Case& c : cases) {
+        const test::RecordedItem* slider = driver.find(c.slider);
+        const test::RecordedItem* next = driver.find(c.next);
+        ASSERT_NE(slider, nullptr) << c.slider;
+        ASSERT_NE(next, nullptr) << c.next;
+        EXPECT_LE(labelEnd(*slider, c.slider), next->rect.Min.x - c.nextIndent * scale - padding)
+            << c.slider;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, MiscTabScale, ::testing::Values(1.0f, 2.0f));

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The main job: set up, build Vantor.asi (with its settings file and the track tool) into dist/,
-# then run it in the stand-in host under wine on a virtual display and show what it did there.
+# then run the demo: the tool used in the stand-in host under wine on a virtual display, with
+# screenshots of what it showed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -13,25 +14,38 @@ cp build/windows/Vantor.asi Vantor.ini dist/
 cp build/windows/tools/vantor-track/vantor-track.exe dist/ 2>/dev/null || true
 echo "build: dist/ holds $(cd dist && echo *)"
 
-# The stand-in host loads the library from its own folder, as the game's loader would; the
-# overlay's files go to scripts\Vantor under the current folder, as in the game's. After 120
-# frames of the game alone, the overlay scenario uses the tool through its hotkeys.
-run="$root/build/run"
-rm -rf "$run" && mkdir -p "$run/scripts"
-cp build/windows/standin/vantor_standin.exe dist/Vantor.asi dist/Vantor.ini \
-    tests/e2e/scenarios/overlay.txt "$run/"
-(cd "$run" && xvfb-run -a -s "-screen 0 1280x1024x24" \
-    bash "$root/tools/wine-run.sh" ./vantor_standin.exe --frames 120 --report report.txt \
-    --screenshot 119:shots/game.png --scenario overlay.txt) \
-    >"$run/standin.log" 2>&1 || { tail -n 20 "$run/standin.log" >&2; exit 1; }
+# The demo: the stand-in host loads the library from a folder laid out like the game's, with a
+# player's bindings (tests/e2e/Vantor.ini), and the scenario tests/e2e/scenarios/demo.txt flies
+# the camera, records and plays a short track and opens every tab; a second run shows the
+# overlay at UIScale 2. Their screenshots are gathered in build/demo.
+source tools/standin-lib.sh
+STANDIN_LIBRARY="$root/dist/Vantor.asi"
+demo="$root/build/demo"
+rm -rf "$demo" && mkdir -p "$demo"
+demo_run() {
+  local name="$1" screen="$2" scenario="$3"
+  shift 3
+  standin_folder "$demo/$name" tests/e2e/Vantor.ini "$@"
+  standin_run "$demo/$name" "$screen" --scenario "scenarios/$scenario.txt" \
+    || { tail -n 20 "$demo/$name/standin.log" >&2; echo "demo: the $name run failed (see $demo/$name)" >&2; exit 1; }
+}
+demo_run run 1280x1024 demo
+demo_run run-scale2 1600x900 scale2 UIScale=2.0
+cp "$demo"/run/shots/demo-*.png "$demo/"
+cp "$demo/run-scale2/shots/scale2-camera.png" "$demo/demo-scale2.png"
 
-value() { awk -v k="$1" '$1 == k { $1 = ""; sub(/^ /, ""); print; exit }' "$run/report.txt"; }
+report="$demo/run/report.txt"
+value() { awk -v k="$1" '$1 == k { $1 = ""; sub(/^ /, ""); print; exit }' "$report"; }
 [ "$(value library.loaded)" = 1 ] && [ "$(value detours.live)" = 1 ] \
-  || { echo "run: the library did not come up in the stand-in host (see $run)" >&2; exit 1; }
+  || { echo "run: the library did not come up in the stand-in host (see $demo/run)" >&2; exit 1; }
 echo "run: Vantor.asi loaded in the stand-in host; code patches $(value code.skipJump) /" \
      "$(value code.nullSite) / $(value code.gateSite); detours live after" \
      "$(value detours.liveAfterMs) ms; $(value frames.counted) frames, camera function called" \
-     "$(value camera.callsCounted) times; report in build/run/report.txt"
-echo "run: the game's picture at the last frame: build/run/shots/game.png"
-echo "run: the overlay, shown with its hotkey: build/run/shots/overlay-camera.png (CAMERA tab)," \
-     "build/run/shots/overlay-tracks.png (TRACKS tab, three nodes recorded with F5)"
+     "$(value camera.callsCounted) times"
+echo "demo: screenshots in build/demo/:"
+echo "  demo-game.png                        the game before the tool is used"
+echo "  demo-flight-1..3.png                 the free camera flown with the keys"
+echo "  demo-track-1..2.png                  a recorded track playing"
+echo "  demo-camera.png, demo-tracks.png, demo-visuals.png, demo-materials.png, demo-misc.png,"
+echo "  demo-about.png                       each tab of the overlay (UIScale 1)"
+echo "  demo-scale2.png                      the overlay at UIScale 2"

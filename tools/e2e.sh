@@ -2,8 +2,9 @@
 # End-to-end: runs the stand-in host with Vantor.asi under wine on a virtual display: with a
 # wrong entry point, with the right one, with the device created after the library loaded, and
 # the scenario files of tests/e2e/scenarios (one of them must fail); then checks what the
-# stand-in reported and the screenshots it wrote. The run folder is laid out like the game's: the
-# shipped Vantor.ini beside the library (its hotkeys bound) and a scripts folder.
+# stand-in reported and the screenshots it wrote. Each run has a folder of its own under
+# build/e2e, laid out like the game's: a Vantor.ini beside the library (the shipped one, or the
+# player's bindings of tests/e2e/Vantor.ini) and a scripts folder.
 # Expects both builds (native and windows) to be there; tools/test.sh makes them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,37 +19,44 @@ if ! /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
   exit 0
 fi
 
-standin=build/windows/standin/vantor_standin.exe
-library=build/windows/Vantor.asi
 checker=build/native/tests/vantor_e2e_check
-for f in "$standin" "$library" "$checker"; do
+for f in build/windows/standin/vantor_standin.exe build/windows/Vantor.asi "$checker"; do
   [ -f "$f" ] || { echo "e2e: missing $f (build both presets first)" >&2; exit 1; }
 done
 
+source tools/standin-lib.sh
 run="$root/build/e2e"
-rm -rf "$run" && mkdir -p "$run/scenarios" "$run/scripts"
-cp "$standin" "$library" Vantor.ini "$run/"
-cp tests/e2e/scenarios/*.txt "$run/scenarios/"
-limit="${VANTOR_E2E_TIMEOUT:-900}"
+rm -rf "$run" && mkdir -p "$run/shots"
+shipped="$root/Vantor.ini"
+player="$root/tests/e2e/Vantor.ini"
 
-# One stand-in run in the run folder, where it finds Vantor.asi beside itself. The expected exit
-# status comes first.
-standin_run() {
-  local expected="$1" name="$2"; shift 2
-  local start=$SECONDS status=0
-  (cd "$run" && timeout "$limit" xvfb-run -a -s "-screen 0 1280x1024x24" \
-      bash "$root/tools/wine-run.sh" ./vantor_standin.exe --report "$name.txt" "$@") \
-      >"$run/$name.log" 2>&1 || status=$?
+# One stand-in run in a folder of its own: expected exit status, name, settings file and the
+# keys to change in it (KEY=VALUE, up to "--"), then the stand-in's options. Its report goes to
+# NAME.txt and its screenshots to shots/, for the checker.
+e2e_run() {
+  local expected="$1" name="$2" settings="$3"
+  shift 3
+  local keys=()
+  while [ "$#" -gt 0 ] && [ "$1" != "--" ]; do keys+=("$1"); shift; done
+  [ "$#" -gt 0 ] && shift
+  local dir="$run/$name" start=$SECONDS status=0 screen=1280x1024
+  # The UIScale 2 run draws a picture of 1600 x 900.
+  [ "$name" = scale2 ] && screen=1600x900
+  standin_folder "$dir" "$settings" "${keys[@]}"
+  standin_run "$dir" "$screen" "$@" || status=$?
   echo "e2e: $name run took $((SECONDS - start)) s (exit status $status)"
+  cp "$dir/standin.log" "$run/$name.log"
   if [ "$status" = 124 ]; then
-    echo "e2e: FAILED - wine did not finish within $limit s; see $run/$name.log" >&2
+    echo "e2e: FAILED - wine did not finish within ${VANTOR_E2E_TIMEOUT:-900} s; see $run/$name.log" >&2
     exit 1
   fi
-  if [ ! -s "$run/$name.txt" ]; then
+  if [ ! -s "$dir/report.txt" ]; then
     echo "e2e: FAILED - the stand-in wrote no report; see $run/$name.log" >&2
     tail -n 20 "$run/$name.log" >&2 || true
     exit 1
   fi
+  cp "$dir/report.txt" "$run/$name.txt"
+  if [ -d "$dir/shots" ]; then cp "$dir"/shots/*.png "$run/shots/"; fi
   if [ "$status" != "$expected" ]; then
     echo "e2e: FAILED - $name ended with status $status, not $expected; see $run/$name.log" >&2
     tail -n 5 "$run/$name.log" >&2 || true
@@ -56,12 +64,23 @@ standin_run() {
   fi
 }
 
-standin_run 0 wrong-entry --wrong-entry --frames 20
-standin_run 0 right-entry --frames 60 --reset-at 30 --press Q@10 --screenshot 59:shots/right-entry.png
-standin_run 0 device-later --frames 30 --device-after-ms 1500
-standin_run 0 game --scenario scenarios/game.txt
-standin_run 0 overlay --scenario scenarios/overlay.txt
-standin_run 1 failing --scenario scenarios/failing.txt
+# The start-up: refused with a wrong entry point; with the right one, with the device made
+# before and after the library loaded. Then the game alone, and the tool through the shipped
+# hotkeys.
+e2e_run 0 wrong-entry "$shipped" -- --wrong-entry --frames 20
+e2e_run 0 right-entry "$shipped" -- --frames 60 --reset-at 30 --press Q@10 \
+  --screenshot 59:shots/right-entry.png
+e2e_run 0 device-later "$shipped" -- --frames 30 --device-after-ms 1500
+e2e_run 0 game "$shipped" -- --scenario scenarios/game.txt
+e2e_run 0 overlay "$shipped" -- --scenario scenarios/overlay.txt
+# The tool as a player uses it, with a player's own bindings (tests/e2e/Vantor.ini).
+for scenario in tabs flying modes track materials misc; do
+  e2e_run 0 "$scenario" "$player" -- --scenario "scenarios/$scenario.txt"
+done
+e2e_run 0 scale2 "$player" UIScale=2.0 -- --scenario scenarios/scale2.txt
+# The demo of tools/build.sh, so that it keeps working.
+e2e_run 0 demo "$player" -- --scenario scenarios/demo.txt
+e2e_run 1 failing "$shipped" -- --scenario scenarios/failing.txt
 grep -q "scenarios/failing.txt:5: expectation failed" "$run/failing.log" \
   || { echo "e2e: FAILED - the failing scenario did not name its file and line" >&2; exit 1; }
 

@@ -84,6 +84,25 @@ bool ViewQuantity(const ViewState& v, std::string_view name, double& out) {
     return Axis(world.r[3], p, out);
 }
 
+bool TravelQuantity(const ViewState& from, const ViewState& to, std::string_view axis,
+                    double& out) {
+    const Matrix4 start = MatrixInverse(from.view);
+    const Vector4 end = MatrixInverse(to.view).r[3];
+    const double d[3] = {double{end.x} - start.r[3].x, double{end.y} - start.r[3].y,
+                         double{end.z} - start.r[3].z};
+    const auto along = [&](const Vector4& a, double sign) {
+        out = sign * (d[0] * a.x + d[1] * a.y + d[2] * a.z);
+        return true;
+    };
+    if (axis == "right")
+        return along(start.r[0], 1);
+    if (axis == "up")
+        return along(start.r[1], -1); // row 1 is the down axis
+    if (axis == "forward")
+        return along(start.r[2], 1);
+    return false;
+}
+
 bool ScenarioRunner::run(const std::vector<Command>& commands, const std::string& file,
                          std::string& error) {
     for (const Command& c : commands) {
@@ -210,9 +229,13 @@ bool ScenarioRunner::namedQuantity(std::string_view name, double& out) {
     const std::size_t dot = name.find('.');
     if (dot != std::string_view::npos) {
         const auto snapshot = snapshots_.find(name.substr(0, dot));
-        if (snapshot != snapshots_.end() &&
-            ViewQuantity(snapshot->second, name.substr(dot + 1), out))
-            return true;
+        if (snapshot != snapshots_.end()) {
+            const std::string_view rest = name.substr(dot + 1);
+            if (StartsWith(rest, "travel."))
+                return TravelQuantity(snapshot->second, host_.view(), rest.substr(7), out);
+            if (ViewQuantity(snapshot->second, rest, out))
+                return true;
+        }
     }
     return ViewQuantity(host_.view(), name, out) || host_.quantity(name, out);
 }

@@ -39,6 +39,10 @@ public:
 // column C). False for other names.
 bool ViewQuantity(const ViewState& v, std::string_view name, double& out);
 
+// How far the camera of `to` is from that of `from`, along one of from's axes: right, up or
+// forward ("NAME.travel.forward" of a snapshot NAME). False for other axes.
+bool TravelQuantity(const ViewState& from, const ViewState& to, std::string_view axis, double& out);
+
 // A keyboard's automatic repeat, in seconds of game time.
 inline constexpr double kKeyRepeatDelay = 0.5;
 inline constexpr double kKeyRepeatInterval = 1.0 / 30.0;

@@ -197,9 +197,9 @@ bool ReadCarLook(const Matrix4& view, CarLook& out) {
 void BuildCar(const CarLook& car, Mesh& out) {
     const Matrix4& m = car.matrix;
     const Rgb body = FromArgb(car.body);
-    Box(out, m, {-2.25f, -0.95f, 0.30f}, {2.25f, 0.95f, 1.00f}, body);
+    Box(out, m, {-2.25f, -0.95f, kCarBodyBottom}, {2.25f, 0.95f, kCarBodyTop}, body);
     if (car.bodyDetail <= 2)
-        Box(out, m, {-1.25f, -0.80f, 1.00f}, {0.95f, 0.80f, 1.45f}, {0.10f, 0.14f, 0.20f});
+        Box(out, m, {-1.25f, -0.80f, kCarBodyTop}, {0.95f, 0.80f, 1.45f}, {0.10f, 0.14f, 0.20f});
     if (car.bodyDetail <= 1) {
         // Lit lamps: bright on every face, whatever the shading.
         const Rgb head{1.6f, 1.5f, 1.1f}, tail{1.6f, 0.25f, 0.2f};

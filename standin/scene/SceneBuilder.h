@@ -40,6 +40,9 @@ inline constexpr int kMostDetail = 0;
 inline constexpr int kLeastDetail = 4;
 
 // How the car looks this frame.
+// The car's body box spans this height above the car's origin; the cabin sits on its top.
+inline constexpr float kCarBodyBottom = 0.30f, kCarBodyTop = 1.00f;
+
 struct CarLook {
     Matrix4 matrix{};
     std::uint32_t body = 0, wheels = 0; // colours of the body and wheel paint records

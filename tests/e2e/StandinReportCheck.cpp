@@ -188,6 +188,29 @@ TEST(StandinScenarios, TheGameScenarioPassesThroughItsResets) {
     EXPECT_EQ(r.number("reset.result"), 0);
 }
 
+// Every run of a scenario of the tool in use passed; each frame was drawn, each reset succeeded,
+// and the patched call sites and the camera function's detour kept the host's stack and
+// arguments whole throughout, whatever the tool did.
+class ScenarioRun : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ScenarioRun, PassesWithTheHostIntact) {
+    const Report r(std::string(GetParam()) + ".txt");
+    ASSERT_FALSE(r.empty()) << "no report at " << r.path();
+    EXPECT_EQ(r["scenario.passed"], "1") << r["scenario.failure"];
+    EXPECT_EQ(r["detours.live"], "1");
+    EXPECT_EQ(r.number("frames.renderFailures"), 0);
+    EXPECT_EQ(r.number("reset.result"), 0);
+    EXPECT_EQ(r.number("xinput.callsCounted"), r.number("frames.counted"));
+    for (const char* zero :
+         {"camera.argsChanged", "camera.imbalance", "nullSite.imbalance", "nullSite.badArgument",
+          "gateSite.imbalance", "gate.wrongThis", "gate.wrongReturn", "xinput.otherUser"})
+        EXPECT_EQ(r.number(zero), 0) << zero;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ScenarioRun,
+                         ::testing::Values("game", "overlay", "tabs", "flying", "modes", "track",
+                                           "materials", "misc", "scale2", "demo"));
+
 // The failing expectation ends the run there: the frames after it never ran.
 TEST(StandinScenarios, AFailedExpectationEndsTheRunNamingFileAndLine) {
     const Report r("failing.txt");
@@ -250,6 +273,18 @@ TEST(StandinScreenshots, DecodeToThePictureTheGameDrew) {
         EXPECT_GT(png.channel(100, c.hudEdgeY, 1), 140)
             << c.file << ": " << png.at(100, c.hudEdgeY);
         EXPECT_LT(png.channel(100, c.hudEdgeY, 2), 80) << c.file << ": " << png.at(100, c.hudEdgeY);
+    }
+    // The scenarios' own screenshots, at the size of the picture they were taken of.
+    const Case sized[] = {{"shots/flying-moved.png", 1024, 768, 0},
+                          {"shots/materials-edited.png", 1024, 768, 0},
+                          {"shots/tab-about-800x600.png", 800, 600, 0},
+                          {"shots/scale2-camera.png", 1600, 900, 0},
+                          {"shots/demo-materials.png", 1280, 1024, 0}};
+    for (const Case& c : sized) {
+        const Png png(c.file);
+        ASSERT_TRUE(png.loaded()) << png.path();
+        EXPECT_EQ(png.width(), c.width) << c.file;
+        EXPECT_EQ(png.height(), c.height) << c.file;
     }
     const Png race("shots/race.png");
     ASSERT_TRUE(race.loaded());

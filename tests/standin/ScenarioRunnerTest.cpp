@@ -183,6 +183,25 @@ TEST_F(ScenarioRunnerTest, CameraQuantitiesComeFromTheViewTheCameraReceived) {
               "scn.txt:1: expectation failed: the view differs by 30; ");
 }
 
+// Travel is measured on the snapshot's own axes (right -Y, up +Z, forward +X here), whatever
+// way the camera faces now.
+TEST_F(ScenarioRunnerTest, TravelIsMeasuredAlongTheSnapshotsAxes) {
+    host.current = ResetPoseView(10, 20, 5);
+    run("snapshot start\n");
+    host.current = ResetPoseView(13, 18, 6);
+    host.current.view.r[0] = {1, 0, 0, 0}; // turned: the current axes must not matter
+    host.current.view.r[1] = {0, 0, 1, 0};
+    host.current.view.r[2] = {0, -1, 0, 0};
+    host.current.view.r[3] = {-13, 6, -18, 1};
+    EXPECT_EQ(run("expect camera.x == 13 within 1e-5\n"
+                  "expect start.travel.forward == 3 within 1e-5\n"
+                  "expect start.travel.right == 2 within 1e-5\n"
+                  "expect start.travel.up == 1 within 1e-5\n"),
+              "");
+    EXPECT_EQ(run("expect start.travel.down == 0\n"),
+              "scn.txt:1: unknown quantity 'start.travel.down' (expect start.travel.down == 0)");
+}
+
 TEST_F(ScenarioRunnerTest, ViewComparisonsHonourTheTolerance) {
     host.current = ResetPoseView(0, 0, 0);
     const std::string exact = "expect view == 0 0 1 0 -1 0 0 0 0 -1 0 0 0 0 0 1";
