@@ -1,9 +1,11 @@
 #include "camera/ViewOverride.h"
 
+#include "host/Guarded.h"
 #include "host/HostMemory.h"
 #include "host/PlayerCar.h"
 
 #include <array>
+#include <cmath>
 #include <cstring>
 
 namespace vantor {
@@ -45,6 +47,14 @@ void WriteDepthOfField(HostAddr camera, const DofOverride& dof) {
                                         dof.falloff};
     HostWrite(camera + host::kCameraDepthOfField, block);
     HostWrite(camera + host::kCameraDepthOfField + 16, dof.maxIntensity);
+}
+
+bool IsFinite(const Matrix4& m) {
+    for (const Vector4& r : m.r)
+        if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.z) ||
+            !std::isfinite(r.w))
+            return false;
+    return true;
 }
 
 // The player car's matrix into m; false when the game state has no car. The front end's car
@@ -97,39 +107,58 @@ PlaybackPose ComposeTrackView(const PlaybackPose& pose, CameraMode mode, const M
     return view;
 }
 
-void CameraMatrixHook(FreeCamera& freeCamera, const TrackManager& tracks, const DofOverride& dof,
-                      bool cameraEnabled, const HostFunctions& host, HostAddr camera, void* view,
-                      float arg) {
-    if (camera == host::kPlayerCamera) {
-        // The host's view need not be aligned: work on a copy.
-        Matrix4 hostView;
-        std::memcpy(&hostView, view, sizeof hostView);
-        freeCamera.hostWorldMatrix = MatrixInverse(hostView);
+namespace {
 
-        if (cameraEnabled) {
-            const CameraMode mode = freeCamera.mode;
-            Matrix4 carMatrix;
-            const Matrix4* car = nullptr;
-            if ((mode == CameraMode::AttachToCar || mode == CameraMode::LookAtCar) &&
-                PlayerCarMatrix(carMatrix))
-                car = &carMatrix;
+// The tool's part of the hook, for the player camera.
+void OverridePlayerCamera(FreeCamera& freeCamera, const TrackManager& tracks,
+                          const DofOverride& dof, bool cameraEnabled, const HostFunctions& host,
+                          HostAddr camera, void* view) {
+    // The host's view need not be aligned: work on a copy.
+    Matrix4 hostView;
+    std::memcpy(&hostView, view, sizeof hostView);
+    freeCamera.hostWorldMatrix = MatrixInverse(hostView);
 
-            if (tracks.playing) {
-                // A playing track writes its own field of view whatever the override says.
-                const PlaybackPose pose = ComposeTrackView(tracks.playbackPose, mode, car, host);
+    if (cameraEnabled) {
+        const CameraMode mode = freeCamera.mode;
+        Matrix4 carMatrix;
+        const Matrix4* car = nullptr;
+        if ((mode == CameraMode::AttachToCar || mode == CameraMode::LookAtCar) &&
+            PlayerCarMatrix(carMatrix))
+            car = &carMatrix;
+
+        // A view that is not finite (a pose near the float range's end can give one, and so
+        // can a car matrix that cannot be inverted) never reaches the host: its own stands.
+        if (tracks.playing) {
+            // A playing track writes its own field of view whatever the override says.
+            const PlaybackPose pose = ComposeTrackView(tracks.playbackPose, mode, car, host);
+            if (IsFinite(pose.worldMatrix)) {
                 std::memcpy(view, &pose.worldMatrix, sizeof pose.worldMatrix);
                 WriteFieldOfView(camera, pose.fieldOfView);
-            } else {
-                const Matrix4 composed = ComposeFreeView(freeCamera, car, host);
+            }
+        } else {
+            const Matrix4 composed = ComposeFreeView(freeCamera, car, host);
+            if (IsFinite(composed)) {
                 std::memcpy(view, &composed, sizeof composed);
                 if (freeCamera.fovOverride)
                     WriteFieldOfView(camera, freeCamera.fieldOfView);
             }
         }
-
-        if (dof.enabled)
-            WriteDepthOfField(camera, dof);
     }
+
+    if (dof.enabled)
+        WriteDepthOfField(camera, dof);
+}
+
+} // namespace
+
+void CameraMatrixHook(FreeCamera& freeCamera, const TrackManager& tracks, const DofOverride& dof,
+                      bool cameraEnabled, const HostFunctions& host, HostAddr camera, void* view,
+                      float arg) noexcept {
+    // The view is replaced only by a whole copy, so whatever throws leaves it whole.
+    if (camera == host::kPlayerCamera)
+        RunGuarded([&] {
+            OverridePlayerCamera(freeCamera, tracks, dof, cameraEnabled, host, camera, view);
+        });
     HostSetCameraMatrix(host, camera, view, arg);
 }
 

@@ -11,11 +11,12 @@
 namespace vantor {
 
 // The detour of the host's camera-matrix function. For the player camera it records the game
-// camera's place in freeCamera, replaces the view while cameraEnabled, writes the field of view
-// and the depth of field; every call ends in the host's own function with the same arguments.
+// camera's place in freeCamera, replaces the view while cameraEnabled (when the view to give is
+// finite, with the field of view), writes the depth of field; every call ends in the host's own
+// function with the same arguments, also when the tool's part threw (which goes no further).
 void CameraMatrixHook(FreeCamera& freeCamera, const TrackManager& tracks, const DofOverride& dof,
                       bool cameraEnabled, const HostFunctions& host, HostAddr camera, void* view,
-                      float arg);
+                      float arg) noexcept;
 
 // The view for the free camera in its mode; car is the player car's matrix, null for none.
 Matrix4 ComposeFreeView(const FreeCamera& cam, const Matrix4* car, const HostFunctions& host);

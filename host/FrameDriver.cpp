@@ -1,5 +1,6 @@
 #include "host/FrameDriver.h"
 
+#include "host/Guarded.h"
 #include "host/HostMemory.h"
 #include "host/Hotkeys.h"
 #include "host/ToolActions.h"
@@ -37,9 +38,11 @@ void OverlayFrameStep(ToolContext& ctx, IDirect3DDevice9* device) {
     }
 }
 
-void BeforeDeviceReset(ToolContext& ctx) {
-    if (OverlayBackend* backend = ctx.overlaySetup.backend)
-        ShutdownOverlay(ctx.state, *backend);
+void BeforeDeviceReset(ToolContext& ctx) noexcept {
+    RunGuarded([&] {
+        if (OverlayBackend* backend = ctx.overlaySetup.backend)
+            ShutdownOverlay(ctx.state, *backend);
+    });
 }
 
 void CameraFrameStep(ToolContext& ctx) {
@@ -105,21 +108,23 @@ void GamepadPollStep(ToolContext& ctx) {
         AddCameraNode(ctx.tracks, ctx.camera, ctx.state);
 }
 
-void RunFrame(ToolContext& ctx, IDirect3DDevice9* device) {
-    // First, so that hotkeys change tracks and camera only between frames.
-    RunPendingHotkeyActions(ctx);
-    // The game may have freed or relinked material records since the last frame: the Materials
-    // tab and the paint copy below use only those still in its list.
-    DropVanishedMaterials(ctx.materials,
-                          {ctx.state.carPaintOverride, ctx.state.wheelPaintOverride});
-    // Before mouse look, which needs the window's size.
-    OverlayFrameStep(ctx, device);
-    CameraFrameStep(ctx);
-    MouseLookFrameStep(ctx);
-    GamepadPollStep(ctx);
-    if (ctx.state.overlayVisible)
-        ctx.state.overlayCursorPos.set(ctx.platform->cursorPos());
-    ApplyPaintOverrides(ctx.state.carPaintOverride, ctx.state.wheelPaintOverride);
+void RunFrame(ToolContext& ctx, IDirect3DDevice9* device) noexcept {
+    RunGuarded([&] {
+        // First, so that hotkeys change tracks and camera only between frames.
+        RunPendingHotkeyActions(ctx);
+        // The game may have freed or relinked material records since the last frame: the
+        // Materials tab and the paint copy below use only those still in its list.
+        DropVanishedMaterials(ctx.materials,
+                              {ctx.state.carPaintOverride, ctx.state.wheelPaintOverride});
+        // Before mouse look, which needs the window's size.
+        OverlayFrameStep(ctx, device);
+        CameraFrameStep(ctx);
+        MouseLookFrameStep(ctx);
+        GamepadPollStep(ctx);
+        if (ctx.state.overlayVisible)
+            ctx.state.overlayCursorPos.set(ctx.platform->cursorPos());
+        ApplyPaintOverrides(ctx.state.carPaintOverride, ctx.state.wheelPaintOverride);
+    });
 }
 
 } // namespace vantor

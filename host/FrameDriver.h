@@ -7,12 +7,13 @@ namespace vantor {
 // One frame: the hotkey actions handed over since the last frame, the check of the material
 // records the tool holds, the overlay (brought up on the host's window and `device` the first
 // time, drawn while shown), camera, mouse look, controller poll and its buttons, cursor, paint
-// overrides. The caller hands on to the host's EndScene afterwards.
-void RunFrame(ToolContext& ctx, IDirect3DDevice9* device = nullptr);
+// overrides. An exception ends the frame's work where it was thrown and goes no further. The
+// caller hands on to the host's EndScene afterwards.
+void RunFrame(ToolContext& ctx, IDirect3DDevice9* device = nullptr) noexcept;
 
 // Before the host resets its device: the overlay is torn down, to be built again by the next
-// frame. The caller hands on to the host's Reset afterwards.
-void BeforeDeviceReset(ToolContext& ctx);
+// frame. Lets no exception out either. The caller hands on to the host's Reset afterwards.
+void BeforeDeviceReset(ToolContext& ctx) noexcept;
 
 // The parts of a frame, in the order RunFrame runs them.
 void OverlayFrameStep(ToolContext& ctx, IDirect3DDevice9* device);

@@ -1,5 +1,6 @@
 #include "host/Hotkeys.h"
 
+#include "host/Guarded.h"
 #include "host/ToolActions.h"
 
 namespace vantor {
@@ -120,14 +121,19 @@ void RunPendingHotkeyActions(ToolContext& ctx) {
 }
 
 MessageRoute ToolWindowProc(ToolContext& ctx, const WindowMessage& message,
-                            OverlayMessageHandler overlay) {
-    if (ctx.state.overlayVisible && overlay && overlay(message) != 0)
-        return MessageRoute::ConsumedByOverlay;
-    if (message.message == kWmKeyDown)
-        DispatchHotkey(ctx, message.wParam);
-    else if (message.message == kWmKeyUp && message.wParam >= 1 && message.wParam <= 254)
-        ctx.keys.set(static_cast<std::uint32_t>(message.wParam), false);
-    return MessageRoute::PassOn;
+                            OverlayMessageHandler overlay) noexcept {
+    MessageRoute route = MessageRoute::PassOn;
+    RunGuarded([&] {
+        if (ctx.state.overlayVisible && overlay && overlay(message) != 0) {
+            route = MessageRoute::ConsumedByOverlay;
+            return;
+        }
+        if (message.message == kWmKeyDown)
+            DispatchHotkey(ctx, message.wParam);
+        else if (message.message == kWmKeyUp && message.wParam >= 1 && message.wParam <= 254)
+            ctx.keys.set(static_cast<std::uint32_t>(message.wParam), false);
+    });
+    return route;
 }
 
 } // namespace vantor

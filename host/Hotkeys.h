@@ -19,9 +19,10 @@ enum class MessageRoute {
 };
 
 // One message, seen before the host: the overlay first while it is shown, then key-down
-// dispatch and key-up bookkeeping. Alt combinations (WM_SYSKEY*) are left alone.
+// dispatch and key-up bookkeeping. Alt combinations (WM_SYSKEY*) are left alone. An exception
+// ends the tool's part where it was thrown, and the message is passed on.
 MessageRoute ToolWindowProc(ToolContext& ctx, const WindowMessage& message,
-                            OverlayMessageHandler overlay);
+                            OverlayMessageHandler overlay) noexcept;
 
 // One WM_KEYDOWN: every action bound to key fires in a fixed order, once per press (repeats of
 // a held key do not fire again). The actions that touch the camera or the tracks are handed to

@@ -226,14 +226,14 @@ void DrawMaterialResetPopup(MaterialEditorState& editor, float uiScale) {
     // The name is inserted as it stands, never read as a format.
     constexpr std::string_view before = "Are you sure you want to reset ";
     constexpr std::string_view after = " material?";
-    char question[before.size() + sizeof CarMaterial::name + after.size()];
+    // Ended by a zero as well: Dear ImGui's text logging reads the byte after a text's end.
+    char question[before.size() + sizeof CarMaterial::name + after.size() + 1];
     const std::string_view name =
         editor.selected ? HostMaterialName(editor.selected) : std::string_view();
     char* end = question;
-    for (const std::string_view part : {before, name, after}) {
-        std::memcpy(end, part.data(), part.size());
-        end += part.size();
-    }
+    for (const std::string_view part : {before, name, after})
+        end += part.copy(end, part.size()); // no memcpy from the null of an empty name
+    *end = '\0';
     PlainText(std::string_view(question, static_cast<std::size_t>(end - question)));
 
     ImGui::SetCursorPosY(ImGui::GetCursorPosY() + 25.0f * scale);

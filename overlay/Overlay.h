@@ -62,7 +62,8 @@ bool InitOverlay(ToolState& state, Platform& platform, const OverlaySetup& setup
                  void* window, IDirect3DDevice9* device);
 
 // One overlay frame: the back-end's new frame, ImGui::NewFrame, DrawOverlay, ImGui::Render, the
-// back-end's drawing.
+// back-end's drawing. Should DrawOverlay throw, the frame is ended undrawn, what it left open
+// closed, and the exception goes on.
 void RunOverlayFrame(OverlayBackend& backend, OverlayRecords& records);
 
 // The overlay window and its popups, inside a Dear ImGui frame.

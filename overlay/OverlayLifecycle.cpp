@@ -2,6 +2,7 @@
 #include "overlay/OverlayStyle.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 namespace vantor {
 
@@ -52,7 +53,15 @@ bool InitOverlay(ToolState& state, Platform& platform, const OverlaySetup& setup
 void RunOverlayFrame(OverlayBackend& backend, OverlayRecords& records) {
     backend.newFrame();
     ImGui::NewFrame();
-    DrawOverlay(records);
+    try {
+        DrawOverlay(records);
+    } catch (...) {
+        // The frame is ended undrawn, with what the drawing left open (windows, fonts, colours,
+        // disabled blocks) closed, so that the next one starts as any other.
+        ImGui::ErrorCheckEndFrameRecover(nullptr);
+        ImGui::EndFrame();
+        throw;
+    }
     ImGui::Render();
     backend.render();
 }

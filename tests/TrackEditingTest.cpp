@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace vantor {
@@ -193,6 +194,18 @@ TEST_F(TrackEditing, UpdateKeepsNumberTimeAndSpeedAndPreviewMovesTheCamera) {
     EXPECT_EQ(camera.fieldOfView, 45.0f);       // the node recorded the camera's starting 45
     EXPECT_EQ(camera.worldMatrix.r[3].x, 1.0f); // SetPose rebuilt the matrix
     EXPECT_EQ(camera.worldMatrix.r[3].w, 1.0f);
+}
+
+// A camera put at NaN would stay there (every step starts from its pose).
+TEST_F(TrackEditing, ANodeHoldingAValueThatIsNotFiniteIsNotPreviewed) {
+    record(1);
+    tracks.currentTrackRef()->nodes[0]->speed = std::numeric_limits<float>::infinity();
+    tracks.selectedNode = 0;
+    camera.position = {-1, -1, -1};
+    camera.fieldOfView = 30.0f;
+    tracks.previewSelectedNode(camera);
+    EXPECT_EQ(camera.position.x, -1.0f);
+    EXPECT_EQ(camera.fieldOfView, 30.0f);
 }
 
 TEST_F(TrackEditing, AStaleSelectionFromAnotherTrackChangesNoNode) {

@@ -318,6 +318,28 @@ TEST_F(TrackFiles, TheStatusMessageIsSharedByBothPopupsUntilAButtonIsClicked) {
     EXPECT_EQ(files.fileStatusMessage, kMessageChooseFile);
 }
 
+// A shared file may hold any bits. They are kept as they are, signalling NaNs and payloads
+// included, and the track does not play.
+TEST_F(TrackFiles, ATrackOfValuesThatAreNotFiniteIsKeptAsLoadedAndDoesNotPlay) {
+    Bytes b = FileBytes(3, 0, 3);
+    const std::uint32_t spoilt[][2] = {
+        {8 + 4, 0x7F800001},       // position x: a signalling NaN
+        {8 + 48 + 28, 0xFF800000}, // orientation w: minus infinity
+        {8 + 96 + 36, 0xFFC01234}, // time: a quiet NaN with a payload
+    };
+    for (const auto& [offset, bits] : spoilt)
+        std::memcpy(b.data() + offset, &bits, 4);
+    folder.writeBytes(trackFile("odd.bin"), b);
+
+    ASSERT_TRUE(load("odd.bin"));
+    Shared<bool> cameraEnabled = false, gameSpeedOverride = false;
+    tracks.play(camera, {cameraEnabled, gameSpeedOverride});
+    EXPECT_FALSE(tracks.playing);
+    EXPECT_FALSE(cameraEnabled);
+    saveAs("again");
+    EXPECT_EQ(folder.readBytes(trackFile("again.bin")), b);
+}
+
 TEST_F(TrackFiles, LoadingWhileATrackPlaysStopsItFirst) {
     addNode(1, 0.0f);
     addNode(2, 1.0f);

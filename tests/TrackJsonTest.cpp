@@ -2,6 +2,8 @@
 // and of several faults the one reported is the one a reader of the whole text would name
 // first (syntax anywhere, then the track's keys, its mode, its nodes in order).
 #include "tools/vantor-track/TrackJson.h"
+#include "tests/support/MemoryFileSystem.h"
+#include "tests/support/TrackJsonText.h"
 #include "tracks/TrackFileFormat.h"
 
 #include <gtest/gtest.h>
@@ -17,21 +19,6 @@
 namespace vantor::tool {
 namespace {
 
-class TextFile final : public InputFile {
-public:
-    explicit TextFile(std::string text) : text_(std::move(text)) {}
-    std::size_t read(void* out, std::size_t size) override {
-        const std::size_t n = std::min(size, text_.size() - pos_);
-        std::memcpy(out, text_.data() + pos_, n);
-        pos_ += n;
-        return n;
-    }
-
-private:
-    std::string text_;
-    std::size_t pos_ = 0;
-};
-
 struct Result {
     bool ok;
     std::string error;
@@ -39,7 +26,7 @@ struct Result {
 };
 
 Result Read(const std::string& json, std::size_t blockSize = kJsonBlockSize) {
-    TextFile in(json);
+    test::MemoryInputFile in(json);
     CameraTrack track;
     Result r;
     r.ok = ReadTrackJson(in, track, r.error, blockSize);
@@ -62,7 +49,7 @@ TEST(TrackJson, WhereTheBlocksEndChangesNothing) {
         "  {" +
         kNode + "}\n]}\n";
     CameraTrack track;
-    TextFile in(good);
+    test::MemoryInputFile in(good);
     std::string error;
     ASSERT_TRUE(ReadTrackJson(in, track, error));
     ASSERT_EQ(track.nodes.size(), 2u);
@@ -103,15 +90,8 @@ TEST(TrackJson, ARoundTripOfAHundredThousandNodesOfRandomBitsIsExact) {
     }
     const std::vector<std::uint8_t> bytes = EncodeTrack(track);
 
-    std::FILE* file = std::tmpfile();
-    ASSERT_NE(file, nullptr);
-    TextOutput out(file);
-    WriteTrackJson(track, out);
-    ASSERT_TRUE(out.finish());
-    std::string json(static_cast<std::size_t>(std::ftell(file)), '\0');
-    std::rewind(file);
-    ASSERT_EQ(std::fread(json.data(), 1, json.size(), file), json.size());
-    std::fclose(file);
+    const std::string json = test::TrackJsonText(track);
+    ASSERT_FALSE(json.empty());
 
     const Result back = Read(json);
     ASSERT_TRUE(back.ok) << back.error;

@@ -159,11 +159,10 @@ TEST_F(TrackPlayback, TheEndLeavesTheCameraAtTheLastNodeAndTheGameSpeedByItsSpee
         float speedWritten;
         bool overrideAfter;
     };
-    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // (A NaN speed, which would count as not zero, keeps the track from playing at all.)
     const Case cases[] = {
         {"speed 0.5 returns to normal", 0.5f, 1.0f, false},
         {"speed 0 leaves the game stopped", 0.0f, 0.0f, true},
-        {"NaN counts as not zero", nan, 1.0f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -237,6 +236,99 @@ TEST_F(TrackPlayback, ZeroAndNegativeTimesAreCrossedAtOnce) {
     EXPECT_GT(r.position.x, 1.0f);
     tracks.advancePlayback(5.0f, camera, flags);
     EXPECT_EQ(t.segment, 3);
+}
+
+// Values a shared file may hold. None of them may reach the host's view, field of view or game
+// speed: such a track does not play, as a track of one node does not.
+TEST_F(TrackPlayback, ATrackHoldingOrReachingAValueThatIsNotFiniteDoesNotPlay) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        void (*spoil)(const NodeList&);
+        std::size_t node; // the node named as the reason
+    };
+    const Case cases[] = {
+        {"a NaN position", [](const NodeList& n) { n[1]->position.y = kNaN; }, 1},
+        {"an infinite orientation", [](const NodeList& n) { n[2]->orientation.w = -kInf; }, 2},
+        {"a NaN field of view", [](const NodeList& n) { n[0]->fieldOfView = kNaN; }, 0},
+        {"an infinite time", [](const NodeList& n) { n[1]->time = kInf; }, 1},
+        {"a NaN speed at the end", [](const NodeList& n) { n[2]->speed = kNaN; }, 2},
+        {"the first node's time, which plays no part", [](const NodeList& n) { n[0]->time = kNaN; },
+         0},
+        {"finite times whose sum passes the float range",
+         [](const NodeList& n) { n[1]->time = n[2]->time = 3e38f; }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tracks.addTrack();
+        CameraTrack& t = makeTrack({{0}, {1}, {2}});
+        c.spoil(t.nodes);
+        camera.position = {7, 7, 7};
+        tracks.play(camera, flags);
+        EXPECT_FALSE(tracks.playing);
+        EXPECT_FALSE(cameraEnabled);
+        EXPECT_FALSE(gameSpeedOverride);
+        const PlayRefusal why = CheckPlayable(t);
+        EXPECT_EQ(why.reason, PlayRefusal::Reason::NotFinite);
+        EXPECT_EQ(why.node, c.node);
+        EXPECT_FALSE(tracks.advancePlayback(1.0f, camera, flags).has_value());
+        EXPECT_EQ(camera.position.x, 7.0f);
+    }
+}
+
+// Finite nodes near the end of the float range: the spline overshoots them and passes it.
+TEST_F(TrackPlayback, AFrameInterpolatedPastTheFloatRangeShowsThePoseBeforeItAgain) {
+    const auto farTrack = [this](float x) {
+        tracks.addTrack();
+        CameraTrack& t = *tracks.currentTrackRef();
+        t.mode = 0;
+        for (const float speed : {0.5f, 2.0f}) {
+            CameraNode& n = t.nodes.append();
+            n.position = {x, 1.0f, 0.0f};
+            n.fieldOfView = 50.0f;
+            n.speed = speed;
+        }
+        tracks.play(camera, flags);
+        EXPECT_TRUE(tracks.playing);
+    };
+
+    farTrack(3.3e38f);
+    const CameraNode first = *tracks.advancePlayback(0.5f, camera, flags);
+    ASSERT_TRUE(std::isfinite(first.position.x));
+    // Midway the move passes 1.0625 times the nodes' place.
+    const CameraNode held = *tracks.advancePlayback(2.0f, camera, flags);
+    EXPECT_TRUE(tracks.playing);
+    EXPECT_EQ(held.position.x, first.position.x);
+    EXPECT_EQ(held.orientation.w, first.orientation.w);
+    EXPECT_EQ(held.fieldOfView, first.fieldOfView);
+    EXPECT_EQ(held.speed, first.speed);
+    EXPECT_EQ(tracks.playbackPose.position.x, first.position.x);
+    EXPECT_EQ(tracks.playbackPose.worldMatrix.r[3].x, first.position.x);
+    const CameraNode later = *tracks.advancePlayback(2.4f, camera, flags);
+    EXPECT_TRUE(std::isfinite(later.position.x));
+    EXPECT_GT(later.speed, first.speed);
+    tracks.stop(camera);
+    EXPECT_EQ(camera.position.x, later.position.x);
+
+    // With no frame before it, the first frame shows the first node and its speed.
+    farTrack(std::numeric_limits<float>::max());
+    const CameraNode start = *tracks.advancePlayback(0.5f, camera, flags);
+    EXPECT_EQ(start.position.x, std::numeric_limits<float>::max());
+    EXPECT_EQ(start.position.y, 1.0f);
+    EXPECT_EQ(start.speed, 0.5f);
+}
+
+// The only segment of no length playback can stand in: the first frame, at clock 0, of a track
+// whose second node has time 0. It shows that node rather than the 0/0 of its parameter.
+TEST_F(TrackPlayback, AFirstFrameOfNoTimeOnASecondNodeOfNoTimeShowsThatNode) {
+    makeTrack({{0}, {1, 0.0f, 0.5f, {0, 0, 0, 1}, 60.0f}, {2}});
+    const CameraNode r = playTo(0.0f);
+    EXPECT_EQ(r.position.x, 1.0f);
+    EXPECT_EQ(r.position.y, 2.0f);
+    EXPECT_EQ(r.orientation.w, 1.0f);
+    EXPECT_EQ(r.fieldOfView, 60.0f);
+    EXPECT_EQ(r.speed, 0.5f);
 }
 
 TEST_F(TrackPlayback, AWholePlaybackAllocatesNothingFrameByFrame) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace vantor {
 namespace {
@@ -278,6 +279,66 @@ TEST_F(ViewOverrideTest, APlayingTrackIsComposedInTheCameraMode) {
     PlaceCar(Car::None);
     ExpectMatrixNear(CallHook(host::kPlayerCamera, Translation({})), ResetPoseView(t),
                      "look at, no car");
+}
+
+// Poses whose view floats cannot hold: a free camera flown out to infinity, and a track's pose
+// 4.2e38 from the origin (finite itself, but not the distance its view must carry back). The
+// host's own view and angle stand for that call; the next finite pose is shown again.
+TEST_F(ViewOverrideTest, AViewThatIsNotFiniteLeavesTheHostsViewAndAngle) {
+    const auto finite = [](const Matrix4& m) {
+        for (const Vector4& r : m.r)
+            for (const float f : {r.x, r.y, r.z, r.w})
+                if (!std::isfinite(f))
+                    return false;
+        return true;
+    };
+    HostWrite<std::uint16_t>(host::kPlayerCamera + host::kCameraFieldOfView, 0x1234);
+    state.cameraEnabled = true;
+    const Quaternion turned = QuaternionRotationAxis({0, 0, 1}, 0.7853982f);
+    const struct {
+        const char* what;
+        bool playing;
+        Vector3 position;
+    } cases[] = {
+        {"the free camera at infinity", false, {INFINITY, 0, 0}},
+        {"a track's pose too far out to invert", true, {3e38f, 3e38f, 0}},
+    };
+    const Matrix4 hostView = Translation({-1, -2, -3});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetPose(cam, c.position, turned, 60.0f);
+        tracks.playing = c.playing;
+        tracks.playbackPose.worldMatrix = cam.worldMatrix;
+        tracks.playbackPose.fieldOfView = 60.0f;
+        ASSERT_FALSE(finite(ComposeFreeView(cam, nullptr, host.functions())));
+        const Matrix4 got = CallHook(host::kPlayerCamera, hostView);
+        EXPECT_EQ(std::memcmp(&got, &hostView, sizeof got), 0);
+        EXPECT_EQ(FieldOfViewField(), 0x1234);
+    }
+    SetPose(cam, {1, 2, 3}, kResetOrientation, 45.0f);
+    tracks.playing = false;
+    ExpectMatrixNear(CallHook(host::kPlayerCamera, hostView), ResetPoseView({1, 2, 3}), "free");
+    EXPECT_EQ(FieldOfViewField(), 8191);
+}
+
+// Nothing the tool does may keep the host's own function from running: it gets its own view
+// when the tool's part throws (here the host's look-at), and the next call is composed again.
+TEST_F(ViewOverrideTest, WhenTheToolsPartThrowsTheHostStillGetsItsCallWithItsOwnView) {
+    PlaceCar(Car::Race);
+    HostWrite<std::uint16_t>(host::kPlayerCamera + host::kCameraFieldOfView, 0x1234);
+    state.cameraEnabled = true;
+    cam.mode = CameraMode::LookAtCar;
+    SetPose(cam, {1, 2, 3}, kResetOrientation, 45.0f);
+    const Matrix4 hostView = Translation({-1, -2, -3});
+
+    host.lookAtThrows = true;
+    const Matrix4 got = CallHook(host::kPlayerCamera, hostView); // the host was called once
+    EXPECT_EQ(std::memcmp(&got, &hostView, sizeof got), 0);
+    EXPECT_EQ(FieldOfViewField(), 0x1234);
+
+    host.lookAtThrows = false;
+    ExpectMatrixNear(CallHook(host::kPlayerCamera, hostView), host.lookAtResult, "look at");
+    EXPECT_EQ(FieldOfViewField(), 8191);
 }
 
 TEST(FieldOfViewUnits, SixtyFiveThousandFiveHundredThirtyFiveUnitsPerTurnTruncated) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Every test: the native unit tests, the thread hand-off under ThreadSanitizer, then the
-# Windows build of the same tests under wine.
+# Every test: the native unit tests, the same under AddressSanitizer and UndefinedBehaviorSanitizer,
+# the thread hand-off under ThreadSanitizer, short runs of the fuzz targets, then the Windows build
+# of the unit tests under wine and the stand-in host end to end.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -11,8 +12,14 @@ cmake --preset native >/dev/null
 cmake --build --preset native
 ctest --test-dir build/native --output-on-failure
 
+echo "== native, AddressSanitizer and UndefinedBehaviorSanitizer"
+bash tools/asan.sh
+
 echo "== native, ThreadSanitizer (window thread to rendering thread hand-off)"
 bash tools/tsan.sh
+
+echo "== fuzz targets, ${VANTOR_FUZZ_SECONDS:-30} s each"
+bash tools/fuzz.sh all "${VANTOR_FUZZ_SECONDS:-30}"
 
 echo "== windows (under wine, on a virtual display: some tests need a window)"
 cmake --preset windows >/dev/null

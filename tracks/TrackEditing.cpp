@@ -110,7 +110,8 @@ void TrackManager::previewSelectedNode(FreeCamera& camera) const {
     if (selectedNode < 0 || static_cast<std::size_t>(selectedNode) >= NodeCount(track))
         return;
     const CameraNode& node = *track->nodes[selectedNode];
-    SetPose(camera, node.position, node.orientation, node.fieldOfView);
+    if (HoldsFiniteValues(node)) // a camera at NaN would stay there
+        SetPose(camera, node.position, node.orientation, node.fieldOfView);
 }
 
 } // namespace vantor

@@ -6,6 +6,7 @@
 #include "tracks/CameraNode.h"
 #include "tracks/NodeList.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -40,10 +41,22 @@ struct PlaybackPose {
     Quaternion orientation;
     Matrix4 worldMatrix{};
     float fieldOfView = 0.0f;
+    float speed = 1.0f; // the game speed given with this pose
 };
 
 // Whether a stored track mode is one the free camera has (a loaded file may hold any value).
 bool IsCameraMode(std::int32_t mode);
+
+// Whether every value a node stores is a finite number (a loaded file may hold any bits).
+bool HoldsFiniteValues(const CameraNode& node);
+
+// Why play starts nothing on a track whose start times it has derived.
+struct PlayRefusal {
+    enum class Reason { None, TooFewNodes, NotFinite };
+    Reason reason = Reason::None;
+    std::size_t node = 0; // NotFinite: the first node holding, or reached at, a non-finite value
+};
+PlayRefusal CheckPlayable(const CameraTrack& track);
 
 struct TrackManager {
     std::vector<std::unique_ptr<CameraTrack>> tracks;
@@ -74,9 +87,10 @@ struct TrackManager {
     void moveSelectedNodeUp();
     void moveSelectedNodeDown();
     void updateSelectedNode(const FreeCamera& camera);
+    // Puts the camera at the selected node, unless the node holds a value that is not finite.
     void previewSelectedNode(FreeCamera& camera) const;
 
-    // Playback (TrackPlayback.cpp).
+    // Playback (TrackPlayback.cpp). Starts nothing on a track CheckPlayable refuses.
     void play(FreeCamera& camera, PlaybackFlags flags);
     void stop(FreeCamera& camera);
     // One frame of the track: needs at least two nodes, a segment below the last node and the
@@ -84,8 +98,10 @@ struct TrackManager {
     CameraNode stepPlayback(CameraTrack& track, float frameTime, FreeCamera& camera,
                             PlaybackFlags flags);
     // The frame driver's step: stepPlayback on the current track, the result stored in
-    // playbackPose. The caller writes the returned speed into the host. Nothing when no track
-    // plays; playback is stopped instead when the current track can no longer be played.
+    // playbackPose. The caller writes the returned speed into the host. A frame whose values
+    // are not all finite (finite nodes can interpolate past the float range) shows the pose and
+    // speed of playbackPose again. Nothing when no track plays; playback is stopped instead when
+    // the current track can no longer be played.
     std::optional<CameraNode> advancePlayback(float frameTime, FreeCamera& camera,
                                               PlaybackFlags flags);
 };

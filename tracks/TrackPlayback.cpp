@@ -1,6 +1,8 @@
 #include "camera/FreeCamera.h"
 #include "tracks/TrackModel.h"
 
+#include <cmath>
+
 namespace vantor {
 
 namespace {
@@ -22,15 +24,53 @@ float SplineScalar(float a0, float a1, float a2, float a3, double u) {
                               (0.5 * p2 - 0.5 * p0) * u + p1);
 }
 
-// The pose the camera hook shows while a track plays.
+// The pose the camera hook shows while a track plays, and the game speed given with it.
 void ShowPose(PlaybackPose& pose, const CameraNode& node) {
     pose.position = node.position;
     pose.orientation = node.orientation;
     pose.worldMatrix = PoseMatrix(node.position, node.orientation);
     pose.fieldOfView = node.fieldOfView;
+    pose.speed = node.speed;
+}
+
+// The frame that shows pose again.
+CameraNode ShownFrame(const PlaybackPose& pose) {
+    CameraNode r = FrameResult();
+    r.position = pose.position;
+    r.orientation = pose.orientation;
+    r.fieldOfView = pose.fieldOfView;
+    r.speed = pose.speed;
+    return r;
+}
+
+bool IsFiniteFrame(const CameraNode& r) {
+    const Vector3& p = r.position;
+    const Quaternion& q = r.orientation;
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::isfinite(q.x) &&
+           std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w) &&
+           std::isfinite(r.fieldOfView) && std::isfinite(r.speed);
 }
 
 } // namespace
+
+bool HoldsFiniteValues(const CameraNode& node) {
+    for (const float* value : NodeFloats(node))
+        if (!std::isfinite(*value))
+            return false;
+    return true;
+}
+
+// A value that is not finite would reach the host's view, field of view or game speed, and so
+// would a start time that the sum of finite times has carried past the float range.
+PlayRefusal CheckPlayable(const CameraTrack& track) {
+    const NodeList& nodes = track.nodes;
+    if (nodes.size() < 2)
+        return {PlayRefusal::Reason::TooFewNodes};
+    for (std::size_t k = 0; k < nodes.size(); ++k)
+        if (!HoldsFiniteValues(*nodes[k]) || !std::isfinite(nodes[k]->startTime))
+            return {PlayRefusal::Reason::NotFinite, k};
+    return {};
+}
 
 void TrackManager::play(FreeCamera& camera, PlaybackFlags flags) {
     CameraTrack* track = currentTrackRef();
@@ -47,7 +87,7 @@ void TrackManager::play(FreeCamera& camera, PlaybackFlags flags) {
     }
     track->elapsed = 0.0f;
     track->segment = 0;
-    if (nodes.size() < 2)
+    if (CheckPlayable(*track).reason != PlayRefusal::Reason::None)
         return;
 
     // Until the first step the host shows the start of the track, not a stale pose, and a stop
@@ -101,7 +141,10 @@ CameraNode TrackManager::stepPlayback(CameraTrack& track, float frameTime, FreeC
     const CameraNode& p2 = *nodes[i + 1];
     const CameraNode& p0 = i >= 1 ? *nodes[i - 1] : p1;
     const CameraNode& p3 = i + 2 <= n - 1 ? *nodes[i + 2] : p2;
-    const float u = (track.elapsed - p1.startTime) / (p2.startTime - p1.startTime);
+    // A segment of no length is met only while the clock has not passed its end (at clock 0, a
+    // second node of time 0): the camera is at the node it ends at, rather than at 0/0.
+    const float length = p2.startTime - p1.startTime;
+    const float u = length == 0.0f ? 1.0f : (track.elapsed - p1.startTime) / length;
 
     CameraNode r = FrameResult();
     r.fieldOfView = SplineScalar(p0.fieldOfView, p1.fieldOfView, p2.fieldOfView, p3.fieldOfView, u);
@@ -141,7 +184,9 @@ std::optional<CameraNode> TrackManager::advancePlayback(float frameTime, FreeCam
         stop(camera);
         return std::nullopt;
     }
-    const CameraNode frame = stepPlayback(*track, frameTime, camera, flags);
+    CameraNode frame = stepPlayback(*track, frameTime, camera, flags);
+    if (!IsFiniteFrame(frame))
+        frame = ShownFrame(playbackPose);
     ShowPose(playbackPose, frame);
     return frame;
 }

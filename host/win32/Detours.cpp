@@ -29,28 +29,19 @@ DetourTargets DeviceDetourTargets(IDirect3DDevice9* device) {
             HostPtr(host::kSetCameraMatrix)};
 }
 
+// RunFrame, BeforeDeviceReset and CameraMatrixHook let no exception out: the host's own
+// function runs after each whatever happened in the tool.
 HRESULT WINAPI EndSceneHook(IDirect3DDevice9* device) {
     const ToolInstance& instance = Instance();
-    if (instance.context) {
-        try {
-            RunFrame(*instance.context, device);
-        } catch (...) {
-            // The host's frame goes on whatever happened in the tool's.
-        }
-    }
+    if (instance.context)
+        RunFrame(*instance.context, device);
     return instance.trampolines.endScene(device);
 }
 
 HRESULT WINAPI ResetHook(IDirect3DDevice9* device, D3DPRESENT_PARAMETERS* parameters) {
     const ToolInstance& instance = Instance();
-    if (instance.context) {
-        try {
-            // The renderer's device objects must be gone before the device resets.
-            BeforeDeviceReset(*instance.context);
-        } catch (...) {
-            // The host's reset goes on whatever happened in the tool's teardown.
-        }
-    }
+    if (instance.context) // the renderer's device objects must be gone before the device resets
+        BeforeDeviceReset(*instance.context);
     return instance.trampolines.reset(device, parameters);
 }
 

@@ -13,16 +13,11 @@ namespace {
 __attribute__((force_align_arg_pointer)) LRESULT CALLBACK WindowProc(HWND window, UINT message,
                                                                      WPARAM wParam, LPARAM lParam) {
     const ToolInstance& instance = Instance();
-    if (instance.context) {
-        try {
-            const WindowMessage m{window, message, wParam, lParam};
-            if (ToolWindowProc(*instance.context, m, instance.overlayMessages) ==
-                MessageRoute::ConsumedByOverlay)
-                return 1;
-        } catch (...) {
-            // The host gets its message whatever happened in the tool.
-        }
-    }
+    // ToolWindowProc lets no exception out: the host gets every message it does not consume.
+    if (instance.context &&
+        ToolWindowProc(*instance.context, {window, message, wParam, lParam},
+                       instance.overlayMessages) == MessageRoute::ConsumedByOverlay)
+        return 1;
     return CallWindowProcW(instance.previousWindowProc, window, message, wParam, lParam);
 }
 

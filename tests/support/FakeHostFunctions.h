@@ -1,9 +1,10 @@
 #pragma once
 // Host functions for tests: each call is recorded; the look-at answers with a matrix the test
-// chooses, so a test can tell its result from any composed matrix.
+// chooses, so a test can tell its result from any composed matrix, or throws when told to.
 #include "host/HostFunctions.h"
 
 #include <cstring>
+#include <stdexcept>
 #include <vector>
 
 namespace vantor::test {
@@ -22,6 +23,7 @@ public:
     };
 
     Matrix4 lookAtResult{{{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}, {13, 14, 15, 16}}};
+    bool lookAtThrows = false;
     std::vector<LookAtCall> lookAtCalls;
     std::vector<SetCameraMatrixCall> setCameraMatrixCalls;
     int removeTireSkidsCalls = 0;
@@ -37,6 +39,8 @@ private:
                        const Vector4* up) {
         auto& fake = *static_cast<FakeHostFunctions*>(self);
         fake.lookAtCalls.push_back({*out, *eye, *target, *up});
+        if (fake.lookAtThrows)
+            throw std::runtime_error("look-at");
         *out = fake.lookAtResult;
     }
     static void SetCameraMatrix(void* self, HostAddr camera, void* view, float arg) {

@@ -27,8 +27,10 @@ FontSource& BuildFontSource() {
 }
 
 ImFontAtlas& SharedOverlayAtlas(float uiScale) {
-    static std::map<float, ImFontAtlas*> atlases; // never freed: contexts may still point at them
-    ImFontAtlas*& atlas = atlases[uiScale];
+    // Never freed, the map included (so the atlases stay reachable at exit): contexts may still
+    // point at them.
+    static auto* const atlases = new std::map<float, ImFontAtlas*>;
+    ImFontAtlas*& atlas = (*atlases)[uiScale];
     if (!atlas) {
         atlas = new ImFontAtlas();
         AddOverlayFonts(*atlas, BuildFontSource(), uiScale);

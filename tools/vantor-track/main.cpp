@@ -138,19 +138,26 @@ int FromJson(FileSystem& fs, const std::string& jsonFile, const std::string& out
     return 0;
 }
 
-// The track ends on the first frame whose clock is past every start time, so running the clock
-// alone tells whether that frame comes: a NaN start time is never passed, and a float clock
-// stops growing once the frame time is below half its precision.
+// Why a track read whole does not play, in words.
+std::string PlayRefusalText(const CameraTrack& track) {
+    const PlayRefusal why = CheckPlayable(track);
+    const std::string node = "node " + std::to_string(why.node + 1);
+    if (why.reason == PlayRefusal::Reason::TooFewNodes)
+        return "a track needs two nodes to play, this one has " +
+               std::to_string(track.nodes.size());
+    if (!HoldsFiniteValues(*track.nodes[why.node]))
+        return "it does not play: " + node + " holds a value that is not a finite number";
+    return "it does not play: " + node + " is reached at " +
+           FloatText(track.nodes[why.node]->startTime) + " s";
+}
+
+// The track ends on the first frame whose clock is past every start time (all finite in a track
+// that plays), so running the clock alone tells whether that frame comes: a float clock stops
+// growing once the frame time is below half its precision.
 bool EndsAtThisFrameTime(const CameraTrack& track, float dt, std::string& why) {
     float end = 0.0f;
-    for (std::size_t k = 1; k < track.nodes.size(); ++k) {
-        const float start = track.nodes[k]->startTime;
-        if (std::isnan(start) || start == INFINITY) {
-            why = "node " + std::to_string(k + 1) + " is reached at " + FloatText(start) + " s";
-            return false;
-        }
-        end = std::max(end, start);
-    }
+    for (std::size_t k = 1; k < track.nodes.size(); ++k)
+        end = std::max(end, track.nodes[k]->startTime);
     for (float clock = 0.0f; !(clock > end);) {
         const float next = clock + dt;
         if (next == clock) {
@@ -176,8 +183,7 @@ int Sample(FileSystem& fs, const std::string& file, float dt, long long frameLim
     CameraTrack& track = tracks.appendTrack(std::move(loaded));
     tracks.play(camera, flags);
     if (!tracks.playing)
-        return BadInput(file, "a track needs two nodes to play, this one has " +
-                                  std::to_string(track.nodes.size()));
+        return BadInput(file, PlayRefusalText(track));
     if (frameLimit == 0) {
         std::string never;
         if (!EndsAtThisFrameTime(track, dt, never))

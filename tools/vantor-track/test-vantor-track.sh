@@ -82,6 +82,13 @@ expect 1 'long.bin: has data after its 2 nodes' -- sample long.bin --dt 1
 expect 1 'missing.bin: cannot be opened' -- show missing.bin
 head -c 56 two.bin | { le32 1; le32 0; tail -c 48; } >one.bin
 expect 1 'needs two nodes' -- sample one.bin --dt 1
+# Values that would reach the game as NaN or infinity: the track does not play.
+sed 's/"fieldOfView": 45, "time": 5, "speed": 0.5/"fieldOfView": "NaN", "time": 5, "speed": 0.5/' two.json >nan.json
+"$tool" from-json nan.json nan.bin || fail "from-json nan.json"
+expect 1 'nan.bin: it does not play: node 2 holds a value that is not a finite number' -- sample nan.bin --dt 1
+sed 's/"time": 5, "speed": 0.5/"time": 3e38, "speed": 0.5}, {"number": 3, "position": [0, 0, 0], "orientation": [0, 0, 0, 1], "fieldOfView": 45, "time": 3e38, "speed": 1/' two.json >overflow.json
+"$tool" from-json overflow.json overflow.bin || fail "from-json overflow.json"
+expect 1 'overflow.bin: it does not play: node 3 is reached at inf s' -- sample overflow.bin --dt 1
 sed 's/"time": 5, "speed": 0.5/"time": 1e9, "speed": 0.5/' two.json >far.json
 "$tool" from-json far.json far.bin || fail "from-json far.json"
 expect 1 'far.bin: the track never ends: at this frame time the clock stops at' -- sample far.bin --dt 0.001

@@ -1,0 +1,155 @@
+// The frame driver and the window procedure let no exception reach the game: an operation that
+// throws ends the tool's part of that call, the host's part goes on, and the next call runs as
+// any other. (The camera hook's boundary is tested with the hook, in ViewOverrideTest.)
+#include "host/FrameDriver.h"
+#include "host/Hotkeys.h"
+#include "overlay/HeadlessOverlayBackend.h"
+#include "overlay/OverlayShell.h"
+#include "tests/support/FakeHostFunctions.h"
+#include "tests/support/FakePlatform.h"
+#include "tests/support/HostMemoryFixture.h"
+#include "tests/support/ItemRecorder.h"
+#include "tests/support/OverlayTestFonts.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace vantor {
+namespace {
+
+constexpr std::uint32_t kF1 = 0x70, kF2 = 0x71;
+
+// Saving a setting fails by throwing while told to.
+class ThrowingPlatform : public test::FakePlatform {
+public:
+    bool profileWriteThrows = false;
+    bool writeProfileString(const char* section, const char* key, const char* value,
+                            const char* path) override {
+        if (profileWriteThrows)
+            throw std::runtime_error("profile write");
+        return FakePlatform::writeProfileString(section, key, value, path);
+    }
+};
+
+class ExceptionBoundary : public test::HostMemoryTest {
+protected:
+    test::TempFolder folder;
+    ThrowingPlatform platform;
+    test::FakeHostFunctions host;
+    HeadlessOverlayBackend backend;
+    ToolContext ctx;
+
+    void SetUp() override {
+        HostMemoryTest::SetUp();
+        platform.rect = WindowRect{0, 0, 800, 600};
+        ctx.platform = &platform;
+        ctx.fileSystem = &folder.fileSystem();
+        ctx.host = &host.functions();
+        ctx.overlaySetup = {&backend, &test::BuildFontSource(), nullptr};
+    }
+    void TearDown() override { BeforeDeviceReset(ctx); }
+
+    static bool MainWindowDrawn() {
+        const ImGuiWindow* w = ImGui::FindWindowByName(kMainWindowName);
+        return w && w->Active && w->WasActive;
+    }
+};
+
+// The throw comes from inside the Camera tab's table, in the main window, with its font pushed
+// and its disabled block open: the frame is ended undrawn and all of that closed, or the next
+// frame would trip Dear ImGui's checks (reported as failures in this build).
+TEST_F(ExceptionBoundary, AFrameThatThrowsInTheOverlayEndsThereAndTheNextRunsAsAnyOther) {
+    ctx.state.overlayVisible = true;
+    ImVec2 checkbox;
+    RunFrame(ctx);
+    {
+        test::ItemRecorder recorder(*ImGui::GetCurrentContext());
+        RunFrame(ctx);
+        const auto& items = recorder.items();
+        const auto found = std::find_if(items.begin(), items.end(), [](const auto& item) {
+            return item.label == "Use mouse to rotate";
+        });
+        ASSERT_NE(found, items.end());
+        checkbox = found->centre();
+    }
+    ImGuiIO& io = ImGui::GetIO();
+    io.AddMousePosEvent(checkbox.x, checkbox.y);
+    RunFrame(ctx);
+    io.AddMouseButtonEvent(ImGuiMouseButton_Left, true);
+    RunFrame(ctx);
+
+    // The release clicks the checkbox, whose setting cannot be saved.
+    platform.profileWriteThrows = true;
+    const int frames = ImGui::GetFrameCount();
+    const int polls = platform.gamepadPolls;
+    io.AddMouseButtonEvent(ImGuiMouseButton_Left, false);
+    RunFrame(ctx);
+    EXPECT_FALSE(ctx.settings.UseMouseToRotate); // changed before the save threw
+    EXPECT_TRUE(platform.profileWrites.empty());
+    EXPECT_EQ(platform.gamepadPolls, polls); // the rest of that frame did not run
+    EXPECT_EQ(ImGui::GetDrawData(), nullptr);
+
+    platform.profileWriteThrows = false;
+    RunFrame(ctx);
+    EXPECT_EQ(ImGui::GetFrameCount(), frames + 2);
+    EXPECT_TRUE(MainWindowDrawn());
+    EXPECT_NE(ImGui::GetDrawData(), nullptr);
+    EXPECT_EQ(platform.gamepadPolls, polls + 1);
+    EXPECT_EQ(ImGui::GetCurrentContext()->CurrentWindowStack.Size, 0);
+    EXPECT_EQ(ImGui::GetCurrentContext()->FontStack.Size, 0);
+    EXPECT_EQ(ImGui::GetCurrentContext()->DisabledStackSize, 0);
+
+    // The checkbox works again, and saves.
+    io.AddMouseButtonEvent(ImGuiMouseButton_Left, true);
+    RunFrame(ctx);
+    io.AddMouseButtonEvent(ImGuiMouseButton_Left, false);
+    RunFrame(ctx);
+    EXPECT_TRUE(ctx.settings.UseMouseToRotate);
+    ASSERT_EQ(platform.profileWrites.size(), 1u);
+    EXPECT_EQ(platform.profileWrites[0].value, " 1");
+}
+
+// What the overlay's message handler does: throws while told to, else takes nothing.
+bool overlayThrows = false;
+std::intptr_t OverlayMessages(const WindowMessage&) {
+    if (overlayThrows)
+        throw std::runtime_error("overlay handler");
+    return 0;
+}
+
+TEST_F(ExceptionBoundary, AMessageWhoseHandlingThrowsStillGoesOnToTheHostAndTheNextIsHandled) {
+    ctx.settings.hotkey(HotkeyAction::ToggleUI) = kF1;
+    ctx.settings.hotkey(HotkeyAction::ToggleMouseInput) = kF2;
+    const auto send = [&](std::uint32_t message, std::uintptr_t key) {
+        return ToolWindowProc(ctx, {nullptr, message, key, 0}, &OverlayMessages);
+    };
+
+    // A hotkey action that throws: its key is not taken as held, so its next press fires.
+    platform.profileWriteThrows = true;
+    EXPECT_EQ(send(kWmKeyDown, kF2), MessageRoute::PassOn);
+    EXPECT_TRUE(platform.profileWrites.empty());
+    platform.profileWriteThrows = false;
+    EXPECT_EQ(send(kWmKeyDown, kF2), MessageRoute::PassOn);
+    ASSERT_EQ(platform.profileWrites.size(), 1u);
+    EXPECT_EQ(platform.profileWrites[0].value, " 1"); // flipped twice
+
+    // The overlay's handler throws: the message goes to the host, its hotkeys do not fire.
+    EXPECT_EQ(send(kWmKeyDown, kF1), MessageRoute::PassOn);
+    ASSERT_TRUE(ctx.state.overlayVisible);
+    overlayThrows = true;
+    EXPECT_EQ(send(kWmKeyUp, kF1), MessageRoute::PassOn);
+    EXPECT_EQ(send(kWmKeyDown, kF1), MessageRoute::PassOn);
+    EXPECT_TRUE(ctx.state.overlayVisible);
+    overlayThrows = false;
+    EXPECT_EQ(send(kWmKeyUp, kF1), MessageRoute::PassOn);
+    EXPECT_EQ(send(kWmKeyDown, kF1), MessageRoute::PassOn);
+    EXPECT_FALSE(ctx.state.overlayVisible);
+}
+
+} // namespace
+} // namespace vantor

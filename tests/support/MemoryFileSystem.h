@@ -1,0 +1,34 @@
+#pragma once
+// Files held in memory, for tests and fuzz targets: one file read from bytes the caller keeps,
+// and a file system of whole files by the paths the tool forms.
+#include "host/FileSystem.h"
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace vantor::test {
+
+class MemoryInputFile final : public InputFile {
+public:
+    explicit MemoryInputFile(std::string_view bytes) : bytes_(bytes) {}
+    std::size_t read(void* out, std::size_t size) override;
+
+private:
+    std::string_view bytes_; // what is left to read
+};
+
+class MemoryFileSystem final : public FileSystem {
+public:
+    // Contents by path; a folder exists while a file lies in it.
+    std::map<std::string, std::string, std::less<>> files;
+
+    std::unique_ptr<InputFile> openForReading(const char* path) override;
+    bool replaceFileWith(const char* path,
+                         const std::function<bool(OutputFile&)>& content) override;
+    std::vector<std::string> listDirectory(const char* path) override;
+    bool exists(const char* path) override;
+};
+
+} // namespace vantor::test
