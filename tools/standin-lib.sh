@@ -33,9 +33,10 @@ standin_run() {
       bash "$root/tools/wine-run.sh" ./vantor_standin.exe --report report.txt "$@") \
       >"$dir/standin.log" 2>&1 || status=$?
   # Under the emulator on a busy machine, wine sometimes kills the stand-in while it exits, once
-  # its report is written (it allows an exiting process about a second): the report then tells
-  # how the run went.
-  if [ "$status" = 137 ] && grep -q "report in report.txt" "$dir/standin.log" &&
+  # its report is written (it allows an exiting process about a second), or its own Linux process
+  # crashes in the C library while tearing down (a segmentation fault, 139; a fault in Windows
+  # code would end with its exception code instead): the report then tells how the run went.
+  if { [ "$status" = 137 ] || [ "$status" = 139 ]; } && grep -q "report in report.txt" "$dir/standin.log" &&
     grep -q "^scenario.passed " "$dir/report.txt"; then
     echo "standin: wine ended the stand-in in $dir as it exited; its report is complete" \
       >>"$dir/standin.log"
