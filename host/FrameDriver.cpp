@@ -7,6 +7,8 @@
 #include "materials/MaterialEditor.h"
 #include "materials/PaintOverrides.h"
 
+#include <mutex>
+
 namespace vantor {
 
 OverlayRecords OverlayRecordsOf(ToolContext& ctx) {
@@ -31,6 +33,7 @@ void OverlayFrameStep(ToolContext& ctx, IDirect3DDevice9* device) {
     if (!backend)
         return;
     void* window = HostPtr(HostReadPointer(host::kMainWindow));
+    const std::lock_guard lock(ctx.overlayLock);
     InitOverlay(ctx.state, *ctx.platform, ctx.overlaySetup, ctx.settings.UIScale, window, device);
     if (ctx.state.overlayVisible && ctx.state.overlayInitialised) {
         OverlayRecords records = OverlayRecordsOf(ctx);
@@ -40,8 +43,10 @@ void OverlayFrameStep(ToolContext& ctx, IDirect3DDevice9* device) {
 
 void BeforeDeviceReset(ToolContext& ctx) noexcept {
     RunGuarded([&] {
-        if (OverlayBackend* backend = ctx.overlaySetup.backend)
+        if (OverlayBackend* backend = ctx.overlaySetup.backend) {
+            const std::lock_guard lock(ctx.overlayLock);
             ShutdownOverlay(ctx.state, *backend);
+        }
     });
 }
 

@@ -4,6 +4,7 @@
 #include "host/ToolContext.h"
 #include "host/WindowMessage.h"
 
+#include <chrono>
 #include <cstdint>
 
 namespace vantor {
@@ -18,9 +19,13 @@ enum class MessageRoute {
     PassOn,            // the host's previous window procedure gets it as well
 };
 
-// One message, seen before the host: the overlay first while it is shown, then key-down
-// dispatch and key-up bookkeeping. Alt combinations (WM_SYSKEY*) are left alone. An exception
-// ends the tool's part where it was thrown, and the message is passed on.
+// How long the window thread waits for the overlay's context while a frame holds it.
+inline constexpr std::chrono::milliseconds kOverlayMessageWait{10};
+
+// One message, seen before the host: the overlay first while it is shown (holding the context's
+// lock, waited for at most kOverlayMessageWait), then key-down dispatch and key-up bookkeeping. Alt
+// combinations (WM_SYSKEY*) are left alone. An exception ends the tool's part where it was thrown,
+// and the message is passed on.
 MessageRoute ToolWindowProc(ToolContext& ctx, const WindowMessage& message,
                             OverlayMessageHandler overlay) noexcept;
 

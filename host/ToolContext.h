@@ -17,6 +17,8 @@
 #include "tracks/TrackModel.h"
 #include "tweaks/GameTweaks.h"
 
+#include <mutex>
+
 namespace vantor {
 
 struct ToolContext {
@@ -37,6 +39,11 @@ struct ToolContext {
     const HostFunctions* host = nullptr;
     OverlayState overlay;      // kept across device resets, unlike the Dear ImGui context
     OverlaySetup overlaySetup; // no back-end: no overlay (and no window procedure)
+    // Held while the Dear ImGui context is used: by the frame driver for the overlay's steps on
+    // the rendering thread, by the window procedure for the overlay's message handler on the
+    // window's thread. Recursive, since the two may be one thread and a window message can
+    // arrive inside a frame.
+    std::recursive_mutex overlayLock;
 };
 
 } // namespace vantor

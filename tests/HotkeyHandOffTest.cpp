@@ -3,12 +3,19 @@
 #include "camera/ViewOverride.h"
 #include "host/FrameDriver.h"
 #include "host/Hotkeys.h"
+#include "overlay/HeadlessOverlayBackend.h"
+#include "tests/support/FakeHostFunctions.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/HostMemoryFixture.h"
+#include "tests/support/OverlayTestFonts.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include <atomic>
+#include <chrono>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -107,6 +114,121 @@ TEST_F(HotkeyHandOffThreads, PressesFromTheWindowThreadRunInOrderWhileFramesRun)
     EXPECT_FALSE(ctx.state.cameraSyncPending);
     EXPECT_EQ(HostRead<std::uint8_t>(host::kDrawHud), kRounds % 2);
     EXPECT_GT(frames, 1);
+}
+
+// The overlay's context under both threads: the window thread hands its messages to Dear ImGui
+// while the rendering thread draws overlay frames and tears the context down for device resets.
+// The handler must never run inside a frame (between the back-end's new frame and its drawing)
+// nor meet a context being built or destroyed; under ThreadSanitizer any unguarded use of the
+// context is reported as well.
+class FrameWatchingBackend : public HeadlessOverlayBackend {
+public:
+    std::atomic<bool> inFrame{false};
+    void newFrame() override {
+        inFrame = true;
+        HeadlessOverlayBackend::newFrame();
+    }
+    void render() override { inFrame = false; }
+};
+
+FrameWatchingBackend* watchedBackend = nullptr;
+std::atomic<int> messagesInFrames{0}, messagesDelivered{0};
+
+// Does with the context what the Win32 handler does: queues input events for the next frame.
+std::intptr_t FeedOverlay(const WindowMessage& m) {
+    if (watchedBackend->inFrame)
+        ++messagesInFrames;
+    if (!ImGui::GetCurrentContext())
+        return 0;
+    ImGuiIO& io = ImGui::GetIO();
+    io.AddKeyEvent(ImGuiKey_Q, m.message == kWmKeyDown);
+    if (m.message == kWmKeyDown)
+        io.AddInputCharacter('q');
+    ++messagesDelivered;
+    return 0;
+}
+
+TEST_F(HotkeyHandOffThreads, OverlayMessagesNeverMeetAFrameOrAResetOfTheContext) {
+    constexpr int kMessages = 3000;
+    constexpr int kFramesPerReset = 40;
+    test::TempFolder folder;
+    test::FakePlatform platform;
+    test::FakeHostFunctions host;
+    FrameWatchingBackend backend;
+    watchedBackend = &backend;
+    messagesInFrames = 0;
+    messagesDelivered = 0;
+    ToolContext ctx;
+    ctx.platform = &platform;
+    ctx.fileSystem = &folder.fileSystem();
+    ctx.host = &host.functions();
+    ctx.overlaySetup = {&backend, &test::BuildFontSource(), nullptr};
+    ctx.state.overlayVisible = true;
+    RunFrame(ctx); // the first context, before the window thread starts
+
+    std::atomic<bool> windowDone{false};
+    std::thread window([&] {
+        for (int i = 0; i < kMessages; ++i)
+            ToolWindowProc(ctx, {nullptr, i % 2 ? kWmKeyUp : kWmKeyDown, 'Q', 0}, &FeedOverlay);
+        windowDone = true;
+    });
+    int frames = 0, resets = 0;
+    while (!windowDone) {
+        RunFrame(ctx);
+        if (++frames % kFramesPerReset == 0) {
+            BeforeDeviceReset(ctx);
+            ++resets;
+        }
+    }
+    window.join();
+    BeforeDeviceReset(ctx);
+    watchedBackend = nullptr;
+
+    EXPECT_EQ(messagesInFrames, 0);
+    EXPECT_GT(messagesDelivered, 0);
+    EXPECT_GT(frames, 1);
+}
+
+// A frame that holds the context longer than the window thread may wait: the overlay misses the
+// message, the hotkey still fires and the host still gets it; the next message reaches the
+// overlay again.
+std::atomic<int> overlayCalls{0};
+std::intptr_t CountOverlayCall(const WindowMessage&) {
+    ++overlayCalls;
+    return 1;
+}
+
+TEST_F(HotkeyHandOffThreads, AMessageWaitsForTheOverlaysContextOnlySoLong) {
+    constexpr std::uint32_t kHud = 'H';
+    ToolContext ctx;
+    test::FakePlatform platform;
+    ctx.platform = &platform;
+    ctx.settings.hotkey(HotkeyAction::ToggleHUD) = kHud;
+    ctx.state.overlayVisible = true;
+    overlayCalls = 0;
+    HostWrite<std::uint8_t>(host::kDrawHud, 1);
+
+    std::atomic<bool> held{false}, release{false};
+    std::thread frame([&] {
+        const std::lock_guard lock(ctx.overlayLock);
+        held = true;
+        while (!release)
+            std::this_thread::yield();
+    });
+    while (!held)
+        std::this_thread::yield();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ToolWindowProc(ctx, {nullptr, kWmKeyDown, kHud, 0}, &CountOverlayCall),
+              MessageRoute::PassOn);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, kOverlayMessageWait);
+    EXPECT_EQ(overlayCalls, 0);
+    EXPECT_EQ(HostRead<std::uint8_t>(host::kDrawHud), 0);
+    release = true;
+    frame.join();
+
+    EXPECT_EQ(ToolWindowProc(ctx, {nullptr, kWmKeyUp, kHud, 0}, &CountOverlayCall),
+              MessageRoute::ConsumedByOverlay);
+    EXPECT_EQ(overlayCalls, 1);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The hotkey hand-off between the window thread and the rendering thread, built and run under
-# ThreadSanitizer.
+# What the window thread and the rendering thread share (the hotkey hand-off, the overlay's
+# context), built and run under ThreadSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
