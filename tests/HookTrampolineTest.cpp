@@ -1,4 +1,5 @@
 #include "hook/Trampoline.h"
+#include "tests/support/HookStatusPrinter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "host/win32/Detours.h"
+#include "tests/support/HookStatusPrinter.h"
 #include "tests/win32/HookFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "hook/win32/ThreadFreezer.h"
+#include "tests/support/HookStatusPrinter.h"
 #include "tests/win32/HookFixtures.h"
 
 #include <gtest/gtest.h>
