@@ -9,7 +9,8 @@ namespace vantor::test {
 // high, and 10 below it.
 inline constexpr float kTabBodyTop = 108.0f;
 
-// One window of the frame, named as the shell's main window.
+// One window of the frame, named as the shell's main window, at a fixed place: DrawTabFrame with
+// no popup and no text log.
 void DrawInTabWindow(FunctionRef body, float uiScale);
 
 } // namespace vantor::test

@@ -2,6 +2,7 @@
 
 #include "overlay/OverlayFonts.h"
 #include "overlay/OverlayShell.h"
+#include "tests/support/OverlayTabWindow.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -11,11 +12,13 @@ namespace vantor::test {
 void DrawTabFrame(TabFrame& frame, FunctionRef body, FunctionRef popups) {
     // A log to the "clipboard" hands its text over whenever a window's end closes it.
     frame.text.clear();
-    ImGuiIO& io = ImGui::GetIO();
-    io.ClipboardUserData = &frame.text;
-    io.SetClipboardTextFn = [](void* text, const char* logged) {
-        static_cast<std::string*>(text)->append(logged).append("\n");
-    };
+    if (frame.logText) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.ClipboardUserData = &frame.text;
+        io.SetClipboardTextFn = [](void* text, const char* logged) {
+            static_cast<std::string*>(text)->append(logged).append("\n");
+        };
+    }
 
     const float scale = frame.uiScale;
     const bool popupOpen = frame.popupOpen && frame.popupOpen();
@@ -24,7 +27,7 @@ void DrawTabFrame(TabFrame& frame, FunctionRef body, FunctionRef popups) {
     if (frame.logText)
         LogWindowText();
     ImGui::BeginDisabled(popupOpen);
-    ImGui::SetCursorPosY(108.0f * scale); // below the tab row
+    ImGui::SetCursorPosY(kTabBodyTop * scale);
     ImGui::PushFont(OverlayFont(kFontBody));
     body();
     ImGui::PopFont();
