@@ -38,17 +38,18 @@ bool PixelQuantity(std::string_view name, const Picture& p, double& out) {
 } // namespace
 
 double HostGame::carOnScreen(bool y) const {
-    if (!carDrawn_)
+    if (!drawn_.car)
         return std::nan("");
     // The middle of the car's body box.
-    const Matrix4& m = drawnCar_.matrix;
+    const Matrix4& m = drawn_.car->matrix;
     const float up = (kCarBodyBottom + kCarBodyTop) / 2;
     const Vector4 centre{m.r[3].x + up * m.r[2].x, m.r[3].y + up * m.r[2].y,
                          m.r[3].z + up * m.r[2].z, 1};
     const int w = static_cast<int>(device_.parameters.BackBufferWidth);
     const int h = static_cast<int>(device_.parameters.BackBufferHeight);
     float x = 0, sy = 0;
-    if (!ProjectToScreen(centre, drawnView_, PictureProjection(drawnFov_, w, h), w, h, x, sy))
+    if (!ProjectToScreen(centre, drawn_.view, PictureProjection(drawn_.fovDegrees, w, h), w, h, x,
+                         sy))
         return std::nan("");
     return y ? sy : x;
 }
@@ -89,19 +90,17 @@ void HostGame::shutDown() {
     device_.device = nullptr;
 }
 
-FramePicture HostGame::compose() {
-    FramePicture p;
-    p.view = PlayerViewReceived();
-    p.fovDegrees =
-        FovDegrees(HostRead<std::uint16_t>(host::kPlayerCamera + host::kCameraFieldOfView));
-    drawnView_ = p.view;
-    drawnFov_ = p.fovDegrees;
+void HostGame::compose() {
+    FramePicture& p = drawn_;
+    p = FramePicture{};
+    const ViewState v = view();
+    p.view = v.view;
+    p.fovDegrees = v.fovDegrees;
     const HostAddr time = HostReadPointer(kTimeObjectPointer);
     const bool raining = HostRead<std::uint8_t>(kForceRain) != 0;
     p.sky = SkyAt(time ? HostRead<float>(time + 8) : 0.5f, raining);
-    carDrawn_ = ReadCarLook(p.view, drawnCar_);
-    if (carDrawn_)
-        p.car = drawnCar_;
+    if (CarLook car; ReadCarLook(p.view, car))
+        p.car = car;
     if (raining)
         p.rainTime = world_.gameTime;
     if (HostRead<std::uint8_t>(host::kDrawHud) != 0) {
@@ -110,7 +109,6 @@ FramePicture HostGame::compose() {
         p.hud = HudInfo{state, state == host::kStateRace ? kCarSpeed * 3.6 * speed : 0.0,
                         world_.raceTime, speed, world_.loopAngle};
     }
-    return p;
 }
 
 bool HostGame::render() {
@@ -119,7 +117,8 @@ bool HostGame::render() {
         return false;
     finish();
     bool ok = renderer_.ready() || renderer_.create(d);
-    const FramePicture p = compose();
+    compose();
+    const FramePicture& p = drawn_;
     ok =
         SUCCEEDED(d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, p.sky.clear, 1.0f, 0)) &&
         ok;
@@ -203,7 +202,8 @@ bool HostGame::quantity(std::string_view name, double& out) {
         ScreenToClient(device_.window, &p);
         return static_cast<double>(y ? p.y : p.x);
     };
-    const auto car = [this](auto value) { return carDrawn_ ? value : std::nan(""); };
+    const CarLook drawnCar = drawn_.car.value_or(CarLook{});
+    const auto car = [this](auto value) { return drawn_.car ? value : std::nan(""); };
     const struct {
         std::string_view name;
         std::function<double()> value;
@@ -222,20 +222,20 @@ bool HostGame::quantity(std::string_view name, double& out) {
         {"window.mouse.x", [&] { return w.mouseX; }},
         {"window.mouse.y", [&] { return w.mouseY; }},
         {"window.foreground", [&] { return GetForegroundWindow() == device_.window ? 1 : 0; }},
-        {"car.present", [&] { return carDrawn_ ? 1 : 0; }},
-        {"car.x", [&] { return car(drawnCar_.matrix.r[3].x); }},
-        {"car.y", [&] { return car(drawnCar_.matrix.r[3].y); }},
-        {"car.z", [&] { return car(drawnCar_.matrix.r[3].z); }},
+        {"car.present", [&] { return drawn_.car ? 1 : 0; }},
+        {"car.x", [&] { return car(drawnCar.matrix.r[3].x); }},
+        {"car.y", [&] { return car(drawnCar.matrix.r[3].y); }},
+        {"car.z", [&] { return car(drawnCar.matrix.r[3].z); }},
         {"car.screen.x", [&] { return carOnScreen(false); }},
         {"car.screen.y", [&] { return carOnScreen(true); }},
-        {"box.detail", [&] { return car(drawnCar_.bodyDetail); }},
-        {"wheels.detail", [&] { return car(drawnCar_.wheelDetail); }},
-        {"box.red", [&] { return car(Channel(drawnCar_.body, 16)); }},
-        {"box.green", [&] { return car(Channel(drawnCar_.body, 8)); }},
-        {"box.blue", [&] { return car(Channel(drawnCar_.body, 0)); }},
-        {"wheels.red", [&] { return car(Channel(drawnCar_.wheels, 16)); }},
-        {"wheels.green", [&] { return car(Channel(drawnCar_.wheels, 8)); }},
-        {"wheels.blue", [&] { return car(Channel(drawnCar_.wheels, 0)); }},
+        {"box.detail", [&] { return car(drawnCar.bodyDetail); }},
+        {"wheels.detail", [&] { return car(drawnCar.wheelDetail); }},
+        {"box.red", [&] { return car(Channel(drawnCar.body, 16)); }},
+        {"box.green", [&] { return car(Channel(drawnCar.body, 8)); }},
+        {"box.blue", [&] { return car(Channel(drawnCar.body, 0)); }},
+        {"wheels.red", [&] { return car(Channel(drawnCar.wheels, 16)); }},
+        {"wheels.green", [&] { return car(Channel(drawnCar.wheels, 8)); }},
+        {"wheels.blue", [&] { return car(Channel(drawnCar.wheels, 0)); }},
         {"skids.calls", [&] { return Record().removeSkidsCalls; }},
         {"lookAt.calls", [&] { return Record().lookAtCalls; }},
         {"hook.viewsReplaced", [&] { return Record().cameraViewReplaced; }},

@@ -43,7 +43,7 @@ public:
     bool quantity(std::string_view name, double& out) override;
 
 private:
-    FramePicture compose();
+    void compose(); // into drawn_
     bool render();
     bool backBuffer(const Picture*& out, std::string& error); // read once a frame
     // Where the car's body was drawn in the last picture, in pixels; NaN when it was not.
@@ -53,16 +53,13 @@ private:
     float frameTime_;
     SceneRenderer renderer_;
     GameWorld world_{false};
-    CarLook drawnCar_{};
-    bool carDrawn_ = false;
     unsigned frames_ = 0, beginFrame_ = 0, renderFailures_ = 0, resets_ = 0;
     HRESULT lastReset_ = S_OK;
     bool presentPending_ = false;
     Picture backBuffer_;
     bool backBufferRead_ = false;
     Matrix4 gameView_{}, otherView_{};
-    Matrix4 drawnView_{};
-    double drawnFov_ = 45;
+    FramePicture drawn_; // what the last picture was drawn from
 };
 
 } // namespace vantor::standin

@@ -25,16 +25,6 @@ UINT Primitives(D3DPRIMITIVETYPE type, std::size_t vertices) {
     return static_cast<UINT>(type == D3DPT_LINELIST ? vertices / 2 : vertices / 3);
 }
 
-// The world's vertices in one buffer: flat triangles, flat lines, solid triangles.
-struct WorldRanges {
-    UINT flatTriangles, flatLines, solidTriangles;
-};
-
-WorldRanges Ranges(const WorldMesh& w) {
-    return {static_cast<UINT>(w.flat.triangles.size()), static_cast<UINT>(w.flat.lines.size()),
-            static_cast<UINT>(w.solid.triangles.size())};
-}
-
 void SetStates(IDirect3DDevice9* d) {
     d->SetVertexShader(nullptr);
     d->SetPixelShader(nullptr);
@@ -62,8 +52,12 @@ void SetStates(IDirect3DDevice9* d) {
 
 bool SceneRenderer::create(IDirect3DDevice9* device) {
     release();
-    BuildWorld(worldMesh_);
-    const WorldRanges r = Ranges(worldMesh_);
+    WorldMesh mesh;
+    BuildWorld(mesh);
+    worldRanges_ = {static_cast<UINT>(mesh.flat.triangles.size()),
+                    static_cast<UINT>(mesh.flat.lines.size()),
+                    static_cast<UINT>(mesh.solid.triangles.size())};
+    const WorldRanges& r = worldRanges_;
     const UINT count = r.flatTriangles + r.flatLines + r.solidTriangles;
     if (FAILED(device->CreateVertexBuffer(count * sizeof(SceneVertex), D3DUSAGE_WRITEONLY,
                                           kSceneFvf, D3DPOOL_DEFAULT, &world_, nullptr)) ||
@@ -78,8 +72,7 @@ bool SceneRenderer::create(IDirect3DDevice9* device) {
         return false;
     }
     auto* out = static_cast<SceneVertex*>(data);
-    for (const auto* part :
-         {&worldMesh_.flat.triangles, &worldMesh_.flat.lines, &worldMesh_.solid.triangles}) {
+    for (const auto* part : {&mesh.flat.triangles, &mesh.flat.lines, &mesh.solid.triangles}) {
         std::memcpy(out, part->data(), part->size() * sizeof(SceneVertex));
         out += part->size();
     }
@@ -143,7 +136,7 @@ bool SceneRenderer::draw(IDirect3DDevice9* d, const FramePicture& p, int width, 
     d->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
 
     // Ground, road and grid lie in one plane: drawn in order, without depth.
-    const WorldRanges r = Ranges(worldMesh_);
+    const WorldRanges& r = worldRanges_;
     bool ok = true;
     d->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
     d->SetRenderState(D3DRS_ZFUNC, D3DCMP_ALWAYS);

@@ -36,7 +36,11 @@ private:
     bool stream(IDirect3DDevice9* device, const std::vector<V>& vertices, D3DPRIMITIVETYPE type,
                 DWORD fvf);
 
-    WorldMesh worldMesh_;
+    // The world's vertices in one buffer: flat triangles, flat lines, solid triangles.
+    struct WorldRanges {
+        UINT flatTriangles = 0, flatLines = 0, solidTriangles = 0;
+    };
+    WorldRanges worldRanges_;
     Mesh car_;
     ScreenMesh screen_;
     IDirect3DVertexBuffer9* world_ = nullptr;

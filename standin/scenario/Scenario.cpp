@@ -346,13 +346,6 @@ private:
 
 } // namespace
 
-std::string_view OpText(CompareOp op) {
-    for (const OpName& o : kOps)
-        if (o.op == op)
-            return o.text;
-    return "?";
-}
-
 bool Compare(double a, CompareOp op, double b, double tolerance) {
     switch (op) {
     case CompareOp::Equal:

@@ -28,7 +28,6 @@ namespace vantor::standin {
 
 enum class CompareOp { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual };
 
-std::string_view OpText(CompareOp op);
 bool Compare(double a, CompareOp op, double b, double tolerance);
 
 // A value an expectation compares: a number, a host value or a named quantity.

@@ -266,7 +266,9 @@ void BuildHud(const HudInfo& info, int width, int height, ScreenMesh& out) {
     ScreenQuad(out, 0, top, w, h, 0xB4101418);
     ScreenQuad(out, 0, top, w, top + 3 * s, 0xFFE8B020);
 
-    const char* state = info.gameState == 6 ? "RACE" : info.gameState == 3 ? "FRONT END" : "----";
+    const char* state = info.gameState == host::kStateRace       ? "RACE"
+                        : info.gameState == host::kStateFrontEnd ? "FRONT END"
+                                                                 : "----";
     char line[96];
     Text(out, 20 * s, top + 14 * s, 3 * s, state, 0xFFE8B020);
     std::snprintf(line, sizeof line, "SPEED %3.0f KM/H", info.carSpeedKmh);
@@ -290,7 +292,7 @@ void BuildHud(const HudInfo& info, int width, int height, ScreenMesh& out) {
         out.lines.push_back({cx + rx * static_cast<float>(std::cos(a1)),
                              cy - ry * static_cast<float>(std::sin(a1)), 0, 1, 0xFFB0B4BC});
     }
-    if (info.gameState == 6) {
+    if (info.gameState == host::kStateRace) {
         const float px = cx + rx * static_cast<float>(std::cos(info.loopAngle));
         const float py = cy - ry * static_cast<float>(std::sin(info.loopAngle));
         ScreenQuad(out, px - 4 * s, py - 4 * s, px + 4 * s, py + 4 * s, 0xFFE8B020);
