@@ -5,13 +5,11 @@
 
 namespace vantor {
 
-// Runs op. An exception from it ends op where it was thrown and goes no further; false then.
-template <class Op> bool RunGuarded(Op&& op) noexcept {
+// Runs op. An exception from it ends op where it was thrown and goes no further.
+template <class Op> void RunGuarded(Op&& op) noexcept {
     try {
         op();
-        return true;
     } catch (...) {
-        return false;
     }
 }
 

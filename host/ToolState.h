@@ -1,7 +1,6 @@
 #pragma once
 // Run-time state shared by the frame driver, the window procedure and the overlay.
 #include "host/HostAddresses.h"
-#include "host/InputState.h"
 #include "host/Platform.h"
 #include "host/Shared.h"
 

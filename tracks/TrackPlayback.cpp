@@ -43,14 +43,6 @@ CameraNode ShownFrame(const PlaybackPose& pose) {
     return r;
 }
 
-bool IsFiniteFrame(const CameraNode& r) {
-    const Vector3& p = r.position;
-    const Quaternion& q = r.orientation;
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::isfinite(q.x) &&
-           std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w) &&
-           std::isfinite(r.fieldOfView) && std::isfinite(r.speed);
-}
-
 } // namespace
 
 bool HoldsFiniteValues(const CameraNode& node) {
@@ -185,7 +177,7 @@ std::optional<CameraNode> TrackManager::advancePlayback(float frameTime, FreeCam
         return std::nullopt;
     }
     CameraNode frame = stepPlayback(*track, frameTime, camera, flags);
-    if (!IsFiniteFrame(frame))
+    if (!HoldsFiniteValues(frame)) // a frame's time is always 0
         frame = ShownFrame(playbackPose);
     ShowPose(playbackPose, frame);
     return frame;
