@@ -55,7 +55,7 @@ void DrawAboutTab(std::string_view communityLink, Platform& platform, float uiSc
 
     ImGui::SetCursorPos(ImVec2(10.0f * scale, 340.0f * scale));
     ImGui::BeginDisabled(!IsOpenableLink(communityLink));
-    if (ImGui::Button("DISCORD", ImVec2(120.0f * scale, 30.0f * scale)))
+    if (ImGui::Button("DISCORD", ButtonSize(scale)))
         platform.openLink(communityLink);
     ImGui::EndDisabled();
 }

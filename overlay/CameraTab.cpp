@@ -48,17 +48,11 @@ void DrawSpeed(const SpeedRow& row, ToolSettings& settings, const IniDocument& s
 }
 
 void DrawModeCombo(FreeCamera& camera) {
-    ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(230, 230, 230, 255));
-    ImGui::TextUnformatted("Camera mode");
-    ImGui::PopStyleColor();
-    ImGui::PushItemWidth(180.0f); // not scaled
     int mode = static_cast<int>(camera.mode);
-    if (ImGui::Combo("##CameraMode", &mode, kCameraModeNames.data(),
-                     static_cast<int>(kCameraModeNames.size()))) {
+    if (CaptionedCombo("Camera mode", "##CameraMode", mode, kCameraModeNames)) {
         camera.mode = static_cast<CameraMode>(mode);
         ResetCamera(camera);
     }
-    ImGui::PopItemWidth();
 }
 
 void DrawFieldOfView(FreeCamera& camera, float scale) {
@@ -73,7 +67,7 @@ void DrawCameraTab(FreeCamera& camera, ToolSettings& settings, ToolState& state,
                    const GamepadState& gamepad, const IniDocument& settingsFile, Platform& platform,
                    float uiScale) {
     const float scale = EffectiveUIScale(uiScale);
-    const ImVec2 buttonSize(120.0f * scale, 30.0f * scale);
+    const ImVec2 buttonSize = ButtonSize(scale);
 
     ImGui::SetCursorPosX(ImGui::GetWindowWidth() * 0.5f - 120.0f * scale);
     const bool enabled = state.cameraEnabled;

@@ -134,13 +134,10 @@ void DrawHeader(MaterialEditorState& editor, PaintOverrides overrides, FileSyste
 
     ImGui::SameLine();
     MoveCursorRight(10.0f * scale);
-    // Red only while hovered or held; at rest the theme's button colour.
-    constexpr float r = 220.0f / 255.0f, g = 3.0f / 255.0f, b = 1.0f / 255.0f;
-    ImGui::PushStyleColor(ImGuiCol_ButtonActive, ImVec4(r, g, b, 1.0f));
-    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, ImVec4(r, g, b, 2.0f / 3.0f));
+    PushDangerButtonColours();
     if (ImGui::Button("Reset", ImVec2(100.0f, 30.0f)))
         editor.requestReset();
-    ImGui::PopStyleColor(2);
+    PopDangerButtonColours();
 
     // The empty line before the editor tells of a failed save, under the Save button, where it
     // moves nothing in the row above.
@@ -236,14 +233,16 @@ void DrawMaterialResetPopup(MaterialEditorState& editor, float uiScale) {
     *end = '\0';
     PlainText(std::string_view(question, static_cast<std::size_t>(end - question)));
 
-    ImGui::SetCursorPosY(ImGui::GetCursorPosY() + 25.0f * scale);
-    const ImVec2 button(120.0f * scale, 30.0f * scale);
-    if (ImGui::Button("Yes", button))
+    switch (YesCancelButtons(scale)) {
+    case PopupAnswer::Yes:
         editor.confirmReset();
-    ImGui::SameLine();
-    MoveCursorRight(100.0f * scale);
-    if (ImGui::Button("Cancel", button))
+        break;
+    case PopupAnswer::Cancel:
         editor.cancelReset();
+        break;
+    case PopupAnswer::None:
+        break;
+    }
 }
 
 } // namespace vantor

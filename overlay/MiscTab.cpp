@@ -13,8 +13,6 @@ namespace vantor {
 
 namespace {
 
-constexpr unsigned kCaptionGrey = IM_COL32(230, 230, 230, 255);
-
 // An empty line, so that a checkbox, slider or button sits level with the Force LOD combo below
 // its caption.
 void LineDown() {
@@ -22,16 +20,10 @@ void LineDown() {
 }
 
 void ForceLodCell(TweakState& tweaks) {
-    ImGui::PushStyleColor(ImGuiCol_Text, kCaptionGrey);
-    PlainText("Force LOD");
-    ImGui::PopStyleColor();
-    ImGui::PushItemWidth(180.0f);
     int entry = tweaks.forceLodIndex;
     // The combo reports a change only when another entry is picked.
-    if (ImGui::Combo("##ForceLOD", &entry, kForceLodEntries.data(),
-                     static_cast<int>(kForceLodEntries.size())))
+    if (CaptionedCombo("Force LOD", "##ForceLOD", entry, kForceLodEntries))
         ApplyForceLod(tweaks, entry);
-    ImGui::PopItemWidth();
 }
 
 // A slider as wide as its cell allows with its label beside it: at the default width the

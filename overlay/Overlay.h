@@ -9,6 +9,7 @@
 #include "host/Platform.h"
 #include "host/ToolState.h"
 #include "materials/MaterialEditor.h"
+#include "materials/MaterialFiles.h"
 #include "overlay/OverlayBackend.h"
 #include "overlay/OverlayFonts.h"
 #include "overlay/OverlayState.h"
@@ -24,8 +25,8 @@ namespace vantor {
 
 // Dear ImGui's layout file, and the folders made at the first initialisation, in this order.
 inline constexpr const char* kLayoutFile = "scripts\\Vantor\\imgui.ini";
-inline constexpr std::array<const char*, 3> kOverlayFolders = {
-    "scripts\\Vantor", "scripts\\Vantor\\Tracks", "scripts\\Vantor\\Materials"};
+inline constexpr std::array<const char*, 3> kOverlayFolders = {"scripts\\Vantor", kTracksFolder,
+                                                               kMaterialsFolder};
 
 // What the overlay is brought up with, for the life of the process.
 struct OverlaySetup {

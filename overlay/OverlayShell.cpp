@@ -54,7 +54,7 @@ void DrawPopupWindow(const char* title, bool& open, FunctionRef body, float widt
                      ImGuiWindowFlags_NoCollapse);
     DrawRule(kColourWhite, 24.0f, scale);
     MoveCursorDown(2.0f * scale);
-    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 2.0f * scale);
+    MoveCursorRight(2.0f * scale);
 
     ImGui::PushFont(OverlayFont(kFontSmall));
     ImGui::PushStyleColor(ImGuiCol_Text, kColourBlack);

@@ -1,7 +1,6 @@
 #include "overlay/TrackPopups.h"
 
 #include "overlay/OverlayScale.h"
-#include "overlay/OverlayShell.h"
 #include "overlay/OverlayStyle.h"
 #include "overlay/Widgets.h"
 
@@ -10,10 +9,6 @@
 namespace vantor {
 
 namespace {
-
-ImVec2 ButtonSize(float scale) {
-    return ImVec2(120.0f * scale, 30.0f * scale);
-}
 
 // The message both file popups share, in red under their button.
 void DrawFileStatus(const TrackFileState& files) {
@@ -60,15 +55,17 @@ void DrawRemoveTrackPopup(TrackManager& tracks, FreeCamera& camera, bool& remove
                           float uiScale) {
     const float scale = EffectiveUIScale(uiScale);
     ImGui::TextUnformatted("Are you sure you want to remove the current track?");
-    MoveCursorDown(25.0f * scale);
-    if (ImGui::Button("Yes", ButtonSize(scale))) {
+    switch (YesCancelButtons(scale)) {
+    case PopupAnswer::Yes:
         tracks.removeCurrentTrack(camera);
         removeTrackPopupOpen = false;
-    }
-    ImGui::SameLine();
-    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 100.0f * scale);
-    if (ImGui::Button("Cancel", ButtonSize(scale)))
+        break;
+    case PopupAnswer::Cancel:
         removeTrackPopupOpen = false;
+        break;
+    case PopupAnswer::None:
+        break;
+    }
 }
 
 } // namespace vantor

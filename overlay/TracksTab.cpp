@@ -2,7 +2,6 @@
 
 #include "host/ToolActions.h"
 #include "overlay/OverlayScale.h"
-#include "overlay/OverlayShell.h"
 #include "overlay/OverlayStyle.h"
 #include "overlay/Widgets.h"
 
@@ -167,14 +166,10 @@ void DrawTracksTab(TrackManager& tracks, TrackFileState& files, bool& removeTrac
 
         ImGui::TableNextRow();
         ImGui::TableSetColumnIndex(4);
-        // Red only while hovered or pressed.
-        ImGui::PushStyleColor(ImGuiCol_ButtonActive,
-                              ImVec4(220.0f / 255.0f, 3.0f / 255.0f, 1.0f / 255.0f, 1.0f));
-        ImGui::PushStyleColor(ImGuiCol_ButtonHovered, ImVec4(220.0f / 255.0f, 3.0f / 255.0f,
-                                                             1.0f / 255.0f, 170.0f / 255.0f));
+        PushDangerButtonColours();
         if (ButtonUnless(playingNow || tracks.tracks.empty(), "REMOVE TRACK", buttonSize))
             removeTrackPopupOpen = true;
-        ImGui::PopStyleColor(2);
+        PopDangerButtonColours();
 
         ImGui::TableNextRow();
         ImGui::TableSetColumnIndex(4);

@@ -15,8 +15,9 @@ namespace vantor {
 void DrawTracksTab(TrackManager& tracks, TrackFileState& files, bool& removeTrackPopupOpen,
                    FreeCamera& camera, ToolState& state, FileSystem& fs, float uiScale);
 
-// Parts of the body: the track chooser, and a track's nodes, where a click selects one (the number
-// of rows drawn; none without a track).
+// Parts of the body: the track chooser, and a track's nodes, where a click selects one (the
+// track's node count, of which only the rows in view are drawn; 0 without a track or while the
+// list box is closed).
 void DrawTrackCombo(TrackManager& tracks, float uiScale);
 int DrawNodeList(CameraTrack* track, std::int32_t& selectedNode, float uiScale);
 

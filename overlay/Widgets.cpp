@@ -1,6 +1,7 @@
 #include "overlay/Widgets.h"
 
 #include "host/HostMemory.h"
+#include "overlay/OverlayStyle.h"
 
 #include <imgui.h>
 
@@ -16,6 +17,43 @@ bool InputFloatField(const char* label, float& value, float step, float fastStep
         return false;
     value = edited;
     return true;
+}
+
+ImVec2 ButtonSize(float scale) {
+    return ImVec2(120.0f * scale, 30.0f * scale);
+}
+
+void PushDangerButtonColours() {
+    constexpr float r = 220.0f / 255.0f, g = 3.0f / 255.0f, b = 1.0f / 255.0f;
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, ImVec4(r, g, b, 1.0f));
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, ImVec4(r, g, b, 170.0f / 255.0f));
+}
+
+void PopDangerButtonColours() {
+    ImGui::PopStyleColor(2);
+}
+
+bool CaptionedCombo(std::string_view caption, const char* label, int& entry,
+                    std::span<const char* const> names) {
+    ImGui::PushStyleColor(ImGuiCol_Text, kColourCaption);
+    PlainText(caption);
+    ImGui::PopStyleColor();
+    ImGui::PushItemWidth(180.0f);
+    const bool changed = ImGui::Combo(label, &entry, names.data(), static_cast<int>(names.size()));
+    ImGui::PopItemWidth();
+    return changed;
+}
+
+PopupAnswer YesCancelButtons(float scale) {
+    MoveCursorDown(25.0f * scale);
+    PopupAnswer answer = PopupAnswer::None;
+    if (ImGui::Button("Yes", ButtonSize(scale)))
+        answer = PopupAnswer::Yes;
+    ImGui::SameLine();
+    MoveCursorRight(100.0f * scale);
+    if (ImGui::Button("Cancel", ButtonSize(scale)))
+        answer = PopupAnswer::Cancel;
+    return answer;
 }
 
 bool CaptionedFloatField(std::string_view caption, const char* label, float& value, float width,

@@ -4,6 +4,9 @@
 // is off" and written as 0 or 1, and text that comes from files or the game is never a format.
 #include "host/HostAddresses.h"
 
+#include <imgui.h>
+
+#include <span>
 #include <string_view>
 
 namespace vantor {
@@ -12,6 +15,22 @@ namespace vantor {
 // "nan" typed in leave value as it was). True when value changed.
 bool InputFloatField(const char* label, float& value, float step, float fastStep,
                      const char* format = "%.3f");
+
+// The tabs' and popups' common button, 120 x 30 at scale 1.
+ImVec2 ButtonSize(float scale);
+
+// A button that removes or resets something is red while hovered or held, and at rest the
+// theme's button colour. Push before the button, pop after it.
+void PushDangerButtonColours();
+void PopDangerButtonColours();
+
+// A grey caption, then a combo of names 180 wide (not scaled). True when another entry is picked.
+bool CaptionedCombo(std::string_view caption, const char* label, int& entry,
+                    std::span<const char* const> names);
+
+// The Yes and Cancel buttons under a popup's question, 25 below it and 100 apart (scaled).
+enum class PopupAnswer { None, Yes, Cancel };
+PopupAnswer YesCancelButtons(float scale);
 
 // A caption line drawn as text, then InputFloatField at the given item width. True when value
 // changed.
