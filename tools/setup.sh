@@ -12,7 +12,7 @@ packages=(
   wine wine32:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386 libgl1:i386
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libstb-dev nlohmann-json3-dev fonts-roboto-unhinted fonts-league-spartan
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev time
 )
 
 missing=()

@@ -7,9 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 tool=$(realpath "${1:-$root/build/native/tools/vantor-track/vantor-track}")
 runs=${2:-5}
-if [ ! -x /usr/bin/time ]; then
-  if [ "$(id -u)" = 0 ]; then apt-get install -y -qq time >/dev/null; else sudo apt-get install -y -qq time >/dev/null; fi
-fi
+[ -x /usr/bin/time ] || bash "$root/tools/setup.sh" # peak memory comes from GNU time
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"

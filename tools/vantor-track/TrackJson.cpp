@@ -303,16 +303,14 @@ private:
     bool skipRest(const Value& v, int depth) {
         bool more = false;
         if (v.kind == Kind::Array) {
-            if (!arrayStart(more))
-                return false;
+            more = arrayStart();
             while (more) {
                 Value item;
                 if (!begin(depth + 1, item) || !skipRest(item, depth + 1) || !arrayNext(more))
                     return false;
             }
         } else if (v.kind == Kind::Object) {
-            if (!objectStart(more))
-                return false;
+            more = objectStart();
             while (more) {
                 Value member;
                 if (!memberKey() || !begin(depth + 1, member) || !skipRest(member, depth + 1) ||
@@ -324,12 +322,12 @@ private:
     }
 
     // After an opening bracket: whether an item (a member) comes before the closing one.
-    bool containerStart(char close, bool& more) {
+    bool containerStart(char close) {
         src_.space();
-        more = src_.peek() != close;
+        const bool more = src_.peek() != close;
         if (!more)
             src_.next();
-        return true;
+        return more;
     }
     // After an item: a comma (more to come) or the closing bracket.
     bool containerNext(char close, bool& more) {
@@ -341,9 +339,9 @@ private:
         more = c == ',';
         return true;
     }
-    bool objectStart(bool& more) { return containerStart('}', more); }
+    bool objectStart() { return containerStart('}'); }
     bool objectNext(bool& more) { return containerNext('}', more); }
-    bool arrayStart(bool& more) { return containerStart(']', more); }
+    bool arrayStart() { return containerStart(']'); }
     bool arrayNext(bool& more) { return containerNext(']', more); }
     // The next member's key into key_, up to its value.
     bool memberKey() {
@@ -555,9 +553,7 @@ private:
         }
         Fault items;
         int n = 0;
-        bool more;
-        if (!arrayStart(more))
-            return false;
+        bool more = arrayStart();
         for (; more; ++n) {
             Value item;
             if (!begin(depth + 1, item))
@@ -588,9 +584,7 @@ private:
         float* const* const position = floats.data();
         float* const* const orientation = floats.data() + 3;
         float* const single[] = {nullptr, nullptr, nullptr, floats[7], floats[8], floats[9]};
-        bool more;
-        if (!objectStart(more))
-            return false;
+        bool more = objectStart();
         while (more) {
             Value m;
             if (!memberKey() || !begin(3, m))
@@ -632,9 +626,7 @@ private:
     }
 
     bool nodes(CameraTrack& track) {
-        bool more;
-        if (!arrayStart(more))
-            return false;
+        bool more = arrayStart();
         for (std::size_t index = 0; more; ++index) {
             Value v;
             if (!begin(2, v) || !node(v, index, track.nodes.append()) || !arrayNext(more))
@@ -645,9 +637,7 @@ private:
 
     bool trackObject(const Value& root, CameraTrack& track) {
         bool haveMode = false, haveNodes = false;
-        bool more;
-        if (!objectStart(more))
-            return false;
+        bool more = objectStart();
         while (more) {
             Value m;
             if (!memberKey() || !begin(1, m))

@@ -17,9 +17,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
+#include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #ifdef _WIN32
@@ -73,18 +72,10 @@ bool ReadTrackFile(FileSystem& fs, const std::string& path, CameraTrack& track,
 }
 
 const char* ModeName(std::int32_t mode) {
-    switch (mode) {
-    case -1:
+    if (mode == -1)
         return "none recorded";
-    case 0:
-        return "Free";
-    case 1:
-        return "Attach to car";
-    case 2:
-        return "Look at car";
-    default:
-        return "not a camera mode";
-    }
+    return IsCameraMode(mode) ? kCameraModeNames[static_cast<std::size_t>(mode)]
+                              : "not a camera mode";
 }
 
 // Standard output that could not be written is a failure, not a short listing.
