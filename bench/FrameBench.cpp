@@ -1,6 +1,6 @@
 // The per-frame camera work: keyboard step, controller step and mouse look, camera enabled.
+#include "bench/FrameAllocations.h"
 #include "host/FrameDriver.h"
-#include "tests/support/AllocationCounter.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/HostMemoryMap.h"
 
@@ -42,16 +42,10 @@ void BM_CameraFrame(benchmark::State& state) {
     FlyingCamera f;
     f.frame(0); // first poll: the controller is connected from the next frame on
     int i = 1;
-    const std::uint64_t before = test::AllocationCount();
-    for (auto _ : state) {
+    bench::RunFrames(state, "the frame allocated", [&] {
         f.frame(i++);
         benchmark::DoNotOptimize(f.ctx.camera.worldMatrix);
-    }
-    const std::uint64_t allocations = test::AllocationCount() - before;
-    state.counters["allocsPerFrame"] = benchmark::Counter(static_cast<double>(allocations) /
-                                                          static_cast<double>(state.iterations()));
-    if (allocations != 0)
-        state.SkipWithError("the frame allocated");
+    });
 }
 BENCHMARK(BM_CameraFrame);
 

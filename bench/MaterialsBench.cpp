@@ -1,8 +1,8 @@
 // The per-frame check that the material records the tool holds are still the game's, with 300
 // game materials, and the frame that checks them and copies the paints into the car.
+#include "bench/FrameAllocations.h"
 #include "host/FrameDriver.h"
 #include "materials/MaterialEditor.h"
-#include "tests/support/AllocationCounter.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/HostMaterials.h"
 #include "tests/support/HostMemoryMap.h"
@@ -45,16 +45,10 @@ struct HeldMaterials {
 };
 
 template <class Step> void Measure(benchmark::State& state, HeldMaterials& f, Step step) {
-    const std::uint64_t before = test::AllocationCount();
-    for (auto _ : state) {
+    bench::RunFrames(state, "the frame allocated", [&] {
         step();
         benchmark::ClobberMemory();
-    }
-    const std::uint64_t allocations = test::AllocationCount() - before;
-    state.counters["allocsPerFrame"] = benchmark::Counter(static_cast<double>(allocations) /
-                                                          static_cast<double>(state.iterations()));
-    if (allocations != 0)
-        state.SkipWithError("the frame allocated");
+    });
     if (!f.stillHeld())
         state.SkipWithError("a listed material was dropped");
 }

@@ -1,8 +1,8 @@
 // Per-frame playback cost against the track's length, and loading and saving a track of a million
 // nodes against only reading and writing its bytes.
+#include "bench/FrameAllocations.h"
 #include "camera/FreeCamera.h"
 #include "host/NativeFileSystem.h"
-#include "tests/support/AllocationCounter.h"
 #include "tracks/TrackFileFormat.h"
 #include "tracks/TrackFiles.h"
 #include "tracks/TrackModel.h"
@@ -43,18 +43,12 @@ void BM_PlaybackFrame(benchmark::State& state) {
     const PlaybackFlags flags{cameraEnabled, gameSpeedOverride};
     FillTrack(*tracks.currentTrackRef(), state.range(0));
     tracks.play(camera, flags);
-    const std::uint64_t before = test::AllocationCount();
-    for (auto _ : state) {
+    bench::RunFrames(state, "playback allocated", [&] {
         auto frame = tracks.advancePlayback(1.0f / 60.0f, camera, flags);
         benchmark::DoNotOptimize(frame);
         if (!tracks.playing)
             tracks.play(camera, flags);
-    }
-    const std::uint64_t allocations = test::AllocationCount() - before;
-    state.counters["allocsPerFrame"] = benchmark::Counter(static_cast<double>(allocations) /
-                                                          static_cast<double>(state.iterations()));
-    if (allocations != 0)
-        state.SkipWithError("playback allocated");
+    });
 }
 BENCHMARK(BM_PlaybackFrame)->Arg(4)->Arg(100000);
 
