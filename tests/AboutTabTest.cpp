@@ -5,7 +5,7 @@
 #include "overlay/OverlayShell.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/OverlayDriver.h"
-#include "tests/support/OverlayTabWindow.h"
+#include "tests/support/TabFrame.h"
 
 #include <gtest/gtest.h>
 #include <imgui.h>

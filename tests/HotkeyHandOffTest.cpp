@@ -149,7 +149,7 @@ std::intptr_t FeedOverlay(const WindowMessage& m) {
 }
 
 TEST_F(HotkeyHandOffThreads, OverlayMessagesNeverMeetAFrameOrAResetOfTheContext) {
-    constexpr int kMessages = 3000;
+    constexpr int kMessages = 3000, kResets = 3;
     constexpr int kFramesPerReset = 40;
     test::TempFolder folder;
     test::FakePlatform platform;
@@ -166,14 +166,17 @@ TEST_F(HotkeyHandOffThreads, OverlayMessagesNeverMeetAFrameOrAResetOfTheContext)
     ctx.state.overlayVisible = true;
     RunFrame(ctx); // the first context, before the window thread starts
 
-    std::atomic<bool> windowDone{false};
+    // The window thread sends until both threads have done their share: its messages, and the
+    // rendering thread's frames with a few resets among them.
+    std::atomic<bool> windowDone{false}, framesDone{false};
     std::thread window([&] {
-        for (int i = 0; i < kMessages; ++i)
+        for (int i = 0; i < kMessages || !framesDone; ++i)
             ToolWindowProc(ctx, {nullptr, i % 2 ? kWmKeyUp : kWmKeyDown, 'Q', 0}, &FeedOverlay);
         windowDone = true;
     });
     int frames = 0, resets = 0;
     while (!windowDone) {
+        framesDone = resets >= kResets;
         RunFrame(ctx);
         if (++frames % kFramesPerReset == 0) {
             BeforeDeviceReset(ctx);
@@ -187,6 +190,7 @@ TEST_F(HotkeyHandOffThreads, OverlayMessagesNeverMeetAFrameOrAResetOfTheContext)
     EXPECT_EQ(messagesInFrames, 0);
     EXPECT_GT(messagesDelivered, 0);
     EXPECT_GT(frames, 1);
+    EXPECT_GE(resets, kResets);
 }
 
 // A frame that holds the context longer than the window thread may wait: the overlay misses the

@@ -8,7 +8,7 @@
 #include "tests/support/FakeHostFunctions.h"
 #include "tests/support/HostMemoryFixture.h"
 #include "tests/support/OverlayDriver.h"
-#include "tests/support/OverlayTabWindow.h"
+#include "tests/support/TabFrame.h"
 
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -30,6 +30,9 @@ const test::ItemRef kForceLodCombo =
 
 class MiscTab : public test::HostMemoryTest {
 protected:
+    // The fonts are built at the scale the tab is drawn at.
+    explicit MiscTab(float uiScale = 1.0f) : scale(uiScale) {}
+
     void SetUp() override {
         HostMemoryTest::SetUp();
         HostWrite<std::uint32_t>(host::kTimeObject, kTimeAt);
@@ -75,11 +78,13 @@ protected:
     TweakState tweaks;
     Shared<bool> gameSpeedOverride = false;
     test::FakeHostFunctions host;
-    float scale = 1.0f;
-    OverlayDriver driver{[this] {
-        test::DrawInTabWindow(
-            [this] { DrawMiscTab(tweaks, gameSpeedOverride, host.functions(), scale); }, scale);
-    }};
+    float scale;
+    OverlayDriver driver{
+        [this] {
+            test::DrawInTabWindow(
+                [this] { DrawMiscTab(tweaks, gameSpeedOverride, host.functions(), scale); }, scale);
+        },
+        {.uiScale = scale}};
 };
 
 TEST_F(MiscTab, ForceLodWritesBothCellsOnlyWhenAnotherEntryIsPicked) {
@@ -210,7 +215,10 @@ TEST_F(MiscTab, WithoutTheTimeObjectTheTimeWidgetsAreGreyedAndTouchNothing) {
     EXPECT_EQ(HostRead<float>(kTimeAt + host::kTimeOfDay), 0.5f);
 }
 
-class MiscTabScale : public MiscTab, public ::testing::WithParamInterface<float> {};
+class MiscTabScale : public MiscTab, public ::testing::WithParamInterface<float> {
+protected:
+    MiscTabScale() : MiscTab(GetParam()) {}
+};
 
 // The skid button grows with the scale, at least 120 wide and wide enough for its whole label
 // in the body font; the Force LOD list keeps its width.

@@ -5,7 +5,7 @@
 #include "host/HostMemory.h"
 #include "tests/support/HostMemoryFixture.h"
 #include "tests/support/OverlayDriver.h"
-#include "tests/support/OverlayTabWindow.h"
+#include "tests/support/TabFrame.h"
 
 #include <gtest/gtest.h>
 #include <imgui.h>

@@ -1,8 +1,8 @@
 #include "tests/support/TabFrame.h"
 
 #include "overlay/OverlayFonts.h"
+#include "overlay/OverlayScale.h"
 #include "overlay/OverlayShell.h"
-#include "tests/support/OverlayTabWindow.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -34,6 +34,14 @@ void DrawTabFrame(TabFrame& frame, FunctionRef body, FunctionRef popups) {
     ImGui::EndDisabled();
     popups();
     ImGui::End();
+}
+
+void DrawInTabWindow(FunctionRef body, float uiScale) {
+    TabFrame frame;
+    frame.uiScale = EffectiveUIScale(uiScale);
+    frame.logText = false;
+    ImGui::SetNextWindowPos(ImVec2(40.0f, 30.0f), ImGuiCond_Always);
+    DrawTabFrame(frame, body, [] {});
 }
 
 void StartTabDriver(std::optional<OverlayDriver>& driver, TabFrame& frame, float scale,

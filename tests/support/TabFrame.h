@@ -13,6 +13,10 @@
 
 namespace vantor::test {
 
+// Where the shell starts a tab body, in window coordinates at scale 1: the tab row at 58, 40
+// high, and 10 below it.
+inline constexpr float kTabBodyTop = 108.0f;
+
 struct TabFrame {
     float height = 380.0f; // of the main window, at scale 1
     float uiScale = 1.0f;
@@ -29,6 +33,9 @@ void DrawTabFrame(TabFrame& frame, FunctionRef body, FunctionRef popups);
 void StartTabDriver(
     std::optional<OverlayDriver>& driver, TabFrame& frame, float scale, std::function<void()> body,
     std::function<void()> popups = [] {});
+
+// DrawTabFrame at a fixed place, with no popup and no text log.
+void DrawInTabWindow(FunctionRef body, float uiScale);
 
 // Logs the current window's text into the frame's text until the window ends; for popup bodies.
 void LogWindowText();
