@@ -1,10 +1,10 @@
 #include "materials/MaterialFiles.h"
 
+#include "host/ByteOrder.h"
 #include "host/FileNames.h"
 #include "host/HostMemory.h"
 
 #include <array>
-#include <bit>
 #include <cstring>
 
 namespace vantor {
@@ -17,10 +17,13 @@ class Writer {
 public:
     explicit Writer(MaterialFileBytes& out) : out_(out) {}
     void u32(std::uint32_t v) {
-        for (int k = 0; k < 4; ++k)
-            out_[at_++] = static_cast<std::uint8_t>(v >> (8 * k));
+        PutU32(out_.data() + at_, v);
+        at_ += 4;
     }
-    void f32(float v) { u32(std::bit_cast<std::uint32_t>(v)); }
+    void f32(const float& v) {
+        PutF32(out_.data() + at_, v);
+        at_ += 4;
+    }
     void bytes(const void* p, std::size_t n) {
         std::memcpy(out_.data() + at_, p, n);
         at_ += n;

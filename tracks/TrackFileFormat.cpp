@@ -1,7 +1,8 @@
 #include "tracks/TrackFileFormat.h"
 
+#include "host/ByteOrder.h"
+
 #include <algorithm>
-#include <bit>
 #include <memory>
 #include <utility>
 
@@ -11,33 +12,6 @@ namespace {
 
 constexpr std::size_t kBlockNodes = (std::size_t{1} << 20) / kTrackNodeSize;
 constexpr std::size_t kReserveNodes = std::size_t{1} << 20;
-
-void PutU32(std::uint8_t* p, std::uint32_t v) {
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-    p[2] = static_cast<std::uint8_t>(v >> 16);
-    p[3] = static_cast<std::uint8_t>(v >> 24);
-}
-
-std::uint32_t GetU32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-void PutI32(std::uint8_t* p, std::int32_t v) {
-    PutU32(p, static_cast<std::uint32_t>(v));
-}
-// Floats travel by reference, so no bit pattern passes through an x87 register on 32-bit x86,
-// which would quieten a signalling NaN.
-void PutF32(std::uint8_t* p, const float& v) {
-    PutU32(p, std::bit_cast<std::uint32_t>(v));
-}
-std::int32_t GetI32(const std::uint8_t* p) {
-    return static_cast<std::int32_t>(GetU32(p));
-}
-void GetF32(const std::uint8_t* p, float& out) {
-    out = std::bit_cast<float>(GetU32(p));
-}
 
 // Field by field rather than through NodeFloats: a loop over pointers is not unrolled, and
 // this runs once per node of a loaded or saved track.
