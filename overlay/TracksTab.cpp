@@ -21,8 +21,8 @@ bool ButtonUnless(bool disabled, const char* label, ImVec2 size) {
 }
 
 // An empty line when the track fits the camera's mode, so the lines below keep their place.
-void DrawModeWarning(const CameraTrack* track, CameraMode cameraMode) {
-    if (!track || track->mode == -1 || track->mode == static_cast<std::int32_t>(cameraMode)) {
+void DrawModeWarning(const CameraTrack* track, bool modeMatches) {
+    if (!track || modeMatches) {
         ImGui::TextUnformatted("");
         return;
     }
@@ -132,16 +132,15 @@ int DrawNodeList(CameraTrack* track, std::int32_t& selectedNode, float uiScale) 
 void DrawTracksTab(TrackManager& tracks, TrackFileState& files, bool& removeTrackPopupOpen,
                    FreeCamera& camera, ToolState& state, FileSystem& fs, float uiScale) {
     const float scale = EffectiveUIScale(uiScale);
-    const ImVec2 buttonSize(120.0f * scale, 30.0f * scale);
+    const ImVec2 buttonSize = ButtonSize(scale);
 
     // Taken once: a click below must not change what the rest of this frame shows.
     CameraTrack* track = tracks.currentTrackRef();
     const bool playingNow = tracks.playing;
     const bool hasNodes = track && !track->nodes.empty();
-    const bool modeMatches =
-        track && (track->mode == -1 || track->mode == static_cast<std::int32_t>(camera.mode));
+    const bool modeMatches = track && TrackFitsMode(*track, camera.mode);
 
-    DrawModeWarning(track, camera.mode);
+    DrawModeWarning(track, modeMatches);
 
     if (ImGui::BeginTable("TracksTabTable", 5, ImGuiTableFlags_None, ImVec2(0.0f, 0.0f), 0.0f)) {
         ImGui::TableNextRow();

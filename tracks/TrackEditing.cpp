@@ -22,6 +22,10 @@ bool IsCameraMode(std::int32_t mode) {
     return mode >= 0 && mode <= 2;
 }
 
+bool TrackFitsMode(const CameraTrack& track, CameraMode mode) {
+    return track.mode == -1 || track.mode == static_cast<std::int32_t>(mode);
+}
+
 CameraTrack* TrackManager::currentTrackRef() {
     if (currentTrack < 0 || static_cast<std::size_t>(currentTrack) >= tracks.size())
         return nullptr;
@@ -61,11 +65,9 @@ void TrackManager::addNode(const FreeCamera& camera, bool cameraEnabled) {
     if (!currentTrackRef())
         addTrack();
     CameraTrack& track = *currentTrackRef();
-    const auto cameraMode = static_cast<std::int32_t>(camera.mode);
-    if (track.mode == -1)
-        track.mode = cameraMode;
-    if (track.mode != cameraMode)
+    if (!TrackFitsMode(track, camera.mode))
         return;
+    track.mode = static_cast<std::int32_t>(camera.mode);
     track.nodeCounter = Next(track.nodeCounter);
     CameraNode& node = track.nodes.append();
     node.number = track.nodeCounter;

@@ -16,6 +16,7 @@
 namespace vantor {
 
 struct FreeCamera;
+enum class CameraMode : std::int32_t;
 
 // The tool's flags that playback sets: starting a track switches the camera on and overrides
 // the game speed; its end may give the game speed back.
@@ -46,6 +47,9 @@ struct PlaybackPose {
 
 // Whether a stored track mode is one the free camera has (a loaded file may hold any value).
 bool IsCameraMode(std::int32_t mode);
+
+// Whether nodes recorded in the camera's mode belong on the track: it has none yet or that mode.
+bool TrackFitsMode(const CameraTrack& track, CameraMode mode);
 
 // Whether every value a node stores is a finite number (a loaded file may hold any bits).
 bool HoldsFiniteValues(const CameraNode& node);
