@@ -1,8 +1,8 @@
 #include "camera/ViewOverride.h"
 
-#include "host/Guarded.h"
-#include "host/HostMemory.h"
-#include "host/PlayerCar.h"
+#include "base/Guarded.h"
+#include "base/HostMemory.h"
+#include "base/PlayerCar.h"
 
 #include <array>
 #include <cmath>

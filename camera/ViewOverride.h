@@ -1,9 +1,9 @@
 #pragma once
 // The view handed to the host's player camera: the free camera's or the playing track's pose,
 // composed for the camera mode, plus the field of view and the depth-of-field override.
+#include "base/HostFunctions.h"
 #include "camera/DofOverride.h"
 #include "camera/FreeCamera.h"
-#include "host/HostFunctions.h"
 #include "tracks/TrackModel.h"
 
 #include <cstdint>

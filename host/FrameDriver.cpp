@@ -1,9 +1,9 @@
 #include "host/FrameDriver.h"
 
-#include "host/Guarded.h"
-#include "host/HostMemory.h"
+#include "actions/ToolActions.h"
+#include "base/Guarded.h"
+#include "base/HostMemory.h"
 #include "host/Hotkeys.h"
-#include "host/ToolActions.h"
 #include "materials/MaterialEditor.h"
 #include "materials/PaintOverrides.h"
 

@@ -1,7 +1,7 @@
 #include "host/Hotkeys.h"
 
-#include "host/Guarded.h"
-#include "host/ToolActions.h"
+#include "actions/ToolActions.h"
+#include "base/Guarded.h"
 
 #include <mutex>
 #include <thread>

@@ -1,7 +1,7 @@
 #pragma once
 // The ABOUT tab: name, version, credits, and a button that opens the community link set in the
 // settings file.
-#include "host/Platform.h"
+#include "base/Platform.h"
 
 #include <string_view>
 

@@ -1,6 +1,6 @@
 #include "overlay/CameraTab.h"
 
-#include "host/ToolActions.h"
+#include "actions/ToolActions.h"
 #include "overlay/OverlayScale.h"
 #include "overlay/OverlayShell.h"
 #include "overlay/OverlayStyle.h"

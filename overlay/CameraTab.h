@@ -2,10 +2,10 @@
 // The CAMERA tab: the free camera's on/off and reset buttons, its speeds, mode and field of view,
 // and the input options. The speeds and the two saved options are written to the settings file
 // as they change.
+#include "actions/ToolState.h"
+#include "base/InputState.h"
+#include "base/Platform.h"
 #include "camera/FreeCamera.h"
-#include "host/InputState.h"
-#include "host/Platform.h"
-#include "host/ToolState.h"
 #include "settings/IniDocument.h"
 #include "settings/ToolSettings.h"
 

@@ -1,6 +1,6 @@
 #include "overlay/MaterialsTab.h"
 
-#include "host/HostMemory.h"
+#include "base/HostMemory.h"
 #include "materials/MaterialFiles.h"
 #include "materials/MaterialList.h"
 #include "overlay/OverlayScale.h"

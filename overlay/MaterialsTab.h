@@ -2,7 +2,7 @@
 // The MATERIALS tab: the game's car materials listed by name, the picked one edited in place in
 // the game's memory, saved to a file, made the car's body or wheel paint, and put back as it was
 // first seen after the Reset question. Scaled sizes are multiplied by EffectiveUIScale(uiScale).
-#include "host/FileSystem.h"
+#include "base/FileSystem.h"
 #include "materials/MaterialEditor.h"
 
 namespace vantor {

@@ -1,7 +1,7 @@
 #include "overlay/MiscTab.h"
 
-#include "host/HostMemory.h"
-#include "host/ToolActions.h"
+#include "actions/ToolActions.h"
+#include "base/HostMemory.h"
 #include "overlay/OverlayScale.h"
 #include "overlay/Widgets.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // The MISC tab: the game tweaks, each widget showing its host value as it is in this frame and
 // writing it only when the user changes the widget.
-#include "host/HostFunctions.h"
-#include "host/Shared.h"
+#include "base/HostFunctions.h"
+#include "base/Shared.h"
 #include "tweaks/GameTweaks.h"
 
 namespace vantor {

@@ -1,13 +1,13 @@
 #pragma once
 // The overlay as the frame driver sees it: bring Dear ImGui up on the host's window and device,
 // draw one frame of the overlay window, and tear it down before a device reset.
+#include "actions/ToolState.h"
+#include "base/FileSystem.h"
+#include "base/HostFunctions.h"
+#include "base/InputState.h"
+#include "base/Platform.h"
 #include "camera/DofOverride.h"
 #include "camera/FreeCamera.h"
-#include "host/FileSystem.h"
-#include "host/HostFunctions.h"
-#include "host/InputState.h"
-#include "host/Platform.h"
-#include "host/ToolState.h"
 #include "materials/MaterialEditor.h"
 #include "materials/MaterialFiles.h"
 #include "overlay/OverlayBackend.h"

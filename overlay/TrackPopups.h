@@ -1,7 +1,7 @@
 #pragma once
 // The bodies of the track popups the shell shows: Save and Load (the track files) and Remove track.
+#include "base/FileSystem.h"
 #include "camera/FreeCamera.h"
-#include "host/FileSystem.h"
 #include "tracks/TrackFiles.h"
 #include "tracks/TrackModel.h"
 

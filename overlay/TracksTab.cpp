@@ -1,6 +1,6 @@
 #include "overlay/TracksTab.h"
 
-#include "host/ToolActions.h"
+#include "actions/ToolActions.h"
 #include "overlay/OverlayScale.h"
 #include "overlay/OverlayStyle.h"
 #include "overlay/Widgets.h"

@@ -2,9 +2,9 @@
 // The TRACKS tab: recording, editing, playing, saving and loading camera tracks. Its buttons call
 // the track operations and the tool's shared actions; SAVE, LOAD and REMOVE TRACK open the popups
 // whose bodies are in TrackPopups.h.
+#include "actions/ToolState.h"
+#include "base/FileSystem.h"
 #include "camera/FreeCamera.h"
-#include "host/FileSystem.h"
-#include "host/ToolState.h"
 #include "tracks/TrackFiles.h"
 #include "tracks/TrackModel.h"
 

@@ -1,6 +1,6 @@
 #include "overlay/VisualsTab.h"
 
-#include "host/HostMemory.h"
+#include "base/HostMemory.h"
 #include "overlay/OverlayScale.h"
 #include "overlay/Widgets.h"
 

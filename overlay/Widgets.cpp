@@ -1,6 +1,6 @@
 #include "overlay/Widgets.h"
 
-#include "host/HostMemory.h"
+#include "base/HostMemory.h"
 #include "overlay/OverlayStyle.h"
 
 #include <imgui.h>

@@ -2,7 +2,7 @@
 // Dear ImGui widgets with the guards every tab needs: typed numbers that are not finite never
 // reach a record, sliders hold typed values to their range, host on/off bytes are read as "zero
 // is off" and written as 0 or 1, and text that comes from files or the game is never a format.
-#include "host/HostAddresses.h"
+#include "base/HostAddresses.h"
 
 #include <imgui.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Reading every setting from the settings file, and writing back the few the user changes.
-#include "host/Platform.h"
+#include "base/Platform.h"
 #include "settings/IniDocument.h"
 #include "settings/ToolSettings.h"
 

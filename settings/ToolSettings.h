@@ -1,6 +1,6 @@
 #pragma once
 // The settings read from the settings file, with their defaults.
-#include "host/Shared.h"
+#include "base/Shared.h"
 
 #include <array>
 #include <cstdint>

@@ -13,7 +13,7 @@
 // device exists before the library loads; --device-after-ms loads the library first and
 // creates the device that long after. Exit status: 0, 1 when a scenario command failed, 2 when
 // the run could not be set up.
-#include "host/HostMemory.h"
+#include "base/HostMemory.h"
 #include "standin/CodeWriter.h"
 #include "standin/HostDevice.h"
 #include "standin/HostGame.h"

@@ -2,7 +2,7 @@
 // the shell's fonts, over game materials laid out in the mapped host range: picking, editing
 // numbers and colours in the game's record, saving, the paint checkboxes and the Reset question.
 #include "overlay/MaterialsTab.h"
-#include "host/HostMemory.h"
+#include "base/HostMemory.h"
 #include "materials/MaterialFiles.h"
 #include "overlay/OverlayFonts.h"
 #include "overlay/OverlayShell.h"

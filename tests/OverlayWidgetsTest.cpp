@@ -1,6 +1,6 @@
 // The guarded widgets every tab uses, driven as a user would: typed numbers that are not finite,
 // sliders typed past their range, and host on/off bytes holding values other than 0 and 1.
-#include "host/HostMemory.h"
+#include "base/HostMemory.h"
 #include "overlay/Widgets.h"
 #include "tests/support/HostMemoryFixture.h"
 #include "tests/support/OverlayDriver.h"

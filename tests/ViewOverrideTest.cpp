@@ -1,6 +1,6 @@
 #include "camera/ViewOverride.h"
 
-#include "host/ToolActions.h"
+#include "actions/ToolActions.h"
 #include "tests/support/FakeHostFunctions.h"
 #include "tests/support/HostMemoryFixture.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // Camera tracks: named lists of keyframes, owned by one track manager, with their editing and
 // playback operations.
+#include "base/Shared.h"
 #include "camera/CameraMath.h"
-#include "host/Shared.h"
 #include "tracks/CameraNode.h"
 #include "tracks/NodeList.h"
 

@@ -1,6 +1,6 @@
 #include "tweaks/GameTweaks.h"
 
-#include "host/HostMemory.h"
+#include "base/HostMemory.h"
 
 namespace vantor {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Plain overrides of host game values, made at the moment the user asks for them: nothing here is
 // re-applied each frame or put back later.
-#include "host/HostAddresses.h"
-#include "host/HostFunctions.h"
+#include "base/HostAddresses.h"
+#include "base/HostFunctions.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "host/win32/Detours.h"
 
+#include "base/HostMemory.h"
 #include "camera/ViewOverride.h"
 #include "host/FrameDriver.h"
-#include "host/HostMemory.h"
 #include "host/win32/ToolInstance.h"
 
 #include <cstdint>

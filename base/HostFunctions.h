@@ -3,8 +3,8 @@
 // context pointer. In the DLL the entries reach the fixed addresses (and the trampolines of
 // detoured functions) with the host's calling conventions; tests point them at recording fakes.
 // A call costs one indirect call and allocates nothing.
+#include "base/HostAddresses.h"
 #include "camera/CameraMath.h"
-#include "host/HostAddresses.h"
 
 namespace vantor {
 

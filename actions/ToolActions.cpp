@@ -1,6 +1,6 @@
-#include "host/ToolActions.h"
+#include "actions/ToolActions.h"
 
-#include "host/HostMemory.h"
+#include "base/HostMemory.h"
 #include "settings/SettingsFile.h"
 
 namespace vantor {

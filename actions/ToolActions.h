@@ -2,9 +2,9 @@
 // The tool's actions that several inputs share: hotkeys, the controller's buttons and the
 // overlay's tabs all call these, so an action does the same whoever asks for it. Each takes
 // the records it touches. The camera and track actions belong on the rendering thread.
+#include "actions/ToolState.h"
+#include "base/Platform.h"
 #include "camera/FreeCamera.h"
-#include "host/Platform.h"
-#include "host/ToolState.h"
 #include "settings/IniDocument.h"
 #include "settings/ToolSettings.h"
 #include "tracks/TrackModel.h"
