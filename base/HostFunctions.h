@@ -4,9 +4,12 @@
 // detoured functions) with the host's calling conventions; tests point them at recording fakes.
 // A call costs one indirect call and allocates nothing.
 #include "base/HostAddresses.h"
-#include "camera/CameraMath.h"
 
 namespace vantor {
+
+// The camera's math types (camera/CameraMath.h), used here only through pointers.
+struct Matrix4;
+struct Vector4;
 
 struct HostFunctions {
     void* context = nullptr; // handed to every entry

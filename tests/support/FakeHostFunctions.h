@@ -2,6 +2,7 @@
 // Host functions for tests: each call is recorded; the look-at answers with a matrix the test
 // chooses, so a test can tell its result from any composed matrix, or throws when told to.
 #include "base/HostFunctions.h"
+#include "camera/CameraMath.h"
 
 #include <cstring>
 #include <stdexcept>
