@@ -2,6 +2,7 @@
 
 #include "base/HostMemory.h"
 #include "settings/SettingsFile.h"
+#include "tweaks/GameTweaks.h"
 
 namespace vantor {
 
@@ -27,12 +28,12 @@ void ToggleCamera(ToolState& state, FreeCamera& camera) {
 void TogglePause(ToolState& state) {
     const bool paused = !state.gameSpeedOverride;
     state.gameSpeedOverride = paused;
-    HostWrite(host::kGameSpeed, paused ? 0.0f : 1.0f);
+    SetGameSpeed(paused ? 0.0f : 1.0f);
 }
 
 void ToggleHud() {
     // Any non-zero byte is on: flipping only bit 0 would leave a 2 on for ever.
-    HostWrite<std::uint8_t>(host::kDrawHud, HostRead<std::uint8_t>(host::kDrawHud) == 0 ? 1 : 0);
+    SetDrawHud(!DrawHud());
 }
 
 void ToggleMouseRotation(ToolSettings& settings, const IniDocument& settingsFile,

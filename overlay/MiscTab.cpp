@@ -37,9 +37,15 @@ bool CellSlider(const char* label, float& value) {
 
 void DrawHudCell() {
     LineDown();
-    bool on = HostRead<std::uint8_t>(host::kDrawHud) != 0;
+    bool on = DrawHud();
     if (ImGui::Checkbox("Draw HUD", &on))
         ToggleHud(); // the hotkey's action, so both switch the byte alike
+}
+
+void ForceRainCell() {
+    bool on = ForceRain();
+    if (ImGui::Checkbox("Force rain", &on))
+        SetForceRain(on);
 }
 
 void GameSpeedCell(bool overridden) {
@@ -47,7 +53,7 @@ void GameSpeedCell(bool overridden) {
     LineDown();
     float speed = HostRead<float>(host::kGameSpeed);
     if (CellSlider("Game speed", speed))
-        HostWrite(host::kGameSpeed, speed);
+        SetGameSpeed(speed);
     ImGui::EndDisabled();
 }
 
@@ -58,7 +64,7 @@ void TimeCell(HostAddr timeObject) {
     LineDown();
     float time = timeObject ? HostRead<float>(timeObject + host::kTimeOfDay) : 0.0f;
     if (CellSlider("Time", time) && timeObject)
-        HostWrite(timeObject + host::kTimeOfDay, time);
+        SetTimeOfDay(timeObject, time);
     ImGui::EndDisabled();
 }
 
@@ -66,7 +72,7 @@ void UpdateRateCell(HostAddr timeObject, float scale) {
     ImGui::BeginDisabled(timeObject == 0);
     float rate = timeObject ? HostRead<float>(timeObject + host::kTimeUpdateRate) : 0.0f;
     if (CaptionedFloatField("Update rate", "##Updaterate", rate, 200.0f * scale) && timeObject)
-        HostWrite(timeObject + host::kTimeUpdateRate, rate);
+        SetTimeUpdateRate(timeObject, rate);
     ImGui::EndDisabled();
 }
 
@@ -86,7 +92,7 @@ void DrawMiscTab(TweakState& tweaks, Shared<bool>& gameSpeedOverride, const Host
     ImGui::TableSetColumnIndex(2);
     LineDown();
     MoveCursorRight(20.0f * scale);
-    HostFlagCheckbox("Force rain", host::kForceRain);
+    ForceRainCell();
 
     ImGui::TableNextRow();
     ImGui::TableSetColumnIndex(0);
