@@ -6,7 +6,7 @@
 
 namespace vantor {
 
-void ToggleOverlay(ToolState& state, Platform& platform) {
+void ToggleUI(ToolState& state, Platform& platform) {
     const bool shown = !state.overlayVisible;
     state.overlayVisible = shown;
     HostWrite<std::uint8_t>(host::kOverlayHiddenByte, shown ? 0 : 1);
@@ -25,18 +25,18 @@ void ToggleCamera(ToolState& state, FreeCamera& camera) {
     state.cameraEnabled = !state.cameraEnabled;
 }
 
-void TogglePause(ToolState& state) {
+void PauseGame(ToolState& state) {
     const bool paused = !state.gameSpeedOverride;
     state.gameSpeedOverride = paused;
     SetGameSpeed(paused ? 0.0f : 1.0f);
 }
 
-void ToggleHud() {
+void ToggleHUD() {
     // Any non-zero byte is on: flipping only bit 0 would leave a 2 on for ever.
     SetDrawHud(!DrawHud());
 }
 
-void ToggleMouseRotation(ToolSettings& settings, const IniDocument& settingsFile,
+void ToggleMouseInput(ToolSettings& settings, const IniDocument& settingsFile,
                          Platform& platform) {
     settings.UseMouseToRotate = !settings.UseMouseToRotate;
     SaveUseMouseToRotate(settings, settingsFile, platform);

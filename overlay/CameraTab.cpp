@@ -98,7 +98,7 @@ void DrawCameraTab(FreeCamera& camera, ToolSettings& settings, ToolState& state,
             ImGui::TableSetColumnIndex(2);
             bool useMouse = settings.UseMouseToRotate;
             if (SpacedCheckbox("Use mouse to rotate", useMouse))
-                ToggleMouseRotation(settings, settingsFile, platform);
+                ToggleMouseInput(settings, settingsFile, platform);
             break;
         }
         case 1:

@@ -39,7 +39,7 @@ void DrawHudCell() {
     LineDown();
     bool on = DrawHud();
     if (ImGui::Checkbox("Draw HUD", &on))
-        ToggleHud(); // the hotkey's action, so both switch the byte alike
+        ToggleHUD(); // the hotkey's action, so both switch the byte alike
 }
 
 void ForceRainCell() {
