@@ -3,6 +3,7 @@
 // The Win32 window procedure (host/win32) is a thin shell around ToolWindowProc.
 #include "base/WindowMessage.h"
 #include "host/ToolContext.h"
+#include "overlay/Overlay.h"
 
 #include <chrono>
 #include <cstdint>

@@ -9,7 +9,6 @@
 #include "camera/FreeCamera.h"
 #include "host/HotkeyHandOff.h"
 #include "materials/MaterialEditor.h"
-#include "overlay/Overlay.h"
 #include "overlay/OverlayState.h"
 #include "settings/IniDocument.h"
 #include "settings/ToolSettings.h"

@@ -1,11 +1,11 @@
 // The overlay window: the banner, the row of tab buttons, the selected tab's body and the popups.
 // Tabs and popups are rows of two tables; each row's function hands its body the records it
 // edits.
+#include "overlay/OverlayWindow.h"
 #include "overlay/AboutTab.h"
 #include "overlay/CameraTab.h"
 #include "overlay/MaterialsTab.h"
 #include "overlay/MiscTab.h"
-#include "overlay/Overlay.h"
 #include "overlay/OverlayScale.h"
 #include "overlay/OverlayShell.h"
 #include "overlay/OverlayStyle.h"
