@@ -36,7 +36,8 @@ void CameraMatrixHookBench(benchmark::State& state, CameraMode mode) {
     const Matrix4 hostView = MatrixInverse(PoseMatrix({4, 5, 6}, {0, 0, 0, 1}));
     for (auto _ : state) {
         Matrix4 view = hostView;
-        CameraMatrixHook(camera, tracks.playingPose(), dof, true, host, host::kPlayerCamera, &view, 0.5f);
+        CameraMatrixHook(camera, tracks.playingPose(), dof, true, host, host::kPlayerCamera, &view,
+                         0.5f);
         benchmark::DoNotOptimize(view);
     }
 }
