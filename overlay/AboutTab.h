@@ -13,6 +13,6 @@ bool IsOpenableLink(std::string_view link);
 
 // Draws the tab body into the current window. The button sits at (10, 340) x scale in the window
 // whatever the text above it, and each click opens the link once.
-void DrawAboutTab(std::string_view communityLink, Platform& platform, float uiScale);
+void DrawAboutTab(std::string_view communityLink, Platform& platform, float scale);
 
 } // namespace vantor

@@ -12,9 +12,9 @@
 namespace vantor {
 
 // Draws the tab's body into the current window. settingsFile names the file the changed settings
-// are written to, through platform; uiScale is the settings value (see EffectiveUIScale).
+// are written to, through platform; scale is the effective UI scale (EffectiveUIScale).
 void DrawCameraTab(FreeCamera& camera, ToolSettings& settings, ToolState& state,
                    const GamepadState& gamepad, const IniDocument& settingsFile, Platform& platform,
-                   float uiScale);
+                   float scale);
 
 } // namespace vantor

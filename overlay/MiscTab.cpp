@@ -2,7 +2,6 @@
 
 #include "actions/ToolActions.h"
 #include "base/HostMemory.h"
-#include "overlay/OverlayScale.h"
 #include "overlay/Widgets.h"
 
 #include <imgui.h>
@@ -79,8 +78,7 @@ void UpdateRateCell(HostAddr timeObject, float scale) {
 } // namespace
 
 void DrawMiscTab(TweakState& tweaks, Shared<bool>& gameSpeedOverride, const HostFunctions& host,
-                 float uiScale) {
-    const float scale = EffectiveUIScale(uiScale);
+                 float scale) {
     if (!ImGui::BeginTable("MiscTabTable", 3))
         return;
 

@@ -10,6 +10,6 @@ namespace vantor {
 // Draws the tab body into the current window. The game speed slider takes input only while
 // gameSpeedOverride is set; the time widgets only while the host has its time object.
 void DrawMiscTab(TweakState& tweaks, Shared<bool>& gameSpeedOverride, const HostFunctions& host,
-                 float uiScale);
+                 float scale);
 
 } // namespace vantor

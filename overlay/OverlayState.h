@@ -4,6 +4,7 @@
 #include "materials/MaterialFiles.h"
 #include "overlay/OverlayBackend.h"
 #include "overlay/OverlayFonts.h"
+#include "overlay/OverlayShell.h"
 #include "overlay/VisualsTab.h"
 #include "tracks/TrackFiles.h"
 
@@ -11,15 +12,6 @@
 #include <cstdint>
 
 namespace vantor {
-
-enum OverlayTab : std::int32_t {
-    kTabCamera = 0,
-    kTabTracks = 1,
-    kTabVisuals = 2,
-    kTabMaterials = 3,
-    kTabMisc = 4,
-    kTabAbout = 5,
-};
 
 struct OverlayState {
     std::int32_t selectedTab = kTabCamera;

@@ -10,15 +10,15 @@
 
 namespace vantor {
 
-// Draws the tab's body into the current window. uiScale is the settings value (see
-// EffectiveUIScale); fs is where LOAD lists the tracks folder.
+// Draws the tab's body into the current window. scale is the effective UI scale
+// (EffectiveUIScale); fs is where LOAD lists the tracks folder.
 void DrawTracksTab(TrackManager& tracks, TrackFileState& files, bool& removeTrackPopupOpen,
-                   FreeCamera& camera, ToolState& state, FileSystem& fs, float uiScale);
+                   FreeCamera& camera, ToolState& state, FileSystem& fs, float scale);
 
 // Parts of the body: the track chooser, and a track's nodes, where a click selects one (the
 // track's node count, of which only the rows in view are drawn; 0 without a track or while the
 // list box is closed).
-void DrawTrackCombo(TrackManager& tracks, float uiScale);
-int DrawNodeList(CameraTrack* track, std::int32_t& selectedNode, float uiScale);
+void DrawTrackCombo(TrackManager& tracks, float scale);
+int DrawNodeList(CameraTrack* track, std::int32_t& selectedNode, float scale);
 
 } // namespace vantor
