@@ -25,6 +25,10 @@ public:
         if (code >= 1 && code < kSize)
             held_[code] = down;
     }
+    void releaseAll() {
+        for (Shared<bool>& key : held_)
+            key = false;
+    }
 
 private:
     std::array<Shared<bool>, kSize> held_{};

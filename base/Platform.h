@@ -69,8 +69,9 @@ public:
     // Puts the tool's window procedure in place of the window's own (SetWindowLongW), keeping the
     // replaced one to hand on every message the tool does not consume.
     virtual void replaceWindowProc(void* window) = 0;
-    // Opens a web link with the shell's default action (ShellExecuteW, SW_SHOW). The link is
-    // UTF-8, or the system code page where it is not valid UTF-8; the result is not examined.
+    // Opens a web link with the shell's default action (ShellExecuteW, SW_SHOW) on a short-lived
+    // thread of its own with COM initialised, and returns at once. The link is UTF-8, or the
+    // system code page where it is not valid UTF-8; the result is not examined.
     virtual void openLink(std::string_view link) = 0;
 };
 

@@ -1,7 +1,8 @@
-// One Dear ImGui frame: Dear ImGui's own demo window, the yardstick of the overlay frames, and the
-// overlay's shared shell pieces (tab row and an open popup).
+// One Dear ImGui frame: Dear ImGui's own demo window, the yardstick of the overlay frames, the
+// overlay's shared shell pieces (tab row and an open popup), and the window's input on its way in.
 #include "bench/ImGuiFrameBench.h"
 #include "overlay/OverlayFonts.h"
+#include "overlay/OverlayInput.h"
 #include "overlay/OverlayShell.h"
 #include "overlay/OverlayStyle.h"
 
@@ -38,6 +39,36 @@ void BM_OverlayFrameShell(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_OverlayFrameShell)->Name(std::string(bench::kOverlayFramePrefix) + "TabRowAndPopup");
+
+// The input of a busy frame, recorded as the window thread records it and fed as the frame feeds
+// it: the mouse moving over the tab row, a click every other frame, a key pressed and released
+// and a character typed.
+void BM_OverlayFrameInput(benchmark::State& state) {
+    OverlayInput input;
+    int selectedTab = 0;
+    std::uint32_t i = 0;
+    bench::RunImGuiFrames(state, [&] {
+        const auto at = [](std::uint32_t x, std::uint32_t y) {
+            return static_cast<std::intptr_t>(y << 16 | x);
+        };
+        ++i;
+        for (std::uint32_t m = 0; m < 4; ++m)
+            input.record({nullptr, 0x0200, 0, at(100 + (i + m) % 400, 80)}, {});
+        input.record({nullptr, i % 2 ? 0x0201u : 0x0202u, 0, at(100 + i % 400, 80)}, {});
+        input.record({nullptr, i % 2 ? 0x0100u : 0x0101u, 'A', 0}, {});
+        input.record({nullptr, 0x0102, 'a', 0}, {});
+        input.feed(ImGui::GetIO()); // taken up by the next frame's NewFrame
+        ImGui::SetNextWindowSize(ImVec2(700, 380), ImGuiCond_Always);
+        ImGui::Begin(kMainWindowName, nullptr, MainWindowFlags(false));
+        ImGui::SetCursorPosY(58);
+        ImGui::PushFont(OverlayFont(kFontTab));
+        for (int t = 0; t < kTabCount; ++t)
+            TabButton(kTabPages[t].label, t, selectedTab, 1.0f);
+        ImGui::PopFont();
+        ImGui::End();
+    });
+}
+BENCHMARK(BM_OverlayFrameInput)->Name(std::string(bench::kOverlayFramePrefix) + "TabRowWithInput");
 
 } // namespace
 } // namespace vantor

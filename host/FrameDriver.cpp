@@ -6,9 +6,14 @@
 #include "host/Hotkeys.h"
 #include "materials/MaterialEditor.h"
 #include "materials/PaintOverrides.h"
+#include "overlay/AboutTab.h"
+#include "overlay/Overlay.h"
 #include "tweaks/GameTweaks.h"
 
+#include <imgui.h>
+
 #include <mutex>
+#include <utility>
 
 namespace vantor {
 
@@ -35,20 +40,45 @@ void OverlayFrameStep(ToolContext& ctx, IDirect3DDevice9* device) {
         return;
     void* window = HostPtr(HostReadPointer(host::kMainWindow));
     const std::lock_guard lock(ctx.overlayLock);
+    // A reset that reaches the tool from inside this (a call that pumps the window's messages)
+    // must leave the context to it: see BeforeDeviceReset.
+    ctx.overlayFrameRunning = true;
+    const struct FrameEnd {
+        bool& running;
+        ~FrameEnd() { running = false; }
+    } frameEnd{ctx.overlayFrameRunning};
+
     InitOverlay(ctx.state, *ctx.platform, ctx.overlaySetup, ctx.settings.UIScale, window, device);
-    if (ctx.state.overlayVisible && ctx.state.overlayInitialised) {
-        OverlayRecords records = OverlayRecordsOf(ctx);
-        RunOverlayFrame(*backend, records);
+    if (!ctx.state.overlayVisible || !ctx.state.overlayInitialised) {
+        ctx.overlayInput.discard();
+        return;
     }
+    ctx.overlayInput.feed(ImGui::GetIO());
+    OverlayRecords records = OverlayRecordsOf(ctx);
+    RunOverlayFrame(*backend, records);
 }
 
 void BeforeDeviceReset(ToolContext& ctx) noexcept {
     RunGuarded([&] {
         if (OverlayBackend* backend = ctx.overlaySetup.backend) {
             const std::lock_guard lock(ctx.overlayLock);
-            ShutdownOverlay(ctx.state, *backend);
+            // Only this thread can hold the lock while a frame runs: the reset came from inside
+            // the frame, which still uses the context. Its device objects go; it ends undrawn.
+            if (ctx.overlayFrameRunning)
+                backend->releaseDeviceObjects();
+            else
+                ShutdownOverlay(ctx.state, *backend);
         }
     });
+}
+
+// After the frame, with the overlay's lock let go: the shell may pump messages while it opens a
+// link, and it does so on a thread of its own.
+void OpenRequestedLink(ToolContext& ctx) {
+    if (!std::exchange(ctx.overlay.linkRequested, false))
+        return;
+    if (IsOpenableLink(ctx.settings.CommunityLink))
+        ctx.platform->openLink(ctx.settings.CommunityLink);
 }
 
 void CameraFrameStep(ToolContext& ctx) {
@@ -130,6 +160,7 @@ void RunFrame(ToolContext& ctx, IDirect3DDevice9* device) noexcept {
         if (ctx.state.overlayVisible)
             ctx.state.overlayCursorPos.set(ctx.platform->cursorPos());
         ApplyPaintOverrides(ctx.state.carPaintOverride, ctx.state.wheelPaintOverride);
+        OpenRequestedLink(ctx);
     });
 }
 

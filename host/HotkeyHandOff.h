@@ -8,10 +8,9 @@
 // Hotkeys that touch them (ToggleCamera, which may reset the camera, PauseGame, which shares the
 // game-speed value with playback, and the track actions) are therefore queued here and run at
 // the start of the next frame, where the "not while a track plays" test is made as well.
+#include "base/HandOffRing.h"
 #include "settings/ToolSettings.h"
 
-#include <array>
-#include <atomic>
 #include <cstdint>
 
 namespace vantor {
@@ -24,39 +23,9 @@ constexpr HotkeyMask HotkeyBit(HotkeyAction action) {
     return HotkeyMask{1} << static_cast<int>(action);
 }
 
-// A lock-free queue of key presses, each the set of actions it fired, with one producer (the
-// window thread) and one consumer (the rendering thread). Fixed size: a press that finds it
-// full is dropped, which needs dozens of presses within one frame.
-class HotkeyHandOff {
-public:
-    static constexpr std::uint32_t kCapacity = 32; // a power of two
-
-    bool push(HotkeyMask actions) {
-        const std::uint32_t head = head_.load(std::memory_order_relaxed);
-        if (head - tail_.load(std::memory_order_acquire) == kCapacity)
-            return false;
-        slots_[head % kCapacity] = actions;
-        head_.store(head + 1, std::memory_order_release);
-        return true;
-    }
-
-    bool pop(HotkeyMask& actions) {
-        const std::uint32_t tail = tail_.load(std::memory_order_relaxed);
-        if (head_.load(std::memory_order_acquire) == tail)
-            return false;
-        actions = slots_[tail % kCapacity];
-        tail_.store(tail + 1, std::memory_order_release);
-        return true;
-    }
-
-    std::uint32_t size() const {
-        return head_.load(std::memory_order_acquire) - tail_.load(std::memory_order_acquire);
-    }
-
-private:
-    std::array<HotkeyMask, kCapacity> slots_{};
-    std::atomic<std::uint32_t> head_{0}; // written by the producer only
-    std::atomic<std::uint32_t> tail_{0}; // written by the consumer only
-};
+// Key presses, each the set of actions it fired, in the order they came. A held key fires once,
+// so only presses fill it: 256 of them with no frame between (a game stalled while loading)
+// still all run, in order, at the next frame; a press past that is dropped.
+using HotkeyHandOff = HandOffRing<HotkeyMask, 256>;
 
 } // namespace vantor

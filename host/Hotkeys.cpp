@@ -3,9 +3,6 @@
 #include "actions/ToolActions.h"
 #include "base/Guarded.h"
 
-#include <mutex>
-#include <thread>
-
 namespace vantor {
 
 namespace {
@@ -123,44 +120,27 @@ void RunPendingHotkeyActions(ToolContext& ctx) {
     }
 }
 
-namespace {
-
-// Polls rather than using a timed mutex: a frame holds the lock for a short while, Windows would
-// round a short sleep up to a whole timer tick, and ThreadSanitizer does not follow the clock-based
-// lock a timed mutex uses.
-bool TryLockFor(std::unique_lock<std::recursive_mutex>& lock, std::chrono::milliseconds wait) {
-    const auto end = std::chrono::steady_clock::now() + wait;
-    while (!lock.try_lock()) {
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
-
-} // namespace
-
-MessageRoute ToolWindowProc(ToolContext& ctx, const WindowMessage& message,
-                            OverlayMessageHandler overlay) noexcept {
-    MessageRoute route = MessageRoute::PassOn;
+void ToolWindowProc(ToolContext& ctx, const WindowMessage& message,
+                    OverlayMessageRecorder overlay) noexcept {
     RunGuarded([&] {
-        if (ctx.state.overlayVisible && overlay) {
-            // A frame holds the context for well under a millisecond. Should it hold it longer
-            // (it is being built, or the rendering thread waits on this one), the overlay misses
-            // this message rather than the window stalling or the two threads waiting on each
-            // other; hotkeys and the host still get it.
-            std::unique_lock lock(ctx.overlayLock, std::defer_lock);
-            if (TryLockFor(lock, kOverlayMessageWait) && overlay(message) != 0) {
-                route = MessageRoute::ConsumedByOverlay;
-                return;
-            }
-        }
-        if (message.message == kWmKeyDown)
+        if (ctx.state.overlayVisible && overlay)
+            overlay(message, ctx.overlayInput);
+        switch (message.message) {
+        case kWmKeyDown:
             DispatchHotkey(ctx, message.wParam);
-        else if (message.message == kWmKeyUp && message.wParam >= 1 && message.wParam <= 254)
-            ctx.keys.set(static_cast<std::uint32_t>(message.wParam), false);
+            break;
+        case kWmKeyUp:
+        case kWmSysKeyUp:
+            if (message.wParam >= 1 && message.wParam <= 254)
+                ctx.keys.set(static_cast<std::uint32_t>(message.wParam), false);
+            break;
+        case kWmKillFocus:
+            ctx.keys.releaseAll();
+            break;
+        default:
+            break;
+        }
     });
-    return route;
 }
 
 } // namespace vantor

@@ -7,8 +7,10 @@
 #include "base/Platform.h"
 #include "camera/DofOverride.h"
 #include "camera/FreeCamera.h"
+#include "host/DeviceFrames.h"
 #include "host/HotkeyHandOff.h"
 #include "materials/MaterialEditor.h"
+#include "overlay/OverlayInput.h"
 #include "overlay/OverlayState.h"
 #include "settings/IniDocument.h"
 #include "settings/ToolSettings.h"
@@ -38,11 +40,14 @@ struct ToolContext {
     const HostFunctions* host = nullptr;
     OverlayState overlay;      // kept across device resets, unlike the Dear ImGui context
     OverlaySetup overlaySetup; // no back-end: no overlay (and no window procedure)
-    // Held while the Dear ImGui context is used: by the frame driver for the overlay's steps on
-    // the rendering thread, by the window procedure for the overlay's message handler on the
-    // window's thread. Recursive, since the two may be one thread and a window message can
-    // arrive inside a frame.
+    OverlayInput overlayInput; // messages from the window thread for the next overlay frame
+    DeviceFrames frames;       // the device the tool draws on, and when its frame runs
+    // Held while the Dear ImGui context is used, by the frame driver for the overlay's steps (its
+    // bringing up, the frame, its shutdown): the game may reset its device from another thread.
+    // Recursive, since a reset can also reach the tool on the rendering thread inside its own
+    // frame; overlayFrameRunning, read and written only under the lock, tells that case apart.
     std::recursive_mutex overlayLock;
+    bool overlayFrameRunning = false;
 };
 
 } // namespace vantor

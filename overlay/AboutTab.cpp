@@ -6,6 +6,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <array>
 
 namespace vantor {
@@ -34,12 +35,28 @@ void SmallText(std::string_view line, bool bullet) {
 
 } // namespace
 
-bool IsOpenableLink(std::string_view link) {
-    return link.size() <= kMaxLinkLength &&
-           (StartsWithIgnoringCase(link, "http://") || StartsWithIgnoringCase(link, "https://"));
+// The characters of a web address besides letters and digits (RFC 3986's unreserved and reserved
+// ones and "%"), less the single quote, which a shell may take as one.
+bool IsUrlCharacter(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x80) // text of another script, as UTF-8 or the system code page writes it
+        return true;
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+        return true;
+    return std::string_view("-._~:/?#[]@!$&()*+,;=%").find(c) != std::string_view::npos;
 }
 
-void DrawAboutTab(std::string_view communityLink, Platform& platform, float scale) {
+bool IsOpenableLink(std::string_view link) {
+    std::size_t scheme = 0;
+    if (StartsWithIgnoringCase(link, "http://"))
+        scheme = 7;
+    else if (StartsWithIgnoringCase(link, "https://"))
+        scheme = 8;
+    return scheme != 0 && link.size() > scheme && link.size() <= kMaxLinkLength &&
+           std::all_of(link.begin(), link.end(), IsUrlCharacter);
+}
+
+void DrawAboutTab(std::string_view communityLink, bool& openRequested, float scale) {
     PlainText("Vantor v1.1");
     SmallText("The tool to controll in-game camera and its various features.", false);
     MoveCursorDown(20.0f * scale);
@@ -54,7 +71,7 @@ void DrawAboutTab(std::string_view communityLink, Platform& platform, float scal
     ImGui::SetCursorPos(ImVec2(10.0f * scale, 340.0f * scale));
     ImGui::BeginDisabled(!IsOpenableLink(communityLink));
     if (ImGui::Button("DISCORD", ButtonSize(scale)))
-        platform.openLink(communityLink);
+        openRequested = true;
     ImGui::EndDisabled();
 }
 

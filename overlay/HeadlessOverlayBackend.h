@@ -13,6 +13,7 @@ public:
               std::int32_t windowHeight) override;
     void newFrame() override;
     void render() override {}
+    void releaseDeviceObjects() override {}
     void shutdown() override {}
 
 private:

@@ -1,11 +1,9 @@
 #pragma once
-// The overlay as the frame driver and the window procedure see it: bring Dear ImGui up on the
-// host's window and device, draw one frame of the overlay window, hand it the window's messages,
-// and tear it down before a device reset. The records these take are declared in
-// overlay/OverlayState.h (what the overlay is brought up with) and overlay/OverlayWindow.h (what
-// its window edits).
-#include <cstdint>
-
+// The overlay as the frame driver sees it: bring Dear ImGui up on the host's window and device,
+// draw one frame of the overlay window, and tear it down before a device reset. The records these
+// take are declared in overlay/OverlayState.h (what the overlay is brought up with) and
+// overlay/OverlayWindow.h (what its window edits); the window's messages reach it through
+// overlay/OverlayInput.h.
 struct IDirect3DDevice9;
 
 namespace vantor {
@@ -15,7 +13,6 @@ class Platform;
 struct OverlayRecords;
 struct OverlaySetup;
 struct ToolState;
-struct WindowMessage;
 
 // Brings the overlay up while state.overlayInitialised is clear: a new current context with its
 // layout file, fonts (at the effective scale of uiScale) and colours; the first time in the
@@ -29,11 +26,6 @@ bool InitOverlay(ToolState& state, Platform& platform, const OverlaySetup& setup
 // back-end's drawing. Should DrawOverlay throw, the frame is ended undrawn, what it left open
 // closed, and the exception goes on.
 void RunOverlayFrame(OverlayBackend& backend, OverlayRecords& records);
-
-// The overlay's handler of a window message, which the window procedure calls first while the
-// overlay is shown: non-zero when the overlay took the message. The platform back-end provides
-// it (Win32OverlayMessages).
-using OverlayMessageHandler = std::intptr_t (*)(const WindowMessage& message);
 
 // Before the device's Reset: the back-end's device objects, then the context (which writes the
 // layout file). Nothing while the overlay is down; the next frame brings it up again.

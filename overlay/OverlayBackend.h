@@ -20,6 +20,10 @@ public:
     virtual void newFrame() = 0;
     // After ImGui::Render: draws the frame's draw data.
     virtual void render() = 0;
+    // A device reset that comes while a frame is being drawn: only the renderer's device objects
+    // go, and the context stays with the frame, which then draws nothing; the next newFrame makes
+    // them again.
+    virtual void releaseDeviceObjects() = 0;
     // Releases what init made, device objects included; the context itself stays.
     virtual void shutdown() = 0;
 };

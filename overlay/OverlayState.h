@@ -16,6 +16,7 @@ namespace vantor {
 struct OverlayState {
     std::int32_t selectedTab = kTabCamera;
     bool removeTrackPopupOpen = false; // the Tracks tab's "Remove track" question
+    bool linkRequested = false;        // the About tab's button: open the link after the frame
     VisualsTabState visuals;
 };
 

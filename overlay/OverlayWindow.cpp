@@ -49,7 +49,7 @@ constexpr TabRow kTabs[kTabCount] = {
      }},
     {kTabPages[kTabAbout],
      [](OverlayRecords& r, float scale) {
-         DrawAboutTab(r.settings.CommunityLink, r.platform, scale);
+         DrawAboutTab(r.settings.CommunityLink, r.overlay.linkRequested, scale);
      }},
 };
 

@@ -48,23 +48,29 @@ bool CreateHostDevice(HostDevice& out, int width, int height) {
     ShowWindow(out.window, SW_SHOW);
     SetForegroundWindow(out.window);
     SetFocus(out.window);
+    return CreateDevice(out.window, width, height, out);
+}
 
-    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+bool CreateDevice(HWND window, int width, int height, HostDevice& out) {
+    static IDirect3D9* const d3d = Direct3DCreate9(D3D_SDK_VERSION); // for the process's life
     if (!d3d)
         return false;
+    out.window = window;
     D3DPRESENT_PARAMETERS& pp = out.parameters;
+    pp = D3DPRESENT_PARAMETERS{};
     pp.BackBufferWidth = width;
     pp.BackBufferHeight = height;
     pp.BackBufferFormat = D3DFMT_X8R8G8B8;
     pp.BackBufferCount = 1;
     pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.hDeviceWindow = out.window;
+    pp.hDeviceWindow = window;
     pp.Windowed = TRUE;
     pp.EnableAutoDepthStencil = TRUE;
     pp.AutoDepthStencilFormat = D3DFMT_D24S8;
     pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
     D3DPRESENT_PARAMETERS copy = pp; // CreateDevice may rewrite it
-    return SUCCEEDED(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, out.window,
+    out.device = nullptr;
+    return SUCCEEDED(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
                                        D3DCREATE_SOFTWARE_VERTEXPROCESSING, &copy, &out.device));
 }
 

@@ -28,6 +28,8 @@ struct HostDevice {
 };
 
 bool CreateHostDevice(HostDevice& out, int width, int height);
+// A device on `window` as the game makes its own, for a back buffer of width x height.
+bool CreateDevice(HWND window, int width, int height, HostDevice& out);
 // Resizes the window when a size is given (0 keeps it) and resets the device with the new
 // back buffer size: what a change of resolution does. Device objects in the default pool must
 // be released before.

@@ -85,6 +85,10 @@ void HostGame::finish() {
 void HostGame::shutDown() {
     finish();
     renderer_.release();
+    other_.release();
+    if (oldDevice_)
+        oldDevice_->Release();
+    oldDevice_ = nullptr;
     if (device_.device)
         device_.device->Release();
     device_.device = nullptr;
@@ -128,9 +132,14 @@ bool HostGame::render() {
          ok;
     Record().inEndScene = true;
     ok = SUCCEEDED(d->EndScene()) && ok;
+    // Further scenes of the same frame, as a game that draws in passes ends them.
+    for (int i = 1; i < scenes_; ++i) {
+        ok = SUCCEEDED(d->BeginScene()) && ok;
+        ok = SUCCEEDED(d->EndScene()) && ok;
+    }
     Record().inEndScene = false;
     presentPending_ = true;
-    return ok;
+    return other_.draw() && ok;
 }
 
 void HostGame::send(const WindowMessage& m) {
@@ -169,6 +178,45 @@ bool HostGame::resetDevice(int width, int height, std::string& error) {
         error = "the device reset failed";
         return false;
     }
+    return true;
+}
+
+bool HostGame::changeDevice(const cmd::Device& change, std::string& error) {
+    switch (change.change) {
+    case cmd::Device::Change::Scenes:
+        scenes_ = change.value;
+        return true;
+    case cmd::Device::Change::Second:
+        if (change.value)
+            return other_.create(error);
+        other_.release();
+        return true;
+    case cmd::Device::Change::Recreate:
+        return recreateDevice(error);
+    }
+    return false;
+}
+
+bool HostGame::recreateDevice(std::string& error) {
+    if (!device_.device) {
+        error = "there is no device";
+        return false;
+    }
+    finish();
+    renderer_.release(); // made again on the new device at the next frame
+    if (oldDevice_)
+        oldDevice_->Release();
+    oldDevice_ = device_.device; // the game's reference, kept as the stand-in's watch
+    HostDevice made;
+    if (!CreateDevice(device_.window, static_cast<int>(device_.parameters.BackBufferWidth),
+                      static_cast<int>(device_.parameters.BackBufferHeight), made)) {
+        device_.device = nullptr;
+        error = "cannot create the new device";
+        return false;
+    }
+    device_ = made;
+    StoreWindowAndDevice(device_.window, device_.device);
+    backBufferRead_ = false;
     return true;
 }
 
@@ -243,6 +291,16 @@ bool HostGame::quantity(std::string_view name, double& out) {
         {"device.resets", [&] { return resets_; }},
         {"backbuffer.width", [&] { return device_.parameters.BackBufferWidth; }},
         {"backbuffer.height", [&] { return device_.parameters.BackBufferHeight; }},
+        {"device.scenes", [&] { return scenes_; }},
+        // References to the released device besides the stand-in's watch: whoever still holds
+        // it keeps it alive (and may draw to it).
+        {"device.oldRefs",
+         [&] {
+             if (!oldDevice_)
+                 return std::nan("");
+             oldDevice_->AddRef();
+             return static_cast<double>(oldDevice_->Release()) - 1;
+         }},
     };
     for (const auto& q : table)
         if (q.name == name) {
@@ -253,6 +311,12 @@ bool HostGame::quantity(std::string_view name, double& out) {
         const Picture* p = nullptr;
         std::string ignored;
         return backBuffer(p, ignored) && PixelQuantity(name, *p, out);
+    }
+    if (name.substr(0, 13) == "second.pixel.") {
+        const Picture* p = nullptr;
+        std::string ignored;
+        return other_.exists() && other_.picture(p, ignored) &&
+               PixelQuantity(name.substr(7), *p, out);
     }
     return false;
 }

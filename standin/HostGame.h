@@ -3,6 +3,7 @@
 // camera the game's view through the camera function, runs the routines the tool patches and
 // draws the picture through the view the camera received. It is also what scenarios drive.
 #include "standin/HostDevice.h"
+#include "standin/OtherDevice.h"
 #include "standin/SceneRenderer.h"
 #include "standin/Screenshot.h"
 #include "standin/scenario/ScenarioRunner.h"
@@ -38,11 +39,15 @@ public:
     void moveCursor(int x, int y) override;
     std::uint8_t scanCode(std::uint32_t vk) override;
     bool resetDevice(int width, int height, std::string& error) override;
+    bool changeDevice(const cmd::Device& change, std::string& error) override;
     bool screenshot(const std::string& path, std::string& error) override;
     ViewState view() override;
     bool quantity(std::string_view name, double& out) override;
 
 private:
+    // Releases the device as the game does before it makes a new one. The stand-in keeps a
+    // reference of its own to the old one, to see whether anyone else still holds it.
+    bool recreateDevice(std::string& error);
     void compose(); // into drawn_
     bool render();
     bool backBuffer(const Picture*& out, std::string& error); // read once a frame
@@ -55,6 +60,9 @@ private:
     GameWorld world_{false};
     unsigned frames_ = 0, beginFrame_ = 0, renderFailures_ = 0, resets_ = 0;
     HRESULT lastReset_ = S_OK;
+    int scenes_ = 1;                        // scenes the game ends a frame
+    OtherDevice other_;                     // drawn after the game's picture while it exists
+    IDirect3DDevice9* oldDevice_ = nullptr; // the device released by the last recreation
     bool presentPending_ = false;
     Picture backBuffer_;
     bool backBufferRead_ = false;

@@ -78,6 +78,7 @@ void ReportRun(Report& report, const RunFacts& facts, const HostGame& game) {
     report.add("detours.liveAfterMs", std::uint64_t{facts.liveAfterMs});
     report.add("detour.reset.inLibrary", JumpsInto(facts.entries.reset, facts.range));
     report.add("detour.endScene.inLibrary", JumpsInto(facts.entries.endScene, facts.range));
+    report.add("detour.present.inLibrary", JumpsInto(facts.entries.present, facts.range));
     report.add("detour.camera.inLibrary", JumpsInto(facts.entries.camera, facts.range));
     AddBytesAt<8>(report, "entry.endScene.after", facts.entries.endScene);
     report.add("xinput.replaced", facts.xinputReplaced);

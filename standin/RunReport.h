@@ -18,7 +18,7 @@ namespace vantor::standin {
 
 // Where the three detoured functions begin: the device's Reset and EndScene, the camera function.
 struct DetourEntries {
-    std::uint32_t reset, endScene, camera;
+    std::uint32_t reset, endScene, present, camera;
 };
 
 // Whether the code at `at` jumps into the range (a detour's first instruction).

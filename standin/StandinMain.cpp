@@ -173,7 +173,8 @@ std::uint32_t Method(IDirect3DDevice9* device, int slot) {
 }
 
 bool HooksLive(const DetourEntries& e, const ImageRange& range) {
-    return JumpsInto(e.reset, range) && JumpsInto(e.endScene, range) && JumpsInto(e.camera, range);
+    return JumpsInto(e.reset, range) && JumpsInto(e.endScene, range) &&
+           JumpsInto(e.present, range) && JumpsInto(e.camera, range);
 }
 
 bool PatchesWritten() {
@@ -204,7 +205,7 @@ bool PlayRun(const Options& options, const Scenario& scenario, HostDevice& devic
     // The device's code as it is before anything could hook it.
     const auto recordEntries = [&] {
         const DetourEntries e{Method(device.device, 16), Method(device.device, 42),
-                              host::kSetCameraMatrix};
+                              Method(device.device, 17), host::kSetCameraMatrix};
         facts.resetBefore = CodeBytes<8>(e.reset);
         facts.endSceneBefore = CodeBytes<8>(e.endScene);
         return e;

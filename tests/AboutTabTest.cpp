@@ -1,9 +1,8 @@
-// The ABOUT tab: its button at a fixed place in the window, greyed without a web link, and
-// opening the link once per click.
+// The ABOUT tab: its button at a fixed place in the window, greyed without a plain web link, and
+// asking once per click for the link to be opened after the frame.
 #include "overlay/AboutTab.h"
 
 #include "overlay/OverlayShell.h"
-#include "tests/support/FakePlatform.h"
 #include "tests/support/OverlayDriver.h"
 #include "tests/support/TabFrame.h"
 
@@ -12,7 +11,6 @@
 #include <imgui_internal.h>
 
 #include <string>
-#include <vector>
 
 namespace vantor {
 namespace {
@@ -22,10 +20,14 @@ using test::OverlayDriver;
 struct AboutFixture {
     std::string link = "https://chat.example.org/invite/vantor";
     float scale = 1.0f;
-    test::FakePlatform platform;
-    OverlayDriver driver{
-        [this] { test::DrawInTabWindow([this] { DrawAboutTab(link, platform, scale); }, scale); },
-        {.uiScale = scale}};
+    int requests = 0; // frames that asked for the link, as the frame driver takes them up
+    OverlayDriver driver{[this] {
+                             bool requested = false;
+                             test::DrawInTabWindow([&] { DrawAboutTab(link, requested, scale); },
+                                                   scale);
+                             requests += requested;
+                         },
+                         {.uiScale = scale}};
 
     AboutFixture(std::string l, float s) : link(std::move(l)), scale(s) { driver.frame(2); }
     const test::RecordedItem& button() const { return *driver.find("DISCORD"); }
@@ -61,8 +63,11 @@ TEST_P(AboutTabScale, ButtonSitsAtItsFixedPlaceBelowTheText) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, AboutTabScale, ::testing::Values(1.0f, 2.0f));
 
-// Only web links are opened; with anything else the button stays greyed and a click does nothing.
-TEST(AboutTabLink, OnlyHttpAndHttpsLinksCanBeOpened) {
+// Only plain web links are opened: http or https, with an address after the scheme, written only
+// with the characters of a web address. A quote, space or control byte could make the shell see
+// something other than one address. With anything else the button stays greyed and a click does
+// nothing.
+TEST(AboutTabLink, OnlyPlainHttpAndHttpsLinksCanBeOpened) {
     const struct {
         std::string link;
         bool opens;
@@ -71,7 +76,10 @@ TEST(AboutTabLink, OnlyHttpAndHttpsLinksCanBeOpened) {
         {"http://example.org", true},
         {"HTTPS://EXAMPLE.ORG/A", true},
         {"hTtP://example.org", true},
+        {"https://example.org/a?b=c&d=%20e#f(g)[h]*+,;=@!$~_-.", true},
+        {"https://example.org/caf\xC3\xA9", true}, // text of another script
         {"", false},
+        {"http://", false},
         {"example.org/invite", false},
         {"ftp://example.org/file", false},
         {"file:///C:/Windows/System32/calc.exe", false},
@@ -79,26 +87,36 @@ TEST(AboutTabLink, OnlyHttpAndHttpsLinksCanBeOpened) {
         {"C:\\Windows\\notepad.exe", false},
         {"https:/example.org", false},
         {" https://example.org", false},
+        {"https://example.org/a b", false},
+        {"https://example.org/\" -x", false},
+        {"https://example.org/'a'", false},
+        {"https://example.org/\ta", false},
+        {"https://example.org/\r\ncalc", false},
+        {std::string("https://example.org/\0a", 22), false},
+        {"https://example.org/\x7F", false},
+        {"https://example.org/<a>", false},
+        {"https://example.org/a|b", false},
+        {"https://example.org/a\\b", false},
+        {"https://example.org/{a}^`", false},
         {"https://" + std::string(kMaxLinkLength - 8, 'a'), true},
         {"https://" + std::string(kMaxLinkLength - 7, 'a'), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.link.substr(0, 60));
+        EXPECT_EQ(IsOpenableLink(c.link), c.opens);
         AboutFixture about(c.link, 1.0f);
         EXPECT_EQ(about.button().disabled(), !c.opens);
         ASSERT_TRUE(about.driver.click("DISCORD"));
-        EXPECT_EQ(about.platform.openedLinks,
-                  c.opens ? std::vector<std::string>{c.link} : std::vector<std::string>{});
+        EXPECT_EQ(about.requests, c.opens ? 1 : 0);
     }
 }
 
-TEST(AboutTabLink, EachClickOpensTheLinkOnceHoldingOpensNothingMore) {
+TEST(AboutTabLink, EachClickAsksOnceHoldingAsksNothingMore) {
     AboutFixture about("https://chat.example.org/invite/vantor", 1.0f);
     ASSERT_TRUE(about.driver.hold("DISCORD", 30));
-    EXPECT_EQ(about.platform.openedLinks.size(), 1u);
+    EXPECT_EQ(about.requests, 1);
     ASSERT_TRUE(about.driver.click("DISCORD"));
-    EXPECT_EQ(about.platform.openedLinks,
-              std::vector<std::string>(2, "https://chat.example.org/invite/vantor"));
+    EXPECT_EQ(about.requests, 2);
 }
 
 } // namespace

@@ -114,40 +114,40 @@ TEST_F(ExceptionBoundary, AFrameThatThrowsInTheOverlayEndsThereAndTheNextRunsAsA
     EXPECT_EQ(platform.profileWrites[0].value, " 1");
 }
 
-// What the overlay's message handler does: throws while told to, else takes nothing.
+// What the overlay's message recorder does: throws while told to, else records nothing.
 bool overlayThrows = false;
-std::intptr_t OverlayMessages(const WindowMessage&) {
+void OverlayMessages(const WindowMessage&, OverlayInput&) {
     if (overlayThrows)
-        throw std::runtime_error("overlay handler");
-    return 0;
+        throw std::runtime_error("overlay recorder");
 }
 
-TEST_F(ExceptionBoundary, AMessageWhoseHandlingThrowsStillGoesOnToTheHostAndTheNextIsHandled) {
+TEST_F(ExceptionBoundary, AMessageWhoseHandlingThrowsEndsThereAndTheNextIsHandled) {
     ctx.settings.hotkey(HotkeyAction::ToggleUI) = kF1;
     ctx.settings.hotkey(HotkeyAction::ToggleMouseInput) = kF2;
     const auto send = [&](std::uint32_t message, std::uintptr_t key) {
-        return ToolWindowProc(ctx, {nullptr, message, key, 0}, &OverlayMessages);
+        ToolWindowProc(ctx, {nullptr, message, key, 0}, &OverlayMessages);
     };
 
     // A hotkey action that throws: its key is not taken as held, so its next press fires.
     platform.profileWriteThrows = true;
-    EXPECT_EQ(send(kWmKeyDown, kF2), MessageRoute::PassOn);
+    send(kWmKeyDown, kF2);
     EXPECT_TRUE(platform.profileWrites.empty());
     platform.profileWriteThrows = false;
-    EXPECT_EQ(send(kWmKeyDown, kF2), MessageRoute::PassOn);
+    send(kWmKeyDown, kF2);
     ASSERT_EQ(platform.profileWrites.size(), 1u);
     EXPECT_EQ(platform.profileWrites[0].value, " 1"); // flipped twice
 
-    // The overlay's handler throws: the message goes to the host, its hotkeys do not fire.
-    EXPECT_EQ(send(kWmKeyDown, kF1), MessageRoute::PassOn);
+    // The overlay's recorder throws: its hotkeys do not fire (the host gets the message from the
+    // Win32 shell whatever happened).
+    send(kWmKeyDown, kF1);
     ASSERT_TRUE(ctx.state.overlayVisible);
     overlayThrows = true;
-    EXPECT_EQ(send(kWmKeyUp, kF1), MessageRoute::PassOn);
-    EXPECT_EQ(send(kWmKeyDown, kF1), MessageRoute::PassOn);
+    send(kWmKeyUp, kF1);
+    send(kWmKeyDown, kF1);
     EXPECT_TRUE(ctx.state.overlayVisible);
     overlayThrows = false;
-    EXPECT_EQ(send(kWmKeyUp, kF1), MessageRoute::PassOn);
-    EXPECT_EQ(send(kWmKeyDown, kF1), MessageRoute::PassOn);
+    send(kWmKeyUp, kF1);
+    send(kWmKeyDown, kF1);
     EXPECT_FALSE(ctx.state.overlayVisible);
 }
 

@@ -7,15 +7,15 @@
 #include "tests/support/FakeHostFunctions.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/HostMemoryFixture.h"
+#include "tests/support/OverlayMessages.h"
 #include "tests/support/OverlayTestFonts.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <atomic>
-#include <chrono>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -116,62 +116,53 @@ TEST_F(HotkeyHandOffThreads, PressesFromTheWindowThreadRunInOrderWhileFramesRun)
     EXPECT_GT(frames, 1);
 }
 
-// The overlay's context under both threads: the window thread hands its messages to Dear ImGui
-// while the rendering thread draws overlay frames and tears the context down for device resets.
-// The handler must never run inside a frame (between the back-end's new frame and its drawing)
-// nor meet a context being built or destroyed; under ThreadSanitizer any unguarded use of the
-// context is reported as well.
-class FrameWatchingBackend : public HeadlessOverlayBackend {
+// The overlay's input under both threads: the window thread records its messages while the
+// rendering thread draws overlay frames and tears the context down for device resets. The window
+// thread never touches Dear ImGui (ThreadSanitizer would report it), and what it records reaches
+// the frames.
+class CountingInputBackend : public HeadlessOverlayBackend {
 public:
-    std::atomic<bool> inFrame{false};
+    int eventsFed = 0; // input events queued for Dear ImGui by the time of each new frame
     void newFrame() override {
-        inFrame = true;
+        eventsFed += ImGui::GetCurrentContext()->InputEventsQueue.Size;
         HeadlessOverlayBackend::newFrame();
     }
-    void render() override { inFrame = false; }
 };
 
-FrameWatchingBackend* watchedBackend = nullptr;
-std::atomic<int> messagesInFrames{0}, messagesDelivered{0};
-
-// Does with the context what the Win32 handler does: queues input events for the next frame.
-std::intptr_t FeedOverlay(const WindowMessage& m) {
-    if (watchedBackend->inFrame)
-        ++messagesInFrames;
-    if (!ImGui::GetCurrentContext())
-        return 0;
-    ImGuiIO& io = ImGui::GetIO();
-    io.AddKeyEvent(ImGuiKey_Q, m.message == kWmKeyDown);
-    if (m.message == kWmKeyDown)
-        io.AddInputCharacter('q');
-    ++messagesDelivered;
-    return 0;
-}
-
-TEST_F(HotkeyHandOffThreads, OverlayMessagesNeverMeetAFrameOrAResetOfTheContext) {
-    constexpr int kMessages = 3000, kResets = 3;
-    constexpr int kFramesPerReset = 40;
+struct OverlayThreads : test::HostMemoryTest {
     test::TempFolder folder;
     test::FakePlatform platform;
     test::FakeHostFunctions host;
-    FrameWatchingBackend backend;
-    watchedBackend = &backend;
-    messagesInFrames = 0;
-    messagesDelivered = 0;
     ToolContext ctx;
-    ctx.platform = &platform;
-    ctx.fileSystem = &folder.fileSystem();
-    ctx.host = &host.functions();
+
+    void SetUp() override {
+        HostMemoryTest::SetUp();
+        platform.rect = WindowRect{0, 0, 800, 600};
+        ctx.platform = &platform;
+        ctx.fileSystem = &folder.fileSystem();
+        ctx.host = &host.functions();
+        ctx.state.overlayVisible = true;
+    }
+    void TearDown() override { BeforeDeviceReset(ctx); }
+    void send(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam = 0) {
+        ToolWindowProc(ctx, {nullptr, message, wParam, lParam}, &test::RecordOverlayMessage);
+    }
+};
+
+using OverlayInputThreads = OverlayThreads;
+
+TEST_F(OverlayInputThreads, MessagesAreRecordedWhileFramesAndResetsRun) {
+    constexpr int kMessages = 3000, kResets = 3, kFramesPerReset = 40;
+    CountingInputBackend backend;
     ctx.overlaySetup = {&backend, &test::BuildFontSource(), nullptr};
-    ctx.state.overlayVisible = true;
     RunFrame(ctx); // the first context, before the window thread starts
 
-    // The window thread sends until both threads have done their share: its messages, and the
-    // rendering thread's frames with a few resets among them.
     std::atomic<bool> windowDone{false}, framesDone{false};
     std::thread window([&] {
-        for (int i = 0; i < kMessages || !framesDone; ++i)
-            ToolWindowProc(ctx, {nullptr, i % 2 ? kWmKeyUp : kWmKeyDown, 'Q', 0}, &FeedOverlay);
+        for (int i = 0; i < kMessages || !framesDone; ++i) {
+            send(i % 2 ? test::wm::KeyUp : test::wm::KeyDown, 'Q');
+            send(test::wm::MouseMove, 0, test::MouseAt(i % 700, 100));
+        }
         windowDone = true;
     });
     int frames = 0, resets = 0;
@@ -184,55 +175,62 @@ TEST_F(HotkeyHandOffThreads, OverlayMessagesNeverMeetAFrameOrAResetOfTheContext)
         }
     }
     window.join();
-    BeforeDeviceReset(ctx);
-    watchedBackend = nullptr;
+    RunFrame(ctx);
 
-    EXPECT_EQ(messagesInFrames, 0);
-    EXPECT_GT(messagesDelivered, 0);
-    EXPECT_GT(frames, 1);
+    EXPECT_EQ(ctx.overlayInput.pending(), 0u);
+    EXPECT_GT(backend.eventsFed, 0);
     EXPECT_GE(resets, kResets);
 }
 
-// A frame that holds the context longer than the window thread may wait: the overlay misses the
-// message, the hotkey still fires and the host still gets it; the next message reaches the
-// overlay again.
-std::atomic<int> overlayCalls{0};
-std::intptr_t CountOverlayCall(const WindowMessage&) {
-    ++overlayCalls;
-    return 1;
-}
-
-TEST_F(HotkeyHandOffThreads, AMessageWaitsForTheOverlaysContextOnlySoLong) {
-    constexpr std::uint32_t kHud = 'H';
-    ToolContext ctx;
-    test::FakePlatform platform;
-    ctx.platform = &platform;
-    ctx.settings.hotkey(HotkeyAction::ToggleHUD) = kHud;
-    ctx.state.overlayVisible = true;
-    overlayCalls = 0;
-    HostWrite<std::uint8_t>(host::kDrawHud, 1);
-
-    std::atomic<bool> held{false}, release{false};
-    std::thread frame([&] {
-        const std::lock_guard lock(ctx.overlayLock);
+// A frame that holds Dear ImGui as long as the first frame of a context does (its atlas is built
+// then) or a track file takes to load: a button or key released meanwhile reaches Dear ImGui in
+// the next frame. The window thread sends the release while the frame is held and does not wait
+// for it; the frame goes on only once the release has been handed over.
+class HeldFrameBackend : public HeadlessOverlayBackend {
+public:
+    std::atomic<bool> holdNext{false}, held{false}, release{false};
+    void newFrame() override {
+        HeadlessOverlayBackend::newFrame();
+        if (!holdNext.exchange(false))
+            return;
         held = true;
         while (!release)
             std::this_thread::yield();
-    });
-    while (!held)
-        std::this_thread::yield();
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(ToolWindowProc(ctx, {nullptr, kWmKeyDown, kHud, 0}, &CountOverlayCall),
-              MessageRoute::PassOn);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, kOverlayMessageWait);
-    EXPECT_EQ(overlayCalls, 0);
-    EXPECT_EQ(HostRead<std::uint8_t>(host::kDrawHud), 0);
-    release = true;
-    frame.join();
+    }
+};
 
-    EXPECT_EQ(ToolWindowProc(ctx, {nullptr, kWmKeyUp, kHud, 0}, &CountOverlayCall),
-              MessageRoute::ConsumedByOverlay);
-    EXPECT_EQ(overlayCalls, 1);
+TEST_F(OverlayInputThreads, AReleaseDuringALongFrameReachesDearImGuiInTheNext) {
+    const struct {
+        const char* name;
+        std::uint32_t press, release;
+        std::uintptr_t wParam;
+        bool (*down)();
+    } cases[] = {
+        {"left button", test::wm::LButtonDown, test::wm::LButtonUp, 0,
+         [] { return ImGui::GetIO().MouseDown[0]; }},
+        {"Backspace", test::wm::KeyDown, test::wm::KeyUp, 0x08,
+         [] { return ImGui::IsKeyDown(ImGuiKey_Backspace); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldFrameBackend backend;
+        ctx.overlaySetup = {&backend, &test::BuildFontSource(), nullptr};
+        RunFrame(ctx);
+        send(c.press, c.wParam, test::MouseAt(200, 200));
+        backend.holdNext = true;
+        std::thread window([&] {
+            while (!backend.held)
+                std::this_thread::yield();
+            send(c.release, c.wParam, test::MouseAt(200, 200)); // returns while the frame is held
+            backend.release = true;
+        });
+        RunFrame(ctx); // takes the press, and is held while the release comes
+        window.join();
+        EXPECT_TRUE(c.down());
+        RunFrame(ctx);
+        EXPECT_FALSE(c.down());
+        BeforeDeviceReset(ctx);
+    }
 }
 
 } // namespace

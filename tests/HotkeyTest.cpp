@@ -32,9 +32,9 @@ protected:
 
     void Bind(HotkeyAction action, std::uint32_t key) { ctx->settings.hotkey(action) = key; }
 
-    MessageRoute Send(std::uint32_t message, std::uintptr_t wParam,
-                      OverlayMessageHandler overlay = nullptr) {
-        return ToolWindowProc(*ctx, {nullptr, message, wParam, 0}, overlay);
+    void Send(std::uint32_t message, std::uintptr_t wParam,
+              OverlayMessageRecorder overlay = nullptr) {
+        ToolWindowProc(*ctx, {nullptr, message, wParam, 0}, overlay);
     }
     void Down(std::uintptr_t key) { Send(kWmKeyDown, key); }
     void Up(std::uintptr_t key) { Send(kWmKeyUp, key); }
@@ -326,38 +326,59 @@ TEST_F(HotkeyTest, AltKeysAndF10FireNothing) {
     EXPECT_EQ(HudByte(), 0);
     EXPECT_FALSE(ctx->state.gameSpeedOverride);
     EXPECT_FALSE(ctx->keys.isHeld(kKeyA));
+}
 
-    Down(kKeyA);
-    Send(kWmSysKeyUp, kKeyA); // does not release it
-    EXPECT_TRUE(ctx->keys.isHeld(kKeyA));
+// A held key is released by whatever message says it is no longer held by this window: its own
+// release, its release while Alt is down, or the window losing the focus (every key then). A key
+// left held would drift the camera on and make its next press count as a repeat.
+TEST_F(HotkeyTest, KeysAreReleasedByKeyUpSysKeyUpAndFocusLoss) {
+    Bind(HotkeyAction::ToggleHUD, kKeyA);
+    const struct {
+        const char* name;
+        std::uint32_t message;
+        std::uintptr_t wParam;
+    } releases[] = {
+        {"WM_KEYUP", kWmKeyUp, kKeyA},
+        {"WM_SYSKEYUP", kWmSysKeyUp, kKeyA},
+        {"WM_KILLFOCUS", kWmKillFocus, 0},
+    };
+    for (const auto& r : releases) {
+        SCOPED_TRACE(r.name);
+        Down(kKeyA);
+        Down(kKeyB);
+        ASSERT_TRUE(ctx->keys.isHeld(kKeyA));
+        const std::uint8_t hud = HudByte();
+        Send(r.message, r.wParam);
+        EXPECT_FALSE(ctx->keys.isHeld(kKeyA));
+        EXPECT_EQ(ctx->keys.isHeld(kKeyB), r.message != kWmKillFocus);
+        Down(kKeyA); // a press again, not a repeat
+        EXPECT_NE(HudByte(), hud);
+        Up(kKeyA);
+        Up(kKeyB);
+    }
 }
 
 std::vector<std::uint32_t> g_overlayMessages;
-std::intptr_t g_overlayAnswer = 0;
-std::intptr_t RecordingOverlay(const WindowMessage& m) {
+void RecordingOverlay(const WindowMessage& m, OverlayInput&) {
     g_overlayMessages.push_back(m.message);
-    return g_overlayAnswer;
 }
 
-TEST_F(HotkeyTest, TheOverlaySeesMessagesFirstWhileShown) {
+// The overlay's recorder sees messages only while the overlay is shown, and never keeps one from
+// the hotkeys (or the host).
+TEST_F(HotkeyTest, TheOverlayRecordsMessagesWhileShownAndHotkeysStillFire) {
     Bind(HotkeyAction::ToggleHUD, kKeyA);
     g_overlayMessages.clear();
 
-    g_overlayAnswer = 1;
-    EXPECT_EQ(Send(kWmKeyDown, kKeyA, RecordingOverlay), MessageRoute::PassOn); // hidden
+    Send(kWmKeyDown, kKeyA, RecordingOverlay); // hidden
     EXPECT_TRUE(g_overlayMessages.empty());
     EXPECT_EQ(HudByte(), 1);
     Send(kWmKeyUp, kKeyA, RecordingOverlay);
 
     ctx->state.overlayVisible = true;
-    EXPECT_EQ(Send(kWmKeyDown, kKeyA, RecordingOverlay), MessageRoute::ConsumedByOverlay);
-    EXPECT_EQ(HudByte(), 1); // taken by the overlay: no hotkey
-    EXPECT_FALSE(ctx->keys.isHeld(kKeyA));
-
-    g_overlayAnswer = 0; // e.g. no text field has the focus
-    EXPECT_EQ(Send(kWmKeyDown, kKeyA, RecordingOverlay), MessageRoute::PassOn);
+    Send(kWmKeyDown, kKeyA, RecordingOverlay);
     EXPECT_EQ(HudByte(), 0);
-    EXPECT_EQ(g_overlayMessages, (std::vector<std::uint32_t>{kWmKeyDown, kWmKeyDown}));
+    EXPECT_TRUE(ctx->keys.isHeld(kKeyA));
+    EXPECT_EQ(g_overlayMessages, std::vector<std::uint32_t>{kWmKeyDown});
 }
 
 // With the real track operations: a press records on the next frame, not on the window thread.
@@ -382,6 +403,24 @@ TEST_F(HotkeyTest, TrackHotkeysReachTheTracksOnTheNextFrame) {
     RunFrame(*ctx);
     EXPECT_TRUE(ctx->tracks.playing);
     EXPECT_EQ(HostRead<float>(host::kGameSpeed), 1.0f); // the playing track drives the speed
+}
+
+// A stalled game runs no frame for a while; the presses made meanwhile all run at the next one, up
+// to the hand-off's bound, and only a press past it is lost.
+TEST_F(HotkeyTest, PressesWithNoFrameBetweenAllRunAtTheNextFrame) {
+    const struct {
+        std::uint32_t presses, nodes;
+    } cases[] = {{40, 40}, {HotkeyHandOff::kCapacity + 1, HotkeyHandOff::kCapacity}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.presses);
+        Fresh();
+        Bind(HotkeyAction::AddCameraNode, kKeyB);
+        ctx->state.cameraEnabled = true;
+        for (std::uint32_t i = 0; i < c.presses; ++i)
+            Tap(kKeyB);
+        RunFrame(*ctx);
+        EXPECT_EQ(Track().nodes.size(), c.nodes);
+    }
 }
 
 } // namespace

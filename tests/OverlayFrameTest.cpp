@@ -20,10 +20,14 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vantor {
@@ -35,10 +39,11 @@ constexpr std::uint32_t kF1 = 0x70;
 // The headless back-end, counting what the frame driver asks of it.
 class CountingBackend : public HeadlessOverlayBackend {
 public:
-    int inits = 0, newFrames = 0, renders = 0, shutdowns = 0;
+    int inits = 0, newFrames = 0, renders = 0, releases = 0, shutdowns = 0;
     bool failInit = false;
     void* window = nullptr;
     ImVec2 initSize;
+    std::function<void()> duringNextFrame; // run once, inside the next overlay frame
 
     bool init(void* w, IDirect3DDevice9* device, std::int32_t width, std::int32_t height) override {
         ++inits;
@@ -49,15 +54,29 @@ public:
     void newFrame() override {
         ++newFrames;
         HeadlessOverlayBackend::newFrame();
+        if (duringNextFrame)
+            std::exchange(duringNextFrame, nullptr)();
     }
     void render() override { ++renders; }
+    void releaseDeviceObjects() override { ++releases; }
     void shutdown() override { ++shutdowns; }
+};
+
+// Records whether a link was opened while the overlay's frame still held its lock.
+class LinkPlatform : public test::FakePlatform {
+public:
+    const ToolContext* tool = nullptr;
+    std::vector<bool> openedInsideFrame;
+    void openLink(std::string_view link) override {
+        openedInsideFrame.push_back(tool->overlayFrameRunning);
+        FakePlatform::openLink(link);
+    }
 };
 
 class OverlayFrame : public test::HostMemoryTest {
 protected:
     test::TempFolder folder;
-    test::FakePlatform platform;
+    LinkPlatform platform;
     test::FakeHostFunctions host;
     CountingBackend backend;
     std::string layoutFile; // outlives the context, which writes it when destroyed
@@ -68,6 +87,7 @@ protected:
         HostWrite<std::uint32_t>(host::kMainWindow, kWindowHandle);
         platform.rect = WindowRect{100, 50, 900, 650};
         ctx.platform = &platform;
+        platform.tool = &ctx;
         ctx.fileSystem = &folder.fileSystem();
         ctx.host = &host.functions();
         ctx.overlaySetup = {&backend, &test::BuildFontSource(), nullptr};
@@ -77,6 +97,15 @@ protected:
     const ImGuiWindow* MainWindow() const {
         const ImGuiWindow* w = ImGui::FindWindowByName(kMainWindowName);
         return w && w->Active ? w : nullptr;
+    }
+    // The item of that label as the next frame draws it.
+    std::optional<test::RecordedItem> FindInNextFrame(std::string_view label) {
+        test::ItemRecorder recorder(*ImGui::GetCurrentContext());
+        RunFrame(ctx);
+        for (const test::RecordedItem& item : recorder.items())
+            if (item.label == label)
+                return item;
+        return std::nullopt;
     }
     // A left click at a point of the display, over the frames Dear ImGui needs to see it.
     void ClickAt(ImVec2 p) {
@@ -260,6 +289,47 @@ TEST_F(OverlayFrame, ABackEndThatDoesNotStartLeavesNoContextAndIsTriedAgain) {
     EXPECT_EQ(platform.showCursorCalls.size(), 1u);
 }
 
+// The game resets its device from inside the tool's frame (a call of the frame let its window's
+// messages run, and the game resets from its window procedure): the frame still uses the
+// context, so only the renderer's device objects go; the frame ends, and the next one draws
+// again with the same context.
+TEST_F(OverlayFrame, AResetFromInsideTheFrameLeavesTheContextToTheFrame) {
+    ctx.state.overlayVisible = true;
+    RunFrame(ctx);
+    ImGuiContext* context = ImGui::GetCurrentContext();
+    const int frameCount = ImGui::GetFrameCount();
+    backend.duringNextFrame = [&] { BeforeDeviceReset(ctx); };
+    RunFrame(ctx);
+    EXPECT_EQ(backend.releases, 1);
+    EXPECT_EQ(backend.shutdowns, 0);
+    EXPECT_TRUE(ctx.state.overlayInitialised);
+    EXPECT_EQ(ImGui::GetCurrentContext(), context);
+    EXPECT_EQ(ImGui::GetFrameCount(), frameCount + 1);
+    EXPECT_FALSE(context->WithinFrameScope);
+
+    RunFrame(ctx);
+    EXPECT_EQ(ImGui::GetFrameCount(), frameCount + 2);
+    EXPECT_NE(MainWindow(), nullptr);
+    BeforeDeviceReset(ctx); // a reset between frames tears it all down, as before
+    EXPECT_EQ(backend.shutdowns, 1);
+    EXPECT_EQ(ImGui::GetCurrentContext(), nullptr);
+}
+
+// The About tab's button only asks; the link is opened after the frame, with the overlay's lock
+// let go, once per click.
+TEST_F(OverlayFrame, TheLinkIsOpenedAfterTheFrameOncePerClick) {
+    ctx.settings.CommunityLink = "https://example.org/vantor";
+    ctx.overlay.selectedTab = kTabAbout;
+    ctx.state.overlayVisible = true;
+    RunFrame(ctx);
+    const std::optional<test::RecordedItem> button = FindInNextFrame("DISCORD");
+    ASSERT_TRUE(button);
+    ClickAt(button->centre());
+    RunFrame(ctx);
+    EXPECT_EQ(platform.openedLinks, std::vector<std::string>{"https://example.org/vantor"});
+    EXPECT_EQ(platform.openedInsideFrame, std::vector<bool>{false});
+}
+
 TEST_F(OverlayFrame, TheWindowIsMeasuredBeforeTheFirstMouseLook) {
     ctx.state.cameraEnabled = true;
     platform.cursor = {0, 300}; // at the window's left edge: recentred
@@ -269,18 +339,17 @@ TEST_F(OverlayFrame, TheWindowIsMeasuredBeforeTheFirstMouseLook) {
     EXPECT_EQ(platform.cursorMoves[0].y, 300);
 }
 
-// What the overlay's message handler was given (the handler is a plain function).
+// What the overlay's message recorder was given (the recorder is a plain function).
 std::vector<std::uint32_t> overlayMessages;
-std::intptr_t RecordOverlayMessage(const WindowMessage& m) {
+void RecordOverlayMessage(const WindowMessage& m, OverlayInput&) {
     overlayMessages.push_back(m.message);
-    return 0;
 }
 
 TEST_F(OverlayFrame, ToggleUIThroughTheWindowProcedureShowsAndHidesTheOverlay) {
     overlayMessages.clear();
     ctx.settings.hotkey(HotkeyAction::ToggleUI) = kF1;
     const auto send = [&](std::uint32_t message, std::uintptr_t wParam) {
-        return ToolWindowProc(ctx, {nullptr, message, wParam, 0}, &RecordOverlayMessage);
+        ToolWindowProc(ctx, {nullptr, message, wParam, 0}, &RecordOverlayMessage);
     };
     RunFrame(ctx);
     send(kWmKeyDown, kF1);

@@ -247,7 +247,10 @@ TEST_F(OverlayWindow, EachTabAndPopupActsOnTheToolsOwnRecords) {
 
     show(kTabAbout);
     ASSERT_TRUE(driver->click("DISCORD"));
+    EXPECT_TRUE(platform.openedLinks.empty()); // only asked for, inside the frame
+    OpenRequestedLink(ctx);
     EXPECT_EQ(platform.openedLinks, std::vector<std::string>{"https://example.org/vantor"});
+    EXPECT_FALSE(ctx.overlay.linkRequested);
 }
 
 struct PopupCase {

@@ -65,9 +65,12 @@ void StartupThread() {
     ToolContext& tool = *instance.context;
     ReadSettings(tool.settingsFile, tool.settings); // before any detour can run a frame
     SetCallGateState(tool.state);
+    // All three patches or none; the tool runs on either way.
     ApplyCodePatches();
-    // All three detours or none; without them the tool stays inactive and the host runs on.
-    InstallDetours(DeviceDetourTargets(WaitForDevice()), instance.trampolines);
+    IDirect3DDevice9* device = WaitForDevice();
+    tool.frames.device = device; // the overlay's device, before any detour can run a frame
+    // All four detours or none; without them the tool stays inactive and the host runs on.
+    InstallDetours(DeviceDetourTargets(device), instance.trampolines);
 }
 
 } // namespace vantor

@@ -2,7 +2,7 @@
 
 #include "base/HostMemory.h"
 #include "camera/ViewOverride.h"
-#include "host/FrameDriver.h"
+#include "host/DeviceFrames.h"
 #include "host/win32/ToolInstance.h"
 
 #include <cstdint>
@@ -25,24 +25,32 @@ template <class Fn> HookStatus Create(void* target, Fn detour, Fn& trampoline) {
 
 DetourTargets DeviceDetourTargets(IDirect3DDevice9* device) {
     void** methods = *reinterpret_cast<void***>(device);
-    return {methods[kDeviceResetSlot], methods[kDeviceEndSceneSlot],
+    return {methods[kDeviceResetSlot], methods[kDeviceEndSceneSlot], methods[kDevicePresentSlot],
             HostPtr(host::kSetCameraMatrix)};
 }
 
-// RunFrame, BeforeDeviceReset and CameraMatrixHook let no exception out: the host's own
-// function runs after each whatever happened in the tool.
+// The device steps and CameraMatrixHook let no exception out: the host's own function runs
+// after each whatever happened in the tool.
 HRESULT WINAPI EndSceneHook(IDirect3DDevice9* device) {
     const ToolInstance& instance = Instance();
     if (instance.context)
-        RunFrame(*instance.context, device);
+        EndSceneStep(*instance.context, device);
     return instance.trampolines.endScene(device);
 }
 
 HRESULT WINAPI ResetHook(IDirect3DDevice9* device, D3DPRESENT_PARAMETERS* parameters) {
     const ToolInstance& instance = Instance();
     if (instance.context) // the renderer's device objects must be gone before the device resets
-        BeforeDeviceReset(*instance.context);
+        ResetStep(*instance.context, device);
     return instance.trampolines.reset(device, parameters);
+}
+
+HRESULT WINAPI PresentHook(IDirect3DDevice9* device, const RECT* source, const RECT* dest,
+                           HWND window, const RGNDATA* dirty) {
+    const ToolInstance& instance = Instance();
+    if (instance.context)
+        PresentStep(*instance.context, device);
+    return instance.trampolines.present(device, source, dest, window, dirty);
 }
 
 // The host calls in with no promise of a 16-byte aligned stack.
@@ -54,8 +62,9 @@ __attribute__((force_align_arg_pointer)) void __thiscall CameraMatrixDetour(void
         return;
     }
     ToolContext& tool = *instance.context;
-    CameraMatrixHook(tool.camera, tool.tracks.playingPose(), tool.dof, tool.state.cameraEnabled, *tool.host,
-                     static_cast<HostAddr>(reinterpret_cast<std::uintptr_t>(camera)), view, arg);
+    CameraMatrixHook(tool.camera, tool.tracks.playingPose(), tool.dof, tool.state.cameraEnabled,
+                     *tool.host, static_cast<HostAddr>(reinterpret_cast<std::uintptr_t>(camera)),
+                     view, arg);
 }
 
 HookStatus InstallDetours(const DetourTargets& targets, DetourTrampolines& trampolines) {
@@ -67,6 +76,8 @@ HookStatus InstallDetours(const DetourTargets& targets, DetourTrampolines& tramp
         s = Create(targets.reset, &ResetHook, made.reset);
     if (s == HookStatus::Ok)
         s = Create(targets.endScene, &EndSceneHook, made.endScene);
+    if (s == HookStatus::Ok)
+        s = Create(targets.present, &PresentHook, made.present);
     if (s == HookStatus::Ok)
         s = Create(targets.setCameraMatrix, &CameraMatrixDetour, made.setCameraMatrix);
     if (s == HookStatus::Ok) {

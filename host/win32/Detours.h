@@ -1,5 +1,5 @@
 #pragma once
-// The three detours installed at start-up and the trampolines through which each reaches the
+// The four detours installed at start-up and the trampolines through which each reaches the
 // code it replaced.
 #include "camera/CameraMath.h"
 #include "hook/Hook.h"
@@ -12,15 +12,19 @@ namespace vantor {
 
 // Method slots in the device's table, in the order of IDirect3DDevice9.
 inline constexpr int kDeviceResetSlot = 16;
+inline constexpr int kDevicePresentSlot = 17;
 inline constexpr int kDeviceEndSceneSlot = 42;
 
 using DeviceResetFn = HRESULT(WINAPI*)(IDirect3DDevice9*, D3DPRESENT_PARAMETERS*);
+using DevicePresentFn = HRESULT(WINAPI*)(IDirect3DDevice9*, const RECT*, const RECT*, HWND,
+                                         const RGNDATA*);
 using DeviceEndSceneFn = HRESULT(WINAPI*)(IDirect3DDevice9*);
 using SetCameraMatrixFn = void(__thiscall*)(void* camera, void* view, float arg);
 
 struct DetourTrampolines {
     DeviceResetFn reset = nullptr;
     DeviceEndSceneFn endScene = nullptr;
+    DevicePresentFn present = nullptr;
     SetCameraMatrixFn setCameraMatrix = nullptr;
 };
 
@@ -28,6 +32,7 @@ struct DetourTrampolines {
 struct DetourTargets {
     void* reset = nullptr;
     void* endScene = nullptr;
+    void* present = nullptr;
     void* setCameraMatrix = nullptr;
 };
 
@@ -35,15 +40,19 @@ struct DetourTargets {
 // it), and the host's camera-matrix function.
 DetourTargets DeviceDetourTargets(IDirect3DDevice9* device);
 
-// The frame driver, then the host's EndScene.
+// The frame driver when this EndScene begins a frame of the tool's device (host/DeviceFrames.h),
+// then the host's EndScene.
 HRESULT WINAPI EndSceneHook(IDirect3DDevice9* device);
-// The overlay torn down, then the host's Reset.
+// The overlay torn down when it is the tool's device, then the host's Reset.
 HRESULT WINAPI ResetHook(IDirect3DDevice9* device, D3DPRESENT_PARAMETERS* parameters);
+// Marks the end of a frame of the tool's device, then the host's Present.
+HRESULT WINAPI PresentHook(IDirect3DDevice9* device, const RECT* source, const RECT* dest,
+                           HWND window, const RGNDATA* dirty);
 // Detour of the host's camera-matrix function: the camera object in ECX, the view pointer and
 // the float on the stack, removed by the callee.
 void __thiscall CameraMatrixDetour(void* camera, void* view, float arg);
 
-// Creates the three hooks, in this order, and enables them together, filling `trampolines`
+// Creates the four hooks, in this order, and enables them together, filling `trampolines`
 // first. When any step fails none is enabled, the hooks made are forgotten, `trampolines` is
 // left empty and the host's code untouched: the game runs on without the tool (a Reset detour
 // missing while EndScene's is live would lose the device once the overlay owns device objects).

@@ -34,7 +34,7 @@ struct ContextLink {
         tool.host = &Win32HostFunctions();
         tool.settingsFile = IniDocument(fileSystem, kSettingsFileName, platform.libraryPath());
         tool.overlaySetup = {&overlayBackend, &overlayFonts, kLayoutFile};
-        gVantorInstance.overlayMessages = &Win32OverlayMessages;
+        gVantorInstance.overlayMessages = &Win32RecordOverlayMessage;
         gVantorInstance.context = &tool;
     }
     ~ContextLink() { gVantorInstance.context = nullptr; }

@@ -19,8 +19,8 @@ struct ToolInstance {
     ToolContext* context = nullptr; // the records
     DetourTrampolines trampolines;  // set by the start-up thread before the detours are enabled
     WNDPROC previousWindowProc = nullptr; // the host window's, once the tool's replaced it
-    OverlayMessageHandler overlayMessages = nullptr; // sees the window's messages first
-    OverlayBackendsUp overlayBackends;               // which of Dear ImGui's two back-ends are up
+    OverlayMessageRecorder overlayMessages = nullptr; // records the window's messages for it
+    OverlayBackendsUp overlayBackends;                // which of Dear ImGui's two back-ends are up
 };
 
 ToolInstance& Instance();

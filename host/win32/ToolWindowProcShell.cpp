@@ -13,11 +13,10 @@ namespace {
 __attribute__((force_align_arg_pointer)) LRESULT CALLBACK WindowProc(HWND window, UINT message,
                                                                      WPARAM wParam, LPARAM lParam) {
     const ToolInstance& instance = Instance();
-    // ToolWindowProc lets no exception out: the host gets every message it does not consume.
-    if (instance.context &&
+    // ToolWindowProc lets no exception out, and the host gets every message.
+    if (instance.context)
         ToolWindowProc(*instance.context, {window, message, wParam, lParam},
-                       instance.overlayMessages) == MessageRoute::ConsumedByOverlay)
-        return 1;
+                       instance.overlayMessages);
     return CallWindowProcW(instance.previousWindowProc, window, message, wParam, lParam);
 }
 

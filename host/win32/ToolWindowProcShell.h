@@ -4,9 +4,9 @@
 
 namespace vantor {
 
-// Replaces the procedure of `window` (the host's HWND) with the tool's. Each message goes to the
-// overlay's handler first while the overlay is shown; every message the tool does not consume goes
-// on to the procedure replaced. Called once per process (InitOverlay).
+// Replaces the procedure of `window` (the host's HWND) with the tool's. Each message is recorded
+// for the overlay while it is shown and seen by the hotkeys, then goes on to the procedure
+// replaced. Called once per process (InitOverlay).
 void InstallToolWindowProc(void* window);
 
 } // namespace vantor

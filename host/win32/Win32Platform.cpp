@@ -5,8 +5,10 @@
 #include <windows.h>
 #include <xinput.h>
 
+#include <objbase.h>
 #include <shellapi.h> // needs windows.h first
 
+#include <memory>
 #include <vector>
 
 namespace vantor {
@@ -96,10 +98,33 @@ bool LinkToWide(std::string_view link, wchar_t* out, std::size_t capacity) {
     return true;
 }
 
-void Win32Platform::openLink(std::string_view link) {
+namespace {
+
+struct LinkToOpen {
     wchar_t wide[kMaxLinkLength + 1];
-    if (LinkToWide(link, wide, sizeof wide / sizeof wide[0]))
-        ShellExecuteW(nullptr, nullptr, wide, nullptr, nullptr, SW_SHOW);
+};
+
+// The shell may use COM (a single-threaded apartment, as its documentation asks) and pump
+// messages while it finds the browser; on a thread of its own, nobody waits for it.
+DWORD WINAPI OpenLinkThread(void* parameter) {
+    const std::unique_ptr<LinkToOpen> link(static_cast<LinkToOpen*>(parameter));
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    ShellExecuteW(nullptr, nullptr, link->wide, nullptr, nullptr, SW_SHOW);
+    if (SUCCEEDED(com))
+        CoUninitialize();
+    return 0;
+}
+
+} // namespace
+
+void Win32Platform::openLink(std::string_view link) {
+    auto open = std::make_unique<LinkToOpen>();
+    if (!LinkToWide(link, open->wide, kMaxLinkLength + 1))
+        return;
+    if (HANDLE thread = CreateThread(nullptr, 0, &OpenLinkThread, open.get(), 0, nullptr)) {
+        open.release(); // the thread's now
+        CloseHandle(thread);
+    }
 }
 
 } // namespace vantor

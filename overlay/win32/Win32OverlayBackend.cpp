@@ -7,15 +7,50 @@
 #include <imgui_impl_dx9.h>
 #include <imgui_impl_win32.h>
 
-extern IMGUI_IMPL_API LRESULT ImGui_ImplWin32_WndProcHandler(HWND window, UINT message,
-                                                             WPARAM wParam, LPARAM lParam);
-
 namespace vantor {
+
+namespace {
+
+bool IsDown(int key) {
+    return (GetKeyState(key) & 0x8000) != 0;
+}
+
+HeldModifiers HeldNow() {
+    HeldModifiers m;
+    m.ctrl = IsDown(VK_CONTROL);
+    m.shift = IsDown(VK_SHIFT);
+    m.alt = IsDown(VK_MENU);
+    m.super = IsDown(VK_LWIN) || IsDown(VK_RWIN);
+    m.leftShift = IsDown(VK_LSHIFT);
+    m.rightShift = IsDown(VK_RSHIFT);
+    m.leftCtrl = IsDown(VK_LCONTROL);
+    m.rightCtrl = IsDown(VK_RCONTROL);
+    m.leftAlt = IsDown(VK_LMENU);
+    m.rightAlt = IsDown(VK_RMENU);
+    return m;
+}
+
+// A byte character of a window that is not Unicode, in the code page of this thread's keyboard
+// layout.
+std::uintptr_t CharacterUnit(std::uintptr_t byte) {
+    UINT codePage = CP_ACP;
+    const LCID locale = MAKELCID(LOWORD(GetKeyboardLayout(0)), SORT_DEFAULT);
+    if (GetLocaleInfoA(locale, LOCALE_RETURN_NUMBER | LOCALE_IDEFAULTANSICODEPAGE,
+                       reinterpret_cast<LPSTR>(&codePage), sizeof codePage) == 0)
+        codePage = CP_ACP;
+    const char c = static_cast<char>(byte);
+    wchar_t unit = 0;
+    MultiByteToWideChar(codePage, MB_PRECOMPOSED, &c, 1, &unit, 1);
+    return unit;
+}
+
+} // namespace
 
 bool Win32OverlayBackend::init(void* window, IDirect3DDevice9* device, std::int32_t, std::int32_t) {
     // The platform back-end measures the window itself every frame.
     up_.platform = window && ImGui_ImplWin32_Init(window);
     up_.renderer = up_.platform && device && ImGui_ImplDX9_Init(device);
+    objectsReleased_ = false;
     if (up_.renderer)
         return true;
     shutdown();
@@ -23,12 +58,20 @@ bool Win32OverlayBackend::init(void* window, IDirect3DDevice9* device, std::int3
 }
 
 void Win32OverlayBackend::newFrame() {
+    objectsReleased_ = false;
     ImGui_ImplDX9_NewFrame(); // makes the device objects, font texture included, when missing
     ImGui_ImplWin32_NewFrame();
 }
 
 void Win32OverlayBackend::render() {
-    ImGui_ImplDX9_RenderDrawData(ImGui::GetDrawData());
+    if (!objectsReleased_)
+        ImGui_ImplDX9_RenderDrawData(ImGui::GetDrawData());
+}
+
+void Win32OverlayBackend::releaseDeviceObjects() {
+    if (up_.renderer)
+        ImGui_ImplDX9_InvalidateDeviceObjects();
+    objectsReleased_ = true;
 }
 
 void Win32OverlayBackend::shutdown() {
@@ -39,13 +82,38 @@ void Win32OverlayBackend::shutdown() {
     up_ = {};
 }
 
-std::intptr_t Win32OverlayMessages(const WindowMessage& m) {
-    // The handler itself checks for a context but not for its back-end's data.
-    if (!ImGui::GetCurrentContext() || !ImGui::GetIO().BackendPlatformUserData)
-        return 0;
-    return ImGui_ImplWin32_WndProcHandler(static_cast<HWND>(m.window), m.message,
-                                          static_cast<WPARAM>(m.wParam),
-                                          static_cast<LPARAM>(m.lParam));
+void Win32RecordOverlayMessage(const WindowMessage& m, OverlayInput& input) {
+    const auto window = static_cast<HWND>(m.window);
+    WindowMessage message = m;
+    HeldModifiers modifiers;
+    switch (m.message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+        modifiers = HeldNow(); // the thread's key state as of this message
+        break;
+    case WM_CHAR:
+        if (!IsWindowUnicode(window))
+            message.wParam = CharacterUnit(m.wParam);
+        break;
+    default:
+        break;
+    }
+    // The capture is the window thread's: it brings the release of a button to the window even
+    // when the cursor has left it.
+    switch (input.record(message, modifiers)) {
+    case MouseCapture::Take:
+        if (!GetCapture())
+            SetCapture(window);
+        break;
+    case MouseCapture::Release:
+        if (GetCapture() == window)
+            ReleaseCapture();
+        break;
+    case MouseCapture::Keep:
+        break;
+    }
 }
 
 } // namespace vantor

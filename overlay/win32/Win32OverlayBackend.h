@@ -1,9 +1,9 @@
 #pragma once
 // The overlay on the game's window and Direct3D 9 device, through Dear ImGui's Win32 platform and
-// DX9 renderer back-ends, and the window messages the overlay sees first.
+// DX9 renderer back-ends, and the window messages recorded for it on the window's thread.
 #include "base/WindowMessage.h"
-#include "overlay/Overlay.h"
 #include "overlay/OverlayBackend.h"
+#include "overlay/OverlayInput.h"
 
 namespace vantor {
 
@@ -21,14 +21,17 @@ public:
               std::int32_t windowHeight) override;
     void newFrame() override;
     void render() override;
+    void releaseDeviceObjects() override;
     void shutdown() override;
 
 private:
     OverlayBackendsUp& up_;
+    bool objectsReleased_ = false; // since the last newFrame: this frame draws nothing
 };
 
-// Dear ImGui's handler of a window message: non-zero when the overlay took it. Nothing happens, and
-// 0 comes back, while there is no context or its platform back-end is down.
-std::intptr_t Win32OverlayMessages(const WindowMessage& message);
+// The overlay's part of a window message, on the window's thread (an OverlayMessageRecorder):
+// the modifier keys as that thread sees them, a character of a window that is not Unicode in
+// UTF-16, and the mouse capture taken and given back. Dear ImGui itself is not touched.
+void Win32RecordOverlayMessage(const WindowMessage& message, OverlayInput& input);
 
 } // namespace vantor

@@ -74,6 +74,8 @@ public:
             return mouse(out);
         if (name == "reset")
             return reset(out);
+        if (name == "device")
+            return device(out);
         if (name == "screenshot")
             return count(2) && (out = cmd::Screenshot{t_[1]}, true);
         if (name == "snapshot")
@@ -204,6 +206,29 @@ private:
             return false;
         }
         out = r;
+        return true;
+    }
+    bool device(CommandBody& out) {
+        using Change = cmd::Device::Change;
+        const std::string what = t_.size() >= 2 ? t_[1] : "";
+        long long n = 0;
+        if (what == "scenes") {
+            if (!count(3) || !integer(t_[2], 1, 4, n))
+                return false;
+            out = cmd::Device{Change::Scenes, static_cast<int>(n)};
+        } else if (what == "second") {
+            if (!count(3))
+                return false;
+            if (t_[2] != "on" && t_[2] != "off")
+                return fail("'" + t_[2] + "' is not on or off");
+            out = cmd::Device{Change::Second, t_[2] == "on" ? 1 : 0};
+        } else if (what == "recreate") {
+            if (!count(2))
+                return false;
+            out = cmd::Device{Change::Recreate, 0};
+        } else {
+            return fail("device scenes N | second on|off | recreate");
+        }
         return true;
     }
     bool snapshot(CommandBody& out) {

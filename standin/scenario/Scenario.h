@@ -10,6 +10,9 @@
 //   click [X Y]               left button down and up (moving first when X Y are given)
 //   mousedown [X Y] / mouseup [X Y]
 //   reset [WIDTHxHEIGHT]      reset the Direct3D device, optionally at a new size
+//   device scenes N           from now on the game ends N scenes a frame (N from 1 to 4)
+//   device second on|off      a second device, of a window of its own, draws after the game's
+//   device recreate           the game releases its device and makes a new one in its place
 //   screenshot FILE           the last frame's back buffer as a PNG
 //   snapshot NAME             keep the camera's view as NAME
 //   set TYPE:ADDRESS VALUE    write a host value
@@ -60,6 +63,11 @@ struct Mouse {
 struct Reset {
     int width = 0, height = 0; // 0: the size stays
 };
+struct Device {
+    enum class Change { Scenes, Second, Recreate };
+    Change change{};
+    int value = 0; // scenes a frame; the second device on (1) or off (0)
+};
 struct Screenshot {
     std::string path;
 };
@@ -97,9 +105,10 @@ struct ExpectMemory {
 };
 } // namespace cmd
 
-using CommandBody = std::variant<cmd::Frames, cmd::Key, cmd::Type, cmd::Mouse, cmd::Reset,
-                                 cmd::Screenshot, cmd::Snapshot, cmd::Set, cmd::ExpectCompare,
-                                 cmd::ExpectView, cmd::ExpectFile, cmd::ExpectMemory>;
+using CommandBody =
+    std::variant<cmd::Frames, cmd::Key, cmd::Type, cmd::Mouse, cmd::Reset, cmd::Device,
+                 cmd::Screenshot, cmd::Snapshot, cmd::Set, cmd::ExpectCompare, cmd::ExpectView,
+                 cmd::ExpectFile, cmd::ExpectMemory>;
 
 struct Command {
     int line = 0; // 1-based line in the file; 0 for commands from the command line

@@ -134,6 +134,7 @@ bool ScenarioRunner::execute(const Command& c, std::string& error) {
         bool operator()(const cmd::Reset& reset) {
             return r.host_.resetDevice(reset.width, reset.height, error);
         }
+        bool operator()(const cmd::Device& d) { return r.host_.changeDevice(d, error); }
         bool operator()(const cmd::Screenshot& s) { return r.host_.screenshot(s.path, error); }
         bool operator()(const cmd::Snapshot& s) {
             r.snapshots_[s.name] = r.host_.view();

@@ -28,6 +28,8 @@ public:
     virtual void moveCursor(int x, int y) = 0; // window coordinates
     virtual std::uint8_t scanCode(std::uint32_t vk) = 0;
     virtual bool resetDevice(int width, int height, std::string& error) = 0; // 0 x 0: same size
+    // How the game uses Direct3D from now on: scenes a frame, a second device, a new device.
+    virtual bool changeDevice(const cmd::Device& change, std::string& error) = 0;
     virtual bool screenshot(const std::string& path, std::string& error) = 0;
     virtual ViewState view() = 0;
     // The host's own quantities (frames, cursor.x, ...); false for a name it does not know.

@@ -114,6 +114,7 @@ void ExpectDetoursFire(const Report& r) {
     ASSERT_EQ(r["detours.live"], "1");
     EXPECT_EQ(r["detour.reset.inLibrary"], "1");
     EXPECT_EQ(r["detour.endScene.inLibrary"], "1");
+    EXPECT_EQ(r["detour.present.inLibrary"], "1");
     EXPECT_EQ(r["detour.camera.inLibrary"], "1");
 
     const long long counted = r.number("frames.counted");
@@ -209,7 +210,7 @@ TEST_P(ScenarioRun, PassesWithTheHostIntact) {
 
 INSTANTIATE_TEST_SUITE_P(Runs, ScenarioRun,
                          ::testing::Values("game", "overlay", "tabs", "flying", "modes", "track",
-                                           "materials", "misc", "scale2", "demo"));
+                                           "materials", "misc", "frames", "scale2", "demo"));
 
 // The failing expectation ends the run there: the frames after it never ran.
 TEST(StandinScenarios, AFailedExpectationEndsTheRunNamingFileAndLine) {
@@ -275,11 +276,11 @@ TEST(StandinScreenshots, DecodeToThePictureTheGameDrew) {
         EXPECT_LT(png.channel(100, c.hudEdgeY, 2), 80) << c.file << ": " << png.at(100, c.hudEdgeY);
     }
     // The scenarios' own screenshots, at the size of the picture they were taken of.
-    const Case sized[] = {{"shots/flying-moved.png", 1024, 768, 0},
-                          {"shots/materials-edited.png", 1024, 768, 0},
-                          {"shots/tab-about-800x600.png", 800, 600, 0},
-                          {"shots/scale2-camera.png", 1600, 900, 0},
-                          {"shots/demo-materials.png", 1280, 1024, 0}};
+    const Case sized[] = {
+        {"shots/flying-moved.png", 1024, 768, 0},     {"shots/materials-edited.png", 1024, 768, 0},
+        {"shots/tab-about-800x600.png", 800, 600, 0}, {"shots/scale2-camera.png", 1600, 900, 0},
+        {"shots/demo-materials.png", 1280, 1024, 0},  {"shots/frames-two-scenes.png", 1024, 768, 0},
+        {"shots/frames-new-device.png", 1024, 768, 0}};
     for (const Case& c : sized) {
         const Png png(c.file);
         ASSERT_TRUE(png.loaded()) << png.path();

@@ -57,6 +57,20 @@ TEST(ScenarioParse, DeviceAndHostCommands) {
     EXPECT_EQ(reset.width, 800);
     EXPECT_EQ(reset.height, 600);
     EXPECT_EQ(std::get<cmd::Reset>(ParseOne("reset").body).width, 0);
+    using Change = cmd::Device::Change;
+    const struct {
+        const char* line;
+        Change change;
+        int value;
+    } devices[] = {{"device scenes 2", Change::Scenes, 2},
+                   {"device second on", Change::Second, 1},
+                   {"device second off", Change::Second, 0},
+                   {"device recreate", Change::Recreate, 0}};
+    for (const auto& d : devices) {
+        const auto got = std::get<cmd::Device>(ParseOne(d.line).body);
+        EXPECT_EQ(got.change, d.change) << d.line;
+        EXPECT_EQ(got.value, d.value) << d.line;
+    }
     EXPECT_EQ(std::get<cmd::Screenshot>(ParseOne("screenshot \"out dir/a.png\"").body).path,
               "out dir/a.png");
 
@@ -119,6 +133,10 @@ TEST(ScenarioParse, MalformedLinesNameTheFileAndLine) {
         {"frames 2.5", "not a whole number"},
         {"reset 10x10", "not a whole number from 64"},
         {"reset 800", "WIDTHxHEIGHT"},
+        {"device scenes 5", "not a whole number from 1 to 4"},
+        {"device second maybe", "not on or off"},
+        {"device recreate now", "takes 1 argument"},
+        {"device", "device scenes N | second on|off | recreate"},
         {"set u8:0xA5E20C 256", "does not fit u8"},
         {"set q8:0xA5E20C 1", "not TYPE:ADDRESS"},
         {"set u8:[0xA5E20C 1", "not TYPE:ADDRESS"},

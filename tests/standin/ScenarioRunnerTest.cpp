@@ -42,6 +42,7 @@ public:
     void moveCursor(int x, int y) override { cursorMoves.emplace_back(x, y); }
     std::uint8_t scanCode(std::uint32_t vk) override { return vk == 0x68 ? 0x48 : 0x10; }
     bool resetDevice(int, int, std::string&) override { return true; }
+    bool changeDevice(const cmd::Device&, std::string&) override { return true; }
     bool screenshot(const std::string&, std::string&) override { return true; }
     ViewState view() override { return current; }
     bool quantity(std::string_view name, double& out) override {

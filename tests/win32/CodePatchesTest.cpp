@@ -4,12 +4,14 @@
 #include "host/win32/CallGates.h"
 #include "standin/CodeWriter.h"
 #include "tests/support/HostMemoryFixture.h"
+#include "tests/win32/HookFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <array>
+#include <optional>
 
 extern "C" {
 volatile std::uint32_t gateSeenCalls = 0, gateSeenThis = 0, gateSeenReturn = 0;
@@ -110,7 +112,7 @@ TEST_F(CodePatchesTest, WritesTheThreePatchesAndRestoresProtection) {
     Protect(host::kNullCallSite, PAGE_EXECUTE_READ);
     Protect(host::kCallGateSite, PAGE_EXECUTE_READ);
 
-    ApplyCodePatches();
+    EXPECT_EQ(ApplyCodePatches(), hook::HookStatus::Ok);
 
     EXPECT_EQ((BytesAt<2>(host::kSkipJump)), (std::array<std::uint8_t, 2>{0xEB, 0x06}));
     const auto nullCall = CallBytes(host::kNullCallSite, Address(&NullCall));
@@ -122,6 +124,44 @@ TEST_F(CodePatchesTest, WritesTheThreePatchesAndRestoresProtection) {
     EXPECT_EQ(Protection(host::kSkipJump), static_cast<DWORD>(PAGE_EXECUTE_READ));
     EXPECT_EQ(Protection(host::kNullCallSite), static_cast<DWORD>(PAGE_EXECUTE_READ));
     EXPECT_EQ(Protection(host::kCallGateSite), static_cast<DWORD>(PAGE_EXECUTE_READ));
+}
+
+// The three places as the host has them, and as they were when the thread list was taken.
+struct Places {
+    std::array<std::uint8_t, 2> skip;
+    std::array<std::uint8_t, 6> nullSite;
+    std::array<std::uint8_t, 5> gateSite;
+    bool operator==(const Places&) const = default;
+};
+Places PlacesNow() {
+    return {BytesAt<2>(host::kSkipJump), BytesAt<6>(host::kNullCallSite),
+            BytesAt<5>(host::kCallGateSite)};
+}
+std::optional<Places> placesWhenListed;
+bool ListNotingThePlaces(hook::PageArray<std::uint32_t>& ids) {
+    if (!placesWhenListed)
+        placesWhenListed = PlacesNow();
+    return hook::ListOtherThreads(ids);
+}
+
+// A thread passing a call site while it is written must not run half of it: the other threads
+// are held before anything is written, and when one cannot be held nothing is written at all.
+TEST_F(CodePatchesTest, ThePlacesAreWrittenOnlyWithEveryOtherThreadHeld) {
+    CodeWriter(host::kSkipJump).bytes({0x74, 0x06});
+    CodeWriter(host::kNullCallSite).bytes({0xFF, 0x15, 0x00, 0x10, 0x9A, 0x00});
+    CodeWriter(host::kCallGateSite).callRel(host::kCallGateTarget);
+    const Places original = PlacesNow();
+    {
+        const test::UnsuspendableThread stuck;
+        EXPECT_EQ(ApplyCodePatches(), hook::HookStatus::ThreadsNotFrozen);
+        EXPECT_EQ(PlacesNow(), original);
+    }
+    placesWhenListed.reset();
+    EXPECT_EQ(ApplyCodePatches(&ListNotingThePlaces), hook::HookStatus::Ok);
+    ASSERT_TRUE(placesWhenListed);
+    EXPECT_EQ(*placesWhenListed, original);
+    EXPECT_NE(PlacesNow().nullSite, original.nullSite);
+    EXPECT_NE(PlacesNow().gateSite, original.gateSite);
 }
 
 // The gate is entered by the host's own call: it passes the object on in ECX and jumps, so the

@@ -38,19 +38,20 @@ template <class F> test::Fn AsFn(F trampoline) {
 }
 
 bool Empty(const DetourTrampolines& t) {
-    return !t.reset && !t.endScene && !t.setCameraMatrix;
+    return !t.reset && !t.endScene && !t.present && !t.setCameraMatrix;
 }
 
-// The three targets stand for the device's Reset and EndScene and the host's camera function.
-// When any of them cannot be hooked, or the hooks cannot be enabled, none is: all three keep
-// their code and no trampoline is handed out. The hooks made before the failure are forgotten,
-// so a later install on the same targets is not refused as a second hook.
-TEST(InstallDetours, AllThreeOrNone) {
+// The four targets stand for the device's Reset, EndScene and Present and the host's camera
+// function. When any of them cannot be hooked, or the hooks cannot be enabled, none is: all four
+// keep their code and no trampoline is handed out. The hooks made before the failure are
+// forgotten, so a later install on the same targets is not refused as a second hook.
+TEST(InstallDetours, AllFourOrNone) {
     const CodeCopy reset(HookCaseHotPatch, HookCaseHotPatchEnd);
     const CodeCopy endScene(HookCaseFrame, HookCaseFrameEnd);
+    const CodeCopy present(HookCaseHotPatch, HookCaseHotPatchEnd);
     const CodeCopy camera(HookCaseCallFirst, HookCaseCallFirstEnd);
-    const DetourTargets good{reset.code(), endScene.code(), camera.code()};
-    const Bytes before[3] = {BytesAt(good.reset), BytesAt(good.endScene),
+    const DetourTargets good{reset.code(), endScene.code(), present.code(), camera.code()};
+    const Bytes before[4] = {BytesAt(good.reset), BytesAt(good.endScene), BytesAt(good.present),
                              BytesAt(good.setCameraMatrix)};
 
     CodeCopy breakpoint(HookCaseHotPatch, HookCaseHotPatchEnd);
@@ -67,15 +68,19 @@ TEST(InstallDetours, AllThreeOrNone) {
         HookStatus want;
     } failures[] = {
         {"Reset begins with int3",
-         {breakpoint.code(), good.endScene, good.setCameraMatrix},
+         {breakpoint.code(), good.endScene, good.present, good.setCameraMatrix},
          false,
          HookStatus::BreakpointAtTarget},
         {"EndScene too short",
-         {good.reset, tooShort.code(), good.setCameraMatrix},
+         {good.reset, tooShort.code(), good.present, good.setCameraMatrix},
+         false,
+         HookStatus::FunctionTooShort},
+        {"Present too short",
+         {good.reset, good.endScene, tooShort.code(), good.setCameraMatrix},
          false,
          HookStatus::FunctionTooShort},
         {"camera function not executable",
-         {good.reset, good.endScene, data},
+         {good.reset, good.endScene, good.present, data},
          false,
          HookStatus::NotExecutable},
         {"a thread cannot be stopped while enabling", good, true, HookStatus::ThreadsNotFrozen},
@@ -91,7 +96,8 @@ TEST(InstallDetours, AllThreeOrNone) {
         EXPECT_TRUE(Empty(trampolines));
         EXPECT_EQ(BytesAt(good.reset), before[0]);
         EXPECT_EQ(BytesAt(good.endScene), before[1]);
-        EXPECT_EQ(BytesAt(good.setCameraMatrix), before[2]);
+        EXPECT_EQ(BytesAt(good.present), before[2]);
+        EXPECT_EQ(BytesAt(good.setCameraMatrix), before[3]);
         EXPECT_EQ(breakpoint.code()[0], 0xCC);
         EXPECT_EQ(std::memcmp(tooShort.code(), returnThenCode, sizeof returnThenCode), 0);
     }
@@ -101,12 +107,15 @@ TEST(InstallDetours, AllThreeOrNone) {
     ASSERT_EQ(got, HookStatus::Ok) << HookStatusText(got);
     EXPECT_EQ(JumpTarget(good.reset), Address(reinterpret_cast<void*>(&ResetHook)));
     EXPECT_EQ(JumpTarget(good.endScene), Address(reinterpret_cast<void*>(&EndSceneHook)));
+    EXPECT_EQ(JumpTarget(good.present), Address(reinterpret_cast<void*>(&PresentHook)));
     EXPECT_EQ(JumpTarget(good.setCameraMatrix),
               Address(reinterpret_cast<void*>(&CameraMatrixDetour)));
     // Each trampoline leads to the code its detour replaced.
-    ASSERT_TRUE(trampolines.reset && trampolines.endScene && trampolines.setCameraMatrix);
+    ASSERT_TRUE(trampolines.reset && trampolines.endScene && trampolines.present &&
+                trampolines.setCameraMatrix);
     EXPECT_EQ(AsFn(trampolines.reset)(3), 7);
     EXPECT_EQ(AsFn(trampolines.endScene)(3), 10);
+    EXPECT_EQ(AsFn(trampolines.present)(3), 7);
     EXPECT_EQ(AsFn(trampolines.setCameraMatrix)(3), 14);
 }
 

@@ -1,6 +1,6 @@
 // The tool's window procedure on a real window: it sits in front of the window's own procedure,
-// runs the hotkeys, and hands every message on; the overlay's message handler is harmless while
-// Dear ImGui's platform back-end is down; a back-end that cannot start leaves nothing started.
+// runs the hotkeys, and hands every message on; it records the overlay's input on the window's
+// thread; a back-end that cannot start leaves nothing started.
 #include "host/Hotkeys.h"
 #include "host/win32/ToolInstance.h"
 #include "host/win32/Win32Platform.h"
@@ -11,6 +11,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace vantor {
@@ -70,15 +72,47 @@ TEST_F(ToolWindowProcTest, HotkeysFireAndEveryMessageStillReachesTheWindowsOwnPr
     EXPECT_EQ(hostMessages, (std::vector<UINT>{WM_KEYDOWN, WM_KEYUP, WM_MOUSEMOVE, WM_KEYDOWN}));
 }
 
-TEST_F(ToolWindowProcTest, TheOverlayHandlerLeavesMessagesAloneWhileItsBackEndIsDown) {
+// What only the window's thread can do for the overlay is done there, without Dear ImGui: the
+// mouse capture is taken at a button's press and given back at its release, and the modifier
+// keys are read from that thread's key state as each key message comes. A frame then feeds what
+// was recorded to Dear ImGui.
+TEST_F(ToolWindowProcTest, TheOverlaysInputIsRecordedOnTheWindowsThread) {
     platform.replaceWindowProc(window);
     tool.state.overlayVisible = true;
+    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20));
+    EXPECT_EQ(GetCapture(), window);
+    SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(12, 22));
+    EXPECT_EQ(GetCapture(), nullptr);
+
+    BYTE keys[256], saved[256];
+    GetKeyboardState(saved);
+    std::memcpy(keys, saved, sizeof keys);
+    keys[VK_CONTROL] = keys[VK_LCONTROL] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageW(window, WM_KEYDOWN, 'A', 0);
+    SetKeyboardState(saved);
+    EXPECT_EQ(std::count(hostMessages.begin(), hostMessages.end(), WM_KEYDOWN),
+              1); // the host's too
+
     ImGuiContext* context = ImGui::CreateContext();
     ImGui::SetCurrentContext(context);
-    // Dear ImGui's own handler would reach for its back-end's data on a mouse move.
-    SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
-    EXPECT_EQ(hostMessages, std::vector<UINT>{WM_MOUSEMOVE});
-    EXPECT_EQ(Win32OverlayMessages({window, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10)}), 0);
+    ImGuiIO& io = ImGui::GetIO();
+    io.Fonts->AddFontDefault();
+    io.Fonts->Build();
+    io.DisplaySize = ImVec2(640, 480);
+    io.IniFilename = nullptr;
+    tool.overlayInput.feed(io);
+    bool wasDown = false;
+    for (int frame = 0; frame < 4; ++frame) { // Dear ImGui takes one change a frame here
+        ImGui::NewFrame();
+        wasDown = wasDown || io.MouseDown[0];
+        ImGui::EndFrame();
+    }
+    EXPECT_TRUE(wasDown);
+    EXPECT_FALSE(io.MouseDown[0]);
+    EXPECT_EQ(io.MousePos, ImVec2(12, 22));
+    EXPECT_TRUE(ImGui::IsKeyDown(ImGuiKey_A));
+    EXPECT_TRUE(io.KeyCtrl);
     ImGui::DestroyContext(context);
 }
 
