@@ -40,9 +40,9 @@ void BM_OverlayFrameShell(benchmark::State& state) {
 }
 BENCHMARK(BM_OverlayFrameShell)->Name(std::string(bench::kOverlayFramePrefix) + "TabRowAndPopup");
 
-// The input of a busy frame, recorded as the window thread records it and fed as the frame feeds
-// it: the mouse moving over the tab row, a click every other frame, a key pressed and released
-// and a character typed.
+// The input of a busy hand, recorded as the window thread records it and fed as the frame feeds
+// it: the mouse moving over the tab row every frame (four messages a frame), a click and a key
+// pressed and released, and a character typed, every few frames.
 void BM_OverlayFrameInput(benchmark::State& state) {
     OverlayInput input;
     int selectedTab = 0;
@@ -51,12 +51,24 @@ void BM_OverlayFrameInput(benchmark::State& state) {
         const auto at = [](std::uint32_t x, std::uint32_t y) {
             return static_cast<std::intptr_t>(y << 16 | x);
         };
-        ++i;
+        const std::uint32_t x = 100 + ++i % 400;
         for (std::uint32_t m = 0; m < 4; ++m)
-            input.record({nullptr, 0x0200, 0, at(100 + (i + m) % 400, 80)}, {});
-        input.record({nullptr, i % 2 ? 0x0201u : 0x0202u, 0, at(100 + i % 400, 80)}, {});
-        input.record({nullptr, i % 2 ? 0x0100u : 0x0101u, 'A', 0}, {});
-        input.record({nullptr, 0x0102, 'a', 0}, {});
+            input.record({nullptr, 0x0200, 0, at(x + m, 80)}, {});
+        switch (i % 8) {
+        case 0: // left button down, and up four frames later
+        case 4:
+            input.record({nullptr, i % 8 ? 0x0202u : 0x0201u, 0, at(x, 80)}, {});
+            break;
+        case 2: // 'A' down, and up four frames later
+        case 6:
+            input.record({nullptr, i % 8 == 2 ? 0x0100u : 0x0101u, 'A', 0}, {});
+            break;
+        case 3:
+            input.record({nullptr, 0x0102, 'a', 0}, {});
+            break;
+        default:
+            break;
+        }
         input.feed(ImGui::GetIO()); // taken up by the next frame's NewFrame
         ImGui::SetNextWindowSize(ImVec2(700, 380), ImGuiCond_Always);
         ImGui::Begin(kMainWindowName, nullptr, MainWindowFlags(false));

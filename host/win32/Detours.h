@@ -28,7 +28,7 @@ struct DetourTrampolines {
     SetCameraMatrixFn setCameraMatrix = nullptr;
 };
 
-// The code the three detours go on.
+// The code the four detours go on.
 struct DetourTargets {
     void* reset = nullptr;
     void* endScene = nullptr;
