@@ -1,6 +1,7 @@
 #include "overlay/OverlayInput.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <array>
 
@@ -241,8 +242,10 @@ void OverlayInput::feed(ImGuiIO& io) {
         io.ClearInputKeys();
         released_ = false;
     }
+    if (static_cast<std::uint32_t>(io.Ctx->InputEventsQueue.Size) >= kFeedPerFrame)
+        return;
     OverlayInputEvent e;
-    while (ring_.pop(e)) {
+    for (std::uint32_t fed = 0; fed < kFeedPerFrame && ring_.pop(e); ++fed) {
         switch (e.kind) {
         case Kind::MousePos:
             io.AddMousePosEvent(e.x, e.y);

@@ -61,9 +61,15 @@ public:
     // while there is room: 256 of them with no overlay frame between.
     MouseCapture record(const WindowMessage& message, const HeldModifiers& modifiers);
 
-    // Rendering thread, before the overlay's new frame: everything recorded since, in order. The
-    // first feed after discard() releases every key and button first: their releases may have
-    // come while the overlay was hidden.
+    // Dear ImGui takes up a few changes a frame (it spreads a press and a release, or two keys,
+    // over frames) and looks through what it has waiting for each event it is given: so that a
+    // flood cannot make frames slow, it is given at most this many a frame, and none while this
+    // many still wait there. The rest waits in the ring.
+    static constexpr std::uint32_t kFeedPerFrame = 64;
+
+    // Rendering thread, before the overlay's new frame: what was recorded since, in order, up to
+    // kFeedPerFrame events. The first feed after discard() releases every key and button first:
+    // their releases may have come while the overlay was hidden.
     void feed(ImGuiIO& io);
     // Rendering thread, while the overlay is hidden: what was recorded goes nowhere.
     void discard();

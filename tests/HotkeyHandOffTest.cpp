@@ -175,9 +175,10 @@ TEST_F(OverlayInputThreads, MessagesAreRecordedWhileFramesAndResetsRun) {
         }
     }
     window.join();
-    RunFrame(ctx);
+    for (int i = 0; i < 200 && ctx.overlayInput.pending() > 0; ++i)
+        RunFrame(ctx);
 
-    EXPECT_EQ(ctx.overlayInput.pending(), 0u);
+    EXPECT_EQ(ctx.overlayInput.pending(), 0u); // all of it taken up, a bounded share a frame
     EXPECT_GT(backend.eventsFed, 0);
     EXPECT_GE(resets, kResets);
 }

@@ -71,11 +71,13 @@ protected:
         return result;
     }
     // Frames until Dear ImGui has taken up everything: it spreads changes of one frame over
-    // several (a key, then the mouse).
-    void settle() {
-        do
-            frame();
-        while (ImGui::GetCurrentContext()->InputEventsQueue.Size > 0);
+    // several (a key, then the mouse), and is fed a share a frame.
+    void settle(const std::function<bool()>& seen = [] { return true; }, bool* ever = nullptr) {
+        do {
+            const bool now = frame(seen);
+            if (ever)
+                *ever = *ever || now;
+        } while (ImGui::GetCurrentContext()->InputEventsQueue.Size > 0 || input.pending() > 0);
     }
 };
 
@@ -200,13 +202,25 @@ TEST_F(OverlayInputFeed, AFullRingDropsMovementsAndKeepsTransitionsWithTheirPlac
     send(wm::KeyDown, 'C'); // no room at all: the one thing lost
     EXPECT_EQ(input.pending(), OverlayInput::kCapacity);
 
-    frame();
-    EXPECT_TRUE(ImGui::GetIO().MouseDown[0]);
-    EXPECT_EQ(ImGui::GetIO().MousePos, ImVec2(400, 300));
-    settle();
+    bool pressedThere = false;
+    settle([] { return ImGui::GetIO().MouseDown[0] && ImGui::GetIO().MousePos == ImVec2(400, 300); },
+           &pressedThere);
+    EXPECT_TRUE(pressedThere);
     EXPECT_FALSE(ImGui::GetIO().MouseDown[0]);
     EXPECT_EQ(ImGui::GetIO().MousePos, ImVec2(402, 302));
-    EXPECT_EQ(input.pending(), 0u);
+    EXPECT_FALSE(ImGui::IsKeyDown(ImGuiKey_C));
+}
+
+// A flood is handed to Dear ImGui a share a frame: it looks through all it has waiting for every
+// event it is given, so a frame given everything at once could take long.
+TEST_F(OverlayInputFeed, AFloodIsFedAShareAFrame) {
+    for (int i = 0; i < 200; ++i)
+        send(wm::Char, 'a');
+    const auto typed = [] { return ImGui::GetIO().InputQueueCharacters.Size; };
+    EXPECT_TRUE(frame([&] { return typed() == OverlayInput::kFeedPerFrame; }));
+    EXPECT_EQ(input.pending(), 200 - OverlayInput::kFeedPerFrame);
+    EXPECT_TRUE(frame([&] { return typed() == OverlayInput::kFeedPerFrame; }));
+    EXPECT_EQ(input.pending(), 200 - 2 * OverlayInput::kFeedPerFrame);
 }
 
 // The capture is taken at the first button pressed and given back at the last one released, or
