@@ -2,6 +2,7 @@
 // File access by path and the listing of one folder. Paths are formed as the game expects them,
 // relative to the process's current folder with backslashes; each implementation maps them.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,8 @@ public:
     virtual ~InputFile() = default;
     // Reads up to size bytes; fewer only at the end of the file or on a read error.
     virtual std::size_t read(void* out, std::size_t size) = 0;
+    // The file's size in bytes when it was opened: a reader can refuse a file before reading it.
+    virtual std::uint64_t size() const = 0;
 };
 
 // A file being written; its owner closes it.

@@ -12,8 +12,9 @@ namespace {
 
 class Win32InputFile final : public InputFile {
 public:
-    explicit Win32InputFile(HANDLE h) : handle_(h) {}
+    Win32InputFile(HANDLE h, std::uint64_t size) : handle_(h), size_(size) {}
     ~Win32InputFile() override { CloseHandle(handle_); }
+    std::uint64_t size() const override { return size_; }
     std::size_t read(void* out, std::size_t size) override {
         auto* p = static_cast<char*>(out);
         std::size_t done = 0;
@@ -29,6 +30,7 @@ public:
 
 private:
     HANDLE handle_;
+    std::uint64_t size_;
 };
 
 class Win32OutputFile final : public OutputFile {
@@ -81,7 +83,12 @@ std::unique_ptr<InputFile> Win32FileSystem::openForReading(const char* path) {
                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return nullptr;
-    return std::make_unique<Win32InputFile>(h);
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(h, &size)) {
+        CloseHandle(h);
+        return nullptr;
+    }
+    return std::make_unique<Win32InputFile>(h, static_cast<std::uint64_t>(size.QuadPart));
 }
 
 bool Win32FileSystem::replaceFileWith(const char* path,
