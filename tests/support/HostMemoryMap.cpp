@@ -44,4 +44,22 @@ bool ResetHostMemory() {
     return true;
 }
 
+UnreadableHostPages::UnreadableHostPages(HostAddr begin, HostAddr end) : begin_(begin), end_(end) {
+#ifdef _WIN32
+    DWORD old = 0;
+    made_ = VirtualProtect(HostPtr(begin_), end_ - begin_, PAGE_NOACCESS, &old) != 0;
+#else
+    made_ = mprotect(HostPtr(begin_), end_ - begin_, PROT_NONE) == 0;
+#endif
+}
+
+UnreadableHostPages::~UnreadableHostPages() {
+#ifdef _WIN32
+    DWORD old = 0;
+    VirtualProtect(HostPtr(begin_), end_ - begin_, PAGE_EXECUTE_READWRITE, &old);
+#else
+    mprotect(HostPtr(begin_), end_ - begin_, PROT_READ | PROT_WRITE);
+#endif
+}
+
 } // namespace vantor::test

@@ -1,0 +1,19 @@
+// The page check of the DLL: the system's own account of the game's pages.
+#include "host/HostMemory.h"
+#include "host/HostPages.h"
+
+#include <windows.h>
+
+namespace vantor {
+
+bool HostPageReadable(HostAddr page) {
+    MEMORY_BASIC_INFORMATION info{};
+    if (VirtualQuery(HostPtr(page), &info, sizeof info) != sizeof info)
+        return false;
+    constexpr DWORD kReadable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY |
+                                PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+    return info.State == MEM_COMMIT && (info.Protect & kReadable) != 0 &&
+           (info.Protect & (PAGE_GUARD | PAGE_NOACCESS)) == 0;
+}
+
+} // namespace vantor
