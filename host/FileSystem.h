@@ -52,7 +52,11 @@ public:
     virtual bool exists(const char* path) = 0;
 };
 
-// Appends the whole file at path to text; false when it cannot be opened.
-bool ReadWholeFile(FileSystem& fs, const char* path, std::string& text);
+enum class WholeFileRead { Read, NotOpened, TooLarge };
+
+// Appends the whole file at path to text when it holds at most maxSize bytes; a larger file
+// (also one that grows past it while it is read) adds nothing.
+WholeFileRead ReadWholeFile(FileSystem& fs, const char* path, std::string& text,
+                            std::size_t maxSize);
 
 } // namespace vantor

@@ -44,6 +44,8 @@ void DrawSpeed(const SpeedRow& row, ToolSettings& settings, const IniDocument& s
     // Only movement has no meaning backwards; the turning speeds may reverse their controls.
     if (row.saved == SavedSetting::MoveSpeed && value < 0.0f)
         value = 0.0f;
+    // Held where the settings file reads it back, so a restart keeps the speed typed.
+    value = std::clamp(value, -kMaxSpeedMagnitude, kMaxSpeedMagnitude);
     SaveSetting(row.saved, settings, settingsFile, platform);
 }
 

@@ -1,6 +1,7 @@
 #include "settings/IniDocument.h"
 
 #include "settings/Text.h"
+#include "settings/Utf16.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -46,11 +47,42 @@ std::string FormSettingsPath(std::string_view fileName, std::string_view library
     return std::string(libraryPath.substr(0, libraryPath.rfind('.'))) + ".ini";
 }
 
+const char* ToString(SettingsFileStatus status) {
+    switch (status) {
+    case SettingsFileStatus::Read:
+        return "read";
+    case SettingsFileStatus::ReadFromUtf16:
+        return "read from UTF-16";
+    case SettingsFileStatus::Missing:
+        return "not found or not readable: every setting takes its default";
+    case SettingsFileStatus::TooLarge:
+        return "larger than 1 MiB, not read: every setting takes its default";
+    }
+    return "?";
+}
+
+std::string SettingsText(std::string_view bytes, bool& wasUtf16) {
+    const Utf16Order order = Utf16OrderOf(bytes);
+    wasUtf16 = order != Utf16Order::None;
+    return wasUtf16 ? Utf16ToUtf8(bytes.substr(2), order) : std::string(bytes);
+}
+
 IniDocument::IniDocument(FileSystem& fs, std::string_view fileName, std::string_view libraryPath)
     : path(FormSettingsPath(fileName, libraryPath)) {
-    std::string text;
-    if (ReadWholeFile(fs, path.c_str(), text))
-        ParseIni(*this, text);
+    std::string bytes;
+    switch (ReadWholeFile(fs, path.c_str(), bytes, kMaxSettingsFileSize)) {
+    case WholeFileRead::NotOpened:
+        status = SettingsFileStatus::Missing;
+        return;
+    case WholeFileRead::TooLarge:
+        status = SettingsFileStatus::TooLarge;
+        return;
+    case WholeFileRead::Read:
+        break;
+    }
+    bool wasUtf16 = false;
+    ParseIni(*this, SettingsText(bytes, wasUtf16));
+    status = wasUtf16 ? SettingsFileStatus::ReadFromUtf16 : SettingsFileStatus::Read;
 }
 
 void ParseIni(IniDocument& doc, std::string_view text) {

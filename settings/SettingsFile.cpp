@@ -2,6 +2,7 @@
 
 #include "settings/KeyNames.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace vantor {
@@ -16,6 +17,12 @@ constexpr std::string_view kHotkeys = "HOTKEYS";
 bool ReadBool(const IniDocument& doc, std::string_view section, std::string_view key,
               bool defaultValue) {
     return ReadInteger(doc, section, key, defaultValue ? 1 : 0) == 1;
+}
+
+// A speed the camera can run with, or the default.
+float ReadSpeed(const IniDocument& doc, std::string_view key, float defaultValue) {
+    const float value = ReadFloat(doc, kCamera, key, defaultValue);
+    return std::isfinite(value) && std::fabs(value) <= kMaxSpeedMagnitude ? value : defaultValue;
 }
 
 } // namespace
@@ -33,10 +40,10 @@ std::int32_t ReadKeyCode(const IniDocument& doc, std::string_view key, std::int3
 
 void ReadSettings(const IniDocument& doc, ToolSettings& settings) {
     const ToolSettings defaults;
-    settings.MoveSpeed = ReadFloat(doc, kCamera, "MoveSpeed", defaults.MoveSpeed);
-    settings.RotationSpeed = ReadFloat(doc, kCamera, "RotationSpeed", defaults.RotationSpeed);
-    settings.RollSpeed = ReadFloat(doc, kCamera, "RollSpeed", defaults.RollSpeed);
-    settings.FovSpeed = ReadFloat(doc, kCamera, "FovSpeed", defaults.FovSpeed);
+    settings.MoveSpeed = ReadSpeed(doc, "MoveSpeed", defaults.MoveSpeed);
+    settings.RotationSpeed = ReadSpeed(doc, "RotationSpeed", defaults.RotationSpeed);
+    settings.RollSpeed = ReadSpeed(doc, "RollSpeed", defaults.RollSpeed);
+    settings.FovSpeed = ReadSpeed(doc, "FovSpeed", defaults.FovSpeed);
     settings.UseMouseToRotate =
         ReadBool(doc, kGeneral, "UseMouseToRotate", defaults.UseMouseToRotate);
     settings.GamepadInvert = ReadBool(doc, kGeneral, "GamepadInvert", defaults.GamepadInvert);

@@ -8,8 +8,14 @@ namespace vantor {
 
 inline constexpr std::string_view kSettingsFileName = "Vantor.ini";
 
+// The largest speed either way. Up to it the camera's steps stay finite however long a frame or
+// far a mouse move (a turn per frame stays within what the sine and cosine take); the default is
+// 10, so every speed a player means is far inside.
+inline constexpr float kMaxSpeedMagnitude = 1.0e9f;
+
 // Fills every field of settings from doc, in file order; missing or invalid values give the
-// field's default.
+// field's default. A speed that is not finite or lies outside [-kMaxSpeedMagnitude,
+// kMaxSpeedMagnitude] is invalid.
 void ReadSettings(const IniDocument& doc, ToolSettings& settings);
 
 // A HOTKEYS value: a virtual-key number (decimal or 0x hex) or a key name (F1, Insert, ...).

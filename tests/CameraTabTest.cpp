@@ -154,6 +154,11 @@ INSTANTIATE_TEST_SUITE_P(
                   " -0.500000"},
         SpeedCase{"##CameraFovSpeed", "30", &ToolSettings::FovSpeed, 30.0f, "FovSpeed",
                   " 30.000000"},
+        // Held to the range the settings file reads back.
+        SpeedCase{"##CameraRollSpeed", "-5e9", &ToolSettings::RollSpeed, -1.0e9f, "RollSpeed",
+                  " -1000000000.000000"},
+        SpeedCase{"##CameraMovementSpeed", "3e38", &ToolSettings::MoveSpeed, 1.0e9f, "MoveSpeed",
+                  " 1000000000.000000"},
         // A value that is not finite would turn the camera into NaN in every later session.
         SpeedCase{"##CameraRotationSpeed", "1e39", &ToolSettings::RotationSpeed, 10.0f, nullptr,
                   nullptr},

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -204,6 +205,75 @@ TEST(Settings, ReadFromTheFileBesideTheLibrary) {
     EXPECT_EQ(s.hotkey(HotkeyAction::ExitTool), 0u);
 }
 
+// Files other programs write, or that grew out of hand: read when they can be, else every key
+// takes its default, and the status says which.
+TEST(Settings, FilesOtherProgramsWriteAreReadOrGiveTheDefaults) {
+    const std::string text = "[CAMERA_SETTINGS]\r\nMoveSpeed=25\r\n[HOTKEYS]\r\nToggleUI=F5\r\n";
+    const auto utf16 = [&](bool bigEndian) {
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (const char c : text) { // the text is ASCII: one unit per character
+            bytes += bigEndian ? '\0' : c;
+            bytes += bigEndian ? c : '\0';
+        }
+        return bytes;
+    };
+    std::string atTheBound = text;
+    atTheBound.resize(kMaxSettingsFileSize, ' ');
+    const struct Case {
+        const char* what;
+        std::string bytes;
+        std::uint64_t sparseSize; // grown to this size without writing, when not 0
+        SettingsFileStatus status;
+        bool read;
+    } cases[] = {
+        {"UTF-8", text, 0, SettingsFileStatus::Read, true},
+        {"UTF-16, little-endian", utf16(false), 0, SettingsFileStatus::ReadFromUtf16, true},
+        {"UTF-16, big-endian", utf16(true), 0, SettingsFileStatus::ReadFromUtf16, true},
+        {"1 MiB", atTheBound, 0, SettingsFileStatus::Read, true},
+        {"a byte more", atTheBound + " ", 0, SettingsFileStatus::TooLarge, false},
+        {"1.1 GB", text, 1100000000, SettingsFileStatus::TooLarge, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempFolder dir;
+        dir.writeText("Vantor.ini", c.bytes);
+        if (c.sparseSize)
+            std::filesystem::resize_file(dir.at("Vantor.ini"), c.sparseSize);
+        const IniDocument doc(dir.fileSystem(), "Vantor.ini", dir.hostPath("Vantor.asi"));
+        EXPECT_EQ(doc.status, c.status);
+        ToolSettings s;
+        ReadSettings(doc, s);
+        EXPECT_EQ(s.MoveSpeed, c.read ? 25.0f : 10.0f);
+        EXPECT_EQ(s.hotkey(HotkeyAction::ToggleUI), c.read ? 0x74u : 0u);
+    }
+    test::TempFolder empty;
+    EXPECT_EQ(IniDocument(empty.fileSystem(), "Vantor.ini", empty.hostPath("Vantor.asi")).status,
+              SettingsFileStatus::Missing);
+}
+
+// A speed the camera cannot run with falls back to its default; every other finite value, in
+// either direction, is kept.
+TEST(Settings, SpeedsOutsideTheirRangeTakeTheirDefault) {
+    const struct {
+        const char* value;
+        float expected;
+    } cases[] = {
+        {"25", 25.0f},        {"0", 0.0f},         {"-25", -25.0f},    {"1e9", 1.0e9f},
+        {"-1e9", -1.0e9f},    {"0.0001", 0.0001f}, {"1.1e9", 10.0f},   {"-2e9", 10.0f},
+        {"1e30", 10.0f},      {"1e39", 10.0f},     {"-1e39", 10.0f},   {"inf", 10.0f},
+        {"-infinity", 10.0f}, {"nan", 10.0f},      {"-nan(1)", 10.0f},
+    };
+    for (const auto& c : cases) {
+        std::string text = "[CAMERA_SETTINGS]\n";
+        for (const char* key : {"MoveSpeed", "RotationSpeed", "RollSpeed", "FovSpeed"})
+            text += std::string(key) + "=" + c.value + "\n";
+        ToolSettings s;
+        ReadSettings(Parse(text), s);
+        for (const float speed : {s.MoveSpeed, s.RotationSpeed, s.RollSpeed, s.FovSpeed})
+            EXPECT_EQ(speed, c.expected) << c.value;
+    }
+}
+
 TEST(Settings, UseMouseToRotateIsTrueOnlyForOne) {
     const struct {
         const char* line;
@@ -353,7 +423,8 @@ TEST(Settings, SavedSettingsReadBack) {
 TEST(Settings, ShippedFileIsCompleteAndConsistent) {
     const std::string path = std::string(VANTOR_SOURCE_DIR) + "/Vantor.ini";
     std::string text;
-    const bool read = ReadWholeFile(test::SystemFileSystem(), path.c_str(), text);
+    const bool read = ReadWholeFile(test::SystemFileSystem(), path.c_str(), text,
+                                    kMaxSettingsFileSize) == WholeFileRead::Read;
 #ifdef _WIN32
     if (!read)
         GTEST_SKIP() << "source tree not reachable from here";

@@ -63,7 +63,7 @@ bool WriteProfileStringToFile(FileSystem& fs, std::string_view section, std::str
     const std::lock_guard<std::mutex> hold(fileLock);
 
     std::string text;
-    ReadWholeFile(fs, path, text); // a missing file is created
+    ReadWholeFile(fs, path, text, std::size_t{1} << 20); // a missing file is created
     const std::string newline = text.find("\r\n") != std::string::npos ? "\r\n"
                                 : text.find('\n') != std::string::npos ? "\n"
                                                                        : "\r\n";
