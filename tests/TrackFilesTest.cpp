@@ -408,9 +408,13 @@ TEST_F(TrackFiles, NamesThatAreNotPlainFileNamesOrDoNotFitAreRefused) {
     EXPECT_FALSE(load(longName));
     EXPECT_TRUE(load(longName.substr(0, 77)));
 
-    // Its name, longer than the Save field, is shortened where the user sees it.
+    // Its name, longer than the Save field, is shortened where the user sees it, never inside a
+    // character.
     OpenSaveTrackPopup(files, tracks);
     EXPECT_EQ(std::string(files.saveFileName), std::string(63, 'n'));
+    tracks.currentTrackRef()->name = std::string(62, 'n') + "\xC3\xA9.bin"; // é across the end
+    OpenSaveTrackPopup(files, tracks);
+    EXPECT_EQ(std::string(files.saveFileName), std::string(62, 'n'));
 }
 
 TEST_F(TrackFiles, TheListingShowsEveryEntryAndAFolderCannotBeLoaded) {

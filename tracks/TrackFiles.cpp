@@ -113,8 +113,12 @@ TrackLoadResult LoadTrackFile(TrackManager& tracks, TrackFileState& files, FileS
 void OpenSaveTrackPopup(TrackFileState& files, const TrackManager& tracks) {
     const CameraTrack* track = tracks.currentTrackRef();
     const std::string name = track ? track->name : std::string();
-    // A loaded file's name can be longer than the field: it is shortened where the user sees it.
-    const std::size_t length = std::min(name.size(), sizeof files.saveFileName - 1);
+    // A loaded file's name can be longer than the field: it is shortened where the user sees it,
+    // between characters (half a UTF-8 character would name no file).
+    std::size_t length = std::min(name.size(), sizeof files.saveFileName - 1);
+    while (length > 0 && length < name.size() &&
+           (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80)
+        --length;
     std::memcpy(files.saveFileName, name.data(), length);
     files.saveFileName[length] = '\0';
     files.overwriteAsked.clear();
