@@ -20,6 +20,7 @@
 #include "tweaks/GameTweaks.h"
 
 #include <array>
+#include <span>
 
 namespace vantor {
 
@@ -32,8 +33,11 @@ inline constexpr std::array<const char*, 3> kOverlayFolders = {"scripts\\Vantor"
 struct OverlaySetup {
     OverlayBackend* backend = nullptr; // none: the tool runs without an overlay
     FontSource* fonts = nullptr;       // the five fonts' bytes
-    const char* layoutFile = nullptr;  // Dear ImGui's layout file, or null for none
+    const char* layoutFile = nullptr;  // where the windows' places are kept, or null for nowhere
 };
+
+// The tool's windows, whose places the layout file keeps: the main window and the popups.
+std::span<const char* const> OverlayWindowNames();
 
 // The records the shell and its tabs edit, gathered by the frame driver for one frame. The shell
 // hands each tab the ones it takes.
@@ -54,13 +58,17 @@ struct OverlayRecords {
     const HostFunctions& host;
 };
 
-// Brings the overlay up while state.overlayInitialised is clear: a new current context with its
-// layout file, fonts (at the effective scale of uiScale) and colours; the first time in the
-// process also the tool's window procedure on `window`, the cursor hidden once and the overlay's
-// folders; the window size from the window's rectangle; then the back-end. False when the
-// back-end could not start: the context is gone again and the next frame tries anew.
-bool InitOverlay(ToolState& state, Platform& platform, const OverlaySetup& setup, float uiScale,
-                 void* window, IDirect3DDevice9* device);
+// Brings the overlay up while state.overlayInitialised is clear: a new current context with the
+// windows' places from the layout file (read from files), fonts (at the effective scale of
+// uiScale) and colours; the first time in the process also the tool's window procedure on
+// `window`, the cursor hidden once and the overlay's folders; the window size from the window's
+// rectangle; then the back-end. False when the back-end could not start: the context is gone
+// again and the next frame tries anew.
+bool InitOverlay(ToolState& state, Platform& platform, FileSystem& files, const OverlaySetup& setup,
+                 float uiScale, void* window, IDirect3DDevice9* device);
+
+// After a frame: the windows' places to the layout file, when Dear ImGui asks for a save.
+void SaveOverlayLayout(const OverlaySetup& setup, FileSystem& files);
 
 // One overlay frame: the back-end's new frame, ImGui::NewFrame, DrawOverlay, ImGui::Render, the
 // back-end's drawing. Should DrawOverlay throw, the frame is ended undrawn, what it left open
@@ -70,8 +78,9 @@ void RunOverlayFrame(OverlayBackend& backend, OverlayRecords& records);
 // The overlay window and its popups, inside a Dear ImGui frame.
 void DrawOverlay(OverlayRecords& records);
 
-// Before the device's Reset: the back-end's device objects, then the context (which writes the
-// layout file). Nothing while the overlay is down; the next frame brings it up again.
-void ShutdownOverlay(ToolState& state, OverlayBackend& backend);
+// Before the device's Reset: the back-end's device objects, the windows' places when they changed
+// since the last save, then the context. Nothing while the overlay is down; the next frame brings
+// it up again.
+void ShutdownOverlay(ToolState& state, const OverlaySetup& setup, FileSystem& files);
 
 } // namespace vantor

@@ -1,5 +1,6 @@
 #include "overlay/OverlayShell.h"
 
+#include "overlay/LayoutFile.h"
 #include "overlay/OverlayFonts.h"
 #include "overlay/OverlayScale.h"
 #include "overlay/OverlayStyle.h"
@@ -10,6 +11,9 @@
 namespace vantor {
 
 namespace {
+
+constexpr float kPopupBannerHeight = 24.0f; // scaled
+
 float ContentWidth() {
     return ImGui::GetWindowWidth() - 2.0f * ImGui::GetStyle().WindowPadding.x;
 }
@@ -47,12 +51,13 @@ void DrawPopupWindow(const char* title, bool& open, FunctionRef body, float widt
     if (!open)
         return;
     const float scale = EffectiveUIScale(uiScale);
+    KeepWindowOnScreen(title, width * scale, height * scale, kPopupBannerHeight * scale);
     ImGui::SetNextWindowSize(ImVec2(width * scale, height * scale), ImGuiCond_Always);
     ImGui::Begin(title, &open,
                  ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
                      ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
                      ImGuiWindowFlags_NoCollapse);
-    DrawRule(kColourWhite, 24.0f, scale);
+    DrawRule(kColourWhite, kPopupBannerHeight, scale);
     MoveCursorDown(2.0f * scale);
     MoveCursorRight(2.0f * scale);
 

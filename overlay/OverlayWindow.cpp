@@ -3,6 +3,7 @@
 // edits.
 #include "overlay/AboutTab.h"
 #include "overlay/CameraTab.h"
+#include "overlay/LayoutFile.h"
 #include "overlay/MaterialsTab.h"
 #include "overlay/MiscTab.h"
 #include "overlay/Overlay.h"
@@ -16,9 +17,13 @@
 
 #include <imgui.h>
 
+#include <iterator>
+
 namespace vantor {
 
 namespace {
+
+constexpr float kBannerHeight = 50.0f; // scaled
 
 struct TabRow {
     const char* label;
@@ -83,6 +88,10 @@ constexpr PopupRow kPopups[] = {
      150.0f},
 };
 
+constexpr const char* kWindowNames[] = {kMainWindowName, kPopups[0].title, kPopups[1].title,
+                                        kPopups[2].title, kPopups[3].title};
+static_assert(std::size(kWindowNames) == 1 + std::size(kPopups));
+
 // Any other value shows the Camera tab.
 const TabRow& TabOf(std::int32_t selected) {
     return selected > kTabCamera && selected < kTabCount ? kTabs[selected] : kTabs[kTabCamera];
@@ -97,7 +106,7 @@ bool AnyPopupOpen(OverlayRecords& r) {
 
 void DrawBanner(float scale) {
     static constexpr char kTitle[] = "VANTOR";
-    DrawRule(kColourWhite, 50.0f, scale);
+    DrawRule(kColourWhite, kBannerHeight, scale);
     ImGui::PushStyleColor(ImGuiCol_Text, kColourBlack);
     ImGui::PushFont(OverlayFont(kFontTitle));
     MoveCursorDown(12.0f * scale);
@@ -109,12 +118,17 @@ void DrawBanner(float scale) {
 
 } // namespace
 
+std::span<const char* const> OverlayWindowNames() {
+    return kWindowNames;
+}
+
 void DrawOverlay(OverlayRecords& r) {
     const float scale = EffectiveUIScale(r.settings.UIScale);
     OverlayState& overlay = r.overlay;
     // The height follows the tab the frame began with: a click resizes the next frame.
-    ImGui::SetNextWindowSize(
-        ImVec2(700.0f * scale, TabOf(overlay.selectedTab).windowHeight * scale), ImGuiCond_Always);
+    const ImVec2 size(700.0f * scale, TabOf(overlay.selectedTab).windowHeight * scale);
+    KeepWindowOnScreen(kMainWindowName, size.x, size.y, kBannerHeight * scale);
+    ImGui::SetNextWindowSize(size, ImGuiCond_Always);
     const bool popupOpen = AnyPopupOpen(r);
     if (!ImGui::Begin(kMainWindowName, nullptr, MainWindowFlags(popupOpen))) {
         ImGui::End();
