@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -254,23 +256,31 @@ TEST(Settings, FilesOtherProgramsWriteAreReadOrGiveTheDefaults) {
 // A speed the camera cannot run with falls back to its default; every other finite value, in
 // either direction, is kept.
 TEST(Settings, SpeedsOutsideTheirRangeTakeTheirDefault) {
+    const auto read = [](const std::string& value) {
+        std::string text = "[CAMERA_SETTINGS]\n";
+        for (const char* key : {"MoveSpeed", "RotationSpeed", "RollSpeed", "FovSpeed"})
+            text += std::string(key) + "=" + value + "\n";
+        ToolSettings s;
+        ReadSettings(Parse(text), s);
+        return std::array{s.MoveSpeed, s.RotationSpeed, s.RollSpeed, s.FovSpeed};
+    };
     const struct {
         const char* value;
         float expected;
     } cases[] = {
-        {"25", 25.0f},        {"0", 0.0f},         {"-25", -25.0f},    {"1e9", 1.0e9f},
-        {"-1e9", -1.0e9f},    {"0.0001", 0.0001f}, {"1.1e9", 10.0f},   {"-2e9", 10.0f},
-        {"1e30", 10.0f},      {"1e39", 10.0f},     {"-1e39", 10.0f},   {"inf", 10.0f},
-        {"-infinity", 10.0f}, {"nan", 10.0f},      {"-nan(1)", 10.0f},
+        {"25", 25.0f},     {"0", 0.0f},         {"-25", -25.0f},  {"1e9", 1.0e9f},
+        {"-1e9", -1.0e9f}, {"0.0001", 0.0001f}, {"1.1e9", 10.0f}, {"-2e9", 10.0f},
+        {"1e30", 10.0f},   {"1e39", 10.0f},     {"-1e39", 10.0f},
     };
-    for (const auto& c : cases) {
-        std::string text = "[CAMERA_SETTINGS]\n";
-        for (const char* key : {"MoveSpeed", "RotationSpeed", "RollSpeed", "FovSpeed"})
-            text += std::string(key) + "=" + c.value + "\n";
-        ToolSettings s;
-        ReadSettings(Parse(text), s);
-        for (const float speed : {s.MoveSpeed, s.RotationSpeed, s.RollSpeed, s.FovSpeed})
+    for (const auto& c : cases)
+        for (const float speed : read(c.value))
             EXPECT_EQ(speed, c.expected) << c.value;
+    // Infinities and NaNs in words, where the C library reads them so (the one of the Windows
+    // build reads no number there, so 0).
+    for (const char* value : {"inf", "-infinity", "nan", "-nan(1)"}) {
+        const double library = std::atof(value);
+        for (const float speed : read(value))
+            EXPECT_EQ(speed, std::isfinite(library) ? 0.0f : 10.0f) << value;
     }
 }
 
