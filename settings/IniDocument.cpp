@@ -14,8 +14,9 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// The meaningful part of one line: comments cut, byte-order marks dropped, white space trimmed.
-std::string_view Content(std::string_view line) {
+} // namespace
+
+std::string_view IniLineContent(std::string_view line) {
     if (const auto semicolon = line.find(';'); semicolon != std::string_view::npos)
         line = line.substr(0, semicolon);
     if (const auto slashes = line.rfind(" //"); slashes != std::string_view::npos)
@@ -24,6 +25,8 @@ std::string_view Content(std::string_view line) {
         line.remove_prefix(kByteOrderMark.size());
     return Trim(line);
 }
+
+namespace {
 
 int DigitValue(char c) {
     if (c >= '0' && c <= '9')
@@ -89,7 +92,7 @@ void ParseIni(IniDocument& doc, std::string_view text) {
     IniDocument::Section* section = nullptr; // key lines before any header go to ""
     while (!text.empty()) {
         const auto end = text.find('\n');
-        const std::string_view line = Content(text.substr(0, end));
+        const std::string_view line = IniLineContent(text.substr(0, end));
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         if (line.empty())
             continue;

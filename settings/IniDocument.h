@@ -45,6 +45,10 @@ std::string SettingsText(std::string_view bytes, bool& wasUtf16);
 // an empty name gives the library's own name with ".ini".
 std::string FormSettingsPath(std::string_view fileName, std::string_view libraryPath);
 
+// The part of one line the reader takes, as a view into line: comments cut, byte-order marks
+// dropped, white space trimmed.
+std::string_view IniLineContent(std::string_view line);
+
 // Adds the sections and keys of text to doc (comments, byte-order marks and white space
 // dropped; the first occurrence of a key in a section wins).
 void ParseIni(IniDocument& doc, std::string_view text);
