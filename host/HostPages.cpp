@@ -2,27 +2,29 @@
 
 namespace vantor {
 
-bool HostPageCache::readable(HostAddr address, std::uint32_t size) {
-    if (size == 0)
-        return true;
-    const std::uint64_t last = std::uint64_t{address} + size - 1;
-    if (last > UINT32_MAX)
-        return false;
-    const HostAddr lastPage = static_cast<HostAddr>(last) & ~(kHostPageSize - 1);
-    for (HostAddr page = address & ~(kHostPageSize - 1);; page += kHostPageSize) {
-        if (!pageReadable(page))
-            return false;
-        if (page == lastPage)
-            return true;
-    }
+std::uint64_t HostPageCache::knownEnd(std::uint64_t at) const {
+    for (const Stretch& s : known_)
+        if (at >= s.begin && at < s.end)
+            return s.end;
+    return at;
 }
 
-bool HostPageCache::pageReadable(HostAddr page) {
-    const std::uint32_t number = page / kHostPageSize + 1;
-    Slot& slot = slots_[number % kSlots];
-    if (slot.pageNumber != number)
-        slot = {number, HostPageReadable(page)};
-    return slot.readable;
+bool HostPageCache::readable(HostAddr address, std::uint32_t size) {
+    const std::uint64_t end = std::uint64_t{address} + size;
+    if (end > (std::uint64_t{1} << 32))
+        return false;
+    for (std::uint64_t at = address & ~std::uint64_t{kHostPageSize - 1}; at < end;) {
+        std::uint64_t reach = knownEnd(at);
+        if (reach == at) {
+            reach = HostReadableEnd(static_cast<HostAddr>(at));
+            if (reach <= at)
+                return false;
+            known_[next_] = {at, reach};
+            next_ = (next_ + 1) % kStretches;
+        }
+        at = reach;
+    }
+    return true;
 }
 
 } // namespace vantor

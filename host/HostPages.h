@@ -4,19 +4,22 @@
 #include "host/HostAddresses.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace vantor {
 
 inline constexpr HostAddr kHostPageSize = 0x1000;
 
-// Whether the page at that address (a multiple of kHostPageSize) is committed and readable now.
-// One implementation per build: the DLL asks the system (host/win32), the native build asks its
-// own kernel.
-bool HostPageReadable(HostAddr page);
+// Where the run of committed, readable pages that begins at `page` (a multiple of kHostPageSize)
+// ends now; `page` itself when that page cannot be read. One implementation per build: the DLL
+// asks the system, which answers for a whole region at once (host/win32); the native build asks
+// its own kernel page by page.
+std::uint64_t HostReadableEnd(HostAddr page);
 
-// The answers for one walk over host memory: each page is asked about once while the walk
-// runs, never across walks (the game frees and maps memory between frames). Allocates nothing.
+// The answers for one walk over host memory: memory found readable is not asked about again
+// while the walk runs, and never across walks (the game frees and maps memory between frames).
+// Allocates nothing.
 class HostPageCache {
 public:
     // Whether every page of [address, address + size) is readable; false for a range past the
@@ -24,14 +27,14 @@ public:
     bool readable(HostAddr address, std::uint32_t size);
 
 private:
-    static constexpr std::size_t kSlots = 64; // more pages than a walk of the game's list meets
-    struct Slot {
-        std::uint32_t pageNumber = 0; // of the page, plus one; 0 for an empty slot
-        bool readable = false;
+    struct Stretch {
+        std::uint64_t begin = 0, end = 0; // readable; empty until filled
     };
-    std::array<Slot, kSlots> slots_{};
+    static constexpr std::size_t kStretches = 16; // more regions than the game's list spans
+    std::array<Stretch, kStretches> known_{};
+    std::size_t next_ = 0; // the slot the next answer takes
 
-    bool pageReadable(HostAddr page);
+    std::uint64_t knownEnd(std::uint64_t at) const;
 };
 
 } // namespace vantor

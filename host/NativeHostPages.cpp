@@ -26,26 +26,26 @@ struct ProbePipe {
 
 } // namespace
 
-bool HostPageReadable(HostAddr page) {
+// Page by page: the kernel says whether a read would fault, not how far the mapping reaches.
+std::uint64_t HostReadableEnd(HostAddr page) {
     static const ProbePipe probe;
     if (probe.fds[1] < 0)
-        return false;
+        return page;
     for (int attempt = 0; attempt < 4; ++attempt) {
         const long wrote = syscall(SYS_write, probe.fds[1], HostPtr(page), 1);
         if (wrote == 1) {
             char byte;
-            while (syscall(SYS_read, probe.fds[0], &byte, 1) == 1) {
-            }
-            return true;
+            syscall(SYS_read, probe.fds[0], &byte, 1);
+            return std::uint64_t{page} + kHostPageSize;
         }
         if (errno != EINTR && errno != EAGAIN)
-            return false; // EFAULT: the page cannot be read
+            return page; // EFAULT: the page cannot be read
         // Full of other threads' probes: empty it and ask again.
         char drain[256];
         while (syscall(SYS_read, probe.fds[0], drain, sizeof drain) > 0) {
         }
     }
-    return false;
+    return page;
 }
 
 } // namespace vantor

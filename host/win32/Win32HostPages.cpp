@@ -6,14 +6,17 @@
 
 namespace vantor {
 
-bool HostPageReadable(HostAddr page) {
+// One query answers for the whole region of like pages that the page begins.
+std::uint64_t HostReadableEnd(HostAddr page) {
     MEMORY_BASIC_INFORMATION info{};
     if (VirtualQuery(HostPtr(page), &info, sizeof info) != sizeof info)
-        return false;
+        return page;
     constexpr DWORD kReadable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY |
                                 PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
-    return info.State == MEM_COMMIT && (info.Protect & kReadable) != 0 &&
-           (info.Protect & (PAGE_GUARD | PAGE_NOACCESS)) == 0;
+    if (info.State != MEM_COMMIT || (info.Protect & kReadable) == 0 ||
+        (info.Protect & (PAGE_GUARD | PAGE_NOACCESS)) != 0)
+        return page;
+    return reinterpret_cast<std::uintptr_t>(info.BaseAddress) + std::uint64_t{info.RegionSize};
 }
 
 } // namespace vantor
