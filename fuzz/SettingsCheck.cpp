@@ -3,6 +3,8 @@
 #include "overlay/OverlayScale.h"
 #include "settings/IniDocument.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsWriter.h"
+#include "settings/Text.h"
 #include "settings/Utf16.h"
 #include "tests/support/MemoryFileSystem.h"
 
@@ -105,6 +107,20 @@ std::string CheckSettingsText(std::string_view bytes) {
     } else if (utf16) {
         return "a file converted from UTF-16 is not UTF-8 throughout";
     }
+
+    // A key written back is what the reader then reads, and nothing else it reads changes.
+    bool utf16Text = false;
+    IniDocument written;
+    ParseIni(written,
+             SetSettingsKey(SettingsText(bytes, utf16Text), "GENERAL", "UseMouseToRotate", " 0"));
+    IniDocument::Section* general = nullptr;
+    auto expected = doc.sections;
+    for (auto& [name, keys] : expected)
+        if (!general && text::EqualsIgnoringCase(name, "GENERAL"))
+            general = &keys;
+    (general ? *general : expected["GENERAL"])["UseMouseToRotate"] = "0";
+    if (written.sections != expected)
+        return "writing a key changes what the reader reads other than that key";
 
     ToolSettings settings;
     ReadSettings(doc, settings);
