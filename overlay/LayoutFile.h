@@ -4,7 +4,7 @@
 // one by one, so a file grown large (by other programs, or by a build that kept foreign windows)
 // would hold the game for seconds at each start and device reset; here only the tool's own
 // windows' entries, from a bounded file, reach it.
-#include "host/FileSystem.h"
+#include "base/FileSystem.h"
 
 #include <cstddef>
 #include <span>

@@ -1,6 +1,9 @@
 #include "overlay/LayoutFile.h"
 #include "overlay/Overlay.h"
+
+#include "overlay/OverlayFonts.h"
 #include "overlay/OverlayStyle.h"
+#include "overlay/OverlayWindow.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>

@@ -2,7 +2,7 @@
 // Writing one key back to the settings file the way the reader reads it, and through the file
 // system's write-then-rename, so that a failed write (a full disk, a locked file) leaves the old
 // file whole.
-#include "host/FileSystem.h"
+#include "base/FileSystem.h"
 
 #include <string_view>
 

@@ -1,7 +1,7 @@
 #include "tracks/TrackFiles.h"
 
-#include "host/FileNames.h"
-#include "host/TemporaryName.h"
+#include "base/FileNames.h"
+#include "base/TemporaryName.h"
 #include "tracks/TrackFileFormat.h"
 
 #include <algorithm>

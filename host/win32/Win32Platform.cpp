@@ -1,7 +1,7 @@
 #include "host/win32/Win32Platform.h"
 
 #include "host/win32/ToolWindowProcShell.h"
-#include "host/win32/Win32FileSystem.h"
+#include "base/win32/Win32FileSystem.h"
 
 #include <windows.h>
 #include <xinput.h>

@@ -1,7 +1,7 @@
 // File names through the wide file functions: names that other systems make, names typed in
 // any language and a game folder named in any language, none of them through a code page.
 #include "camera/FreeCamera.h"
-#include "host/win32/Win32FileSystem.h"
+#include "base/win32/Win32FileSystem.h"
 #include "host/win32/Win32Platform.h"
 #include "settings/SettingsFile.h"
 #include "tests/support/LittleEndianBytes.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Whether host memory may be read before the tool follows a link the game stores: a link can
 // point at memory the game has freed or never had, and a read there would end the game.
-#include "host/HostAddresses.h"
+#include "base/HostAddresses.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
 // The page check of the DLL: the system's own account of the game's pages.
-#include "host/HostMemory.h"
-#include "host/HostPages.h"
+#include "base/HostMemory.h"
+#include "base/HostPages.h"
 
 #include <windows.h>
 

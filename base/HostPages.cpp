@@ -1,4 +1,4 @@
-#include "host/HostPages.h"
+#include "base/HostPages.h"
 
 namespace vantor {
 

@@ -1,7 +1,7 @@
 // The page check of the native build: tests and benchmarks, whose host range is mapped by the
 // test support and may be made unreadable there.
-#include "host/HostMemory.h"
-#include "host/HostPages.h"
+#include "base/HostMemory.h"
+#include "base/HostPages.h"
 
 #if !defined(_WIN32)
 
