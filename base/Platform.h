@@ -57,9 +57,6 @@ public:
     virtual int showCursor(bool show) = 0;       // ShowCursor
     // XInputGetState: ERROR_SUCCESS (0) when the controller answered.
     virtual std::uint32_t xInputGetState(std::uint32_t user, XInputState& out) = 0;
-    // WritePrivateProfileStringA: replaces the key's line in path, or adds the key or the section.
-    virtual bool writeProfileString(const char* section, const char* key, const char* value,
-                                    const char* path) = 0;
     // Full file name of the tool's own library, UTF-8 (GetModuleHandleExW, GetModuleFileNameW).
     virtual std::string libraryPath() = 0;
     // GetWindowRect: false, with out untouched, when the rectangle cannot be read.

@@ -34,7 +34,7 @@ struct TabRow {
 constexpr TabRow kTabs[kTabCount] = {
     {kTabPages[kTabCamera],
      [](OverlayRecords& r, float scale) {
-         DrawCameraTab(r.camera, r.settings, r.state, r.gamepad, r.settingsFile, r.platform, scale);
+         DrawCameraTab(r.camera, r.settings, r.state, r.gamepad, r.settingsFile, r.files, scale);
      }},
     {kTabPages[kTabTracks],
      [](OverlayRecords& r, float scale) {

@@ -1,6 +1,7 @@
 #include "settings/SettingsFile.h"
 
 #include "settings/KeyNames.h"
+#include "settings/SettingsWriter.h"
 
 #include <cmath>
 #include <cstdio>
@@ -72,11 +73,11 @@ void ReadSettings(const IniDocument& doc, ToolSettings& settings) {
             doc, kHotkeyActionNames[a], static_cast<std::int32_t>(defaults.hotkeys[a])));
 }
 
-void SaveSetting(SavedSetting which, const ToolSettings& settings, const IniDocument& doc,
-                 Platform& platform) {
+bool SaveSetting(SavedSetting which, const ToolSettings& settings, const IniDocument& doc,
+                 FileSystem& files) {
     const auto index = static_cast<std::size_t>(which);
     if (index >= std::size(kSavedSettings))
-        return;
+        return false;
     const SavedSettingRow& row = kSavedSettings[index];
     // The value always starts with a space, which trimming drops again on reading.
     char value[255];
@@ -89,7 +90,7 @@ void SaveSetting(SavedSetting which, const ToolSettings& settings, const IniDocu
                 std::snprintf(value, sizeof value, "%s%d", " ", v ? 1 : 0);
         },
         row.field);
-    platform.writeProfileString(row.section, row.key, value, doc.path.c_str());
+    return WriteSettingsKey(files, doc.path.c_str(), row.section, row.key, value);
 }
 
 } // namespace vantor

@@ -1,6 +1,6 @@
 #pragma once
 // Reading every setting from the settings file, and writing back the few the user changes.
-#include "base/Platform.h"
+#include "base/FileSystem.h"
 #include "settings/IniDocument.h"
 #include "settings/ToolSettings.h"
 
@@ -43,13 +43,15 @@ enum class SavedSetting {
 #undef VANTOR_SAVED_SETTING_ENUMERATOR
 };
 
-// Writes one setting to doc's file, leaving doc itself unchanged.
-void SaveSetting(SavedSetting which, const ToolSettings& settings, const IniDocument& doc,
-                 Platform& platform);
+// Writes one setting to doc's file through files (WriteSettingsKey: to the line the reader reads,
+// by write-then-rename), leaving doc itself unchanged. False when the file could not be written:
+// it stays as it was, and the setting keeps its new value in memory.
+bool SaveSetting(SavedSetting which, const ToolSettings& settings, const IniDocument& doc,
+                 FileSystem& files);
 
-inline void SaveUseMouseToRotate(const ToolSettings& settings, const IniDocument& doc,
-                                 Platform& platform) {
-    SaveSetting(SavedSetting::UseMouseToRotate, settings, doc, platform);
+inline bool SaveUseMouseToRotate(const ToolSettings& settings, const IniDocument& doc,
+                                 FileSystem& files) {
+    return SaveSetting(SavedSetting::UseMouseToRotate, settings, doc, files);
 }
 
 } // namespace vantor

@@ -1,6 +1,7 @@
 #include "tracks/TrackFiles.h"
 #include "camera/FreeCamera.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/CountingFileSystem.h"
 #include "tests/support/LittleEndianBytes.h"
 #include "tests/support/TempFolder.h"
 #include "tracks/TrackFileFormat.h"
@@ -189,44 +190,6 @@ TEST_F(TrackFiles, OddAndDamagedFilesLoadWithoutReadingPastTheirEnd) {
     }
 }
 
-// Counts the bytes read through it, so a test can tell a refusal from a read.
-class ReadCounter final : public FileSystem {
-public:
-    explicit ReadCounter(FileSystem& inner) : inner_(inner) {}
-    std::uint64_t bytesRead = 0;
-
-    std::unique_ptr<InputFile> openForReading(const char* path) override {
-        class Counted final : public InputFile {
-        public:
-            Counted(std::unique_ptr<InputFile> in, std::uint64_t& total)
-                : in_(std::move(in)), total_(total) {}
-            std::size_t read(void* out, std::size_t size) override {
-                const std::size_t got = in_->read(out, size);
-                total_ += got;
-                return got;
-            }
-            std::uint64_t size() const override { return in_->size(); }
-
-        private:
-            std::unique_ptr<InputFile> in_;
-            std::uint64_t& total_;
-        };
-        auto in = inner_.openForReading(path);
-        return in ? std::make_unique<Counted>(std::move(in), bytesRead) : nullptr;
-    }
-    bool replaceFileWith(const char* path,
-                         const std::function<bool(OutputFile&)>& content) override {
-        return inner_.replaceFileWith(path, content);
-    }
-    std::vector<std::string> listDirectory(const char* path) override {
-        return inner_.listDirectory(path);
-    }
-    bool exists(const char* path) override { return inner_.exists(path); }
-
-private:
-    FileSystem& inner_;
-};
-
 // A file whose size implies more nodes than a load takes is refused before a byte of it is read,
 // however few its count promises. The files are sparse: their size costs no disk.
 TEST_F(TrackFiles, AFileTooLargeToLoadIsRefusedUnread) {
@@ -244,7 +207,7 @@ TEST_F(TrackFiles, AFileTooLargeToLoadIsRefusedUnread) {
         {"1 GiB, count 2", 2, std::uint64_t{1} << 30, TrackLoadResult::TooLarge},
         {"1 GiB, the largest count", 0x7FFFFFFF, std::uint64_t{1} << 30, TrackLoadResult::TooLarge},
     };
-    ReadCounter counted(fs);
+    test::CountingFileSystem counted(fs);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         folder.writeBytes(trackFile("big.bin"), FileBytes(c.count, 0, 0));

@@ -1,7 +1,7 @@
 #include "host/win32/Win32Platform.h"
 
-#include "host/win32/ToolWindowProcShell.h"
 #include "base/win32/Win32FileSystem.h"
+#include "host/win32/ToolWindowProcShell.h"
 
 #include <windows.h>
 #include <xinput.h>
@@ -41,11 +41,6 @@ std::uint32_t Win32Platform::xInputGetState(std::uint32_t user, XInputState& out
                    s.Gamepad.sThumbLX, s.Gamepad.sThumbLY,     s.Gamepad.sThumbRX,
                    s.Gamepad.sThumbRY};
     return r;
-}
-
-bool Win32Platform::writeProfileString(const char* section, const char* key, const char* value,
-                                       const char* path) {
-    return WritePrivateProfileStringA(section, key, value, path) != FALSE;
 }
 
 std::string Win32Platform::libraryPath() {
