@@ -12,9 +12,9 @@ namespace vantor {
 inline constexpr HostAddr kHostPageSize = 0x1000;
 
 // Where the run of committed, readable pages that begins at `page` (a multiple of kHostPageSize)
-// ends now; `page` itself when that page cannot be read. One implementation per build: the DLL
-// asks the system, which answers for a whole region at once (host/win32); the native build asks
-// its own kernel page by page.
+// ends now; `page` itself when that page cannot be read. The DLL asks the system, which answers
+// for a whole region at once (base/win32); natively, where the host's memory is the tests' map,
+// the map answers (tests/support/HostMemoryMap.cpp).
 std::uint64_t HostReadableEnd(HostAddr page);
 
 // The answers for one walk over host memory: memory found readable is not asked about again
