@@ -125,8 +125,16 @@ bool WriteSettingsKey(FileSystem& fs, const char* path, std::string_view section
     const std::lock_guard hold(writing);
 
     std::string bytes;
-    if (ReadWholeFile(fs, path, bytes, kMaxSettingsFileSize) == WholeFileRead::TooLarge)
+    switch (ReadWholeFile(fs, path, bytes, kMaxSettingsFileSize)) {
+    case WholeFileRead::Read:
+        break;
+    case WholeFileRead::NotOpened:
+        if (fs.exists(path))
+            return false; // there but unreadable (locked, no rights): never replaced unseen
+        break;            // none yet: it is made
+    case WholeFileRead::TooLarge:
         return false; // no settings file the tool reads: not the tool's to rewrite
+    }
     const Utf16Order order = Utf16OrderOf(bytes);
     bool wasUtf16 = false;
     const std::string text = SetSettingsKey(SettingsText(bytes, wasUtf16), section, key, value);

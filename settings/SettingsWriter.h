@@ -14,7 +14,8 @@ namespace vantor {
 // else the line holds (a comment, a byte-order mark) stays. A missing key is added after the
 // section's last key line, a missing section at the end of the file, a missing file is made.
 // Everything else keeps its bytes, and a file in UTF-16 stays UTF-16. False, with the file as it
-// was, when it is larger than the reader reads or cannot be written.
+// was, when it is larger than the reader reads, is there but cannot be read, or cannot be
+// written.
 bool WriteSettingsKey(FileSystem& fs, const char* path, std::string_view section,
                       std::string_view key, std::string_view value);
 

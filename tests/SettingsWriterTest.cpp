@@ -76,6 +76,24 @@ TEST(SettingsWriter, TheKeyGoesWhereTheReaderReadsIt) {
     }
 }
 
+// Files that are there but cannot be opened for reading, as when another program holds them.
+class HeldFiles final : public FileSystem {
+public:
+    explicit HeldFiles(FileSystem& inner) : inner_(inner) {}
+    std::unique_ptr<InputFile> openForReading(const char*) override { return nullptr; }
+    bool replaceFileWith(const char* path,
+                         const std::function<bool(OutputFile&)>& content) override {
+        return inner_.replaceFileWith(path, content);
+    }
+    std::vector<std::string> listDirectory(const char* path) override {
+        return inner_.listDirectory(path);
+    }
+    bool exists(const char* path) override { return inner_.exists(path); }
+
+private:
+    FileSystem& inner_;
+};
+
 // The file is replaced whole or not at all: a file too large to be the settings file, or one
 // that cannot be written, stays as it was, and nothing is left beside it.
 TEST(SettingsWriter, AFailedWriteLeavesTheFileAsItWas) {
@@ -91,6 +109,12 @@ TEST(SettingsWriter, AFailedWriteLeavesTheFileAsItWas) {
     EXPECT_FALSE(
         WriteSettingsKey(dir.fileSystem(), path.c_str(), "GENERAL", "UseMouseToRotate", " 1"));
     EXPECT_EQ(std::filesystem::file_size(dir.at("Vantor.ini")), kMaxSettingsFileSize + 1);
+
+    // There but not readable (another program holds it): never replaced by one key alone.
+    std::filesystem::resize_file(dir.at("Vantor.ini"), 10);
+    HeldFiles held(dir.fileSystem());
+    EXPECT_FALSE(WriteSettingsKey(held, path.c_str(), "GENERAL", "UseMouseToRotate", " 1"));
+    EXPECT_EQ(std::filesystem::file_size(dir.at("Vantor.ini")), 10u);
 
     const std::string elsewhere = dir.hostPath("missing\\Vantor.ini");
     EXPECT_FALSE(WriteSettingsKey(dir.fileSystem(), elsewhere.c_str(), "GENERAL", "K", " 1"));
