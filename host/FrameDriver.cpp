@@ -48,7 +48,8 @@ void OverlayFrameStep(ToolContext& ctx, IDirect3DDevice9* device) {
         ~FrameEnd() { running = false; }
     } frameEnd{ctx.overlayFrameRunning};
 
-    InitOverlay(ctx.state, *ctx.platform, ctx.overlaySetup, ctx.settings.UIScale, window, device);
+    InitOverlay(ctx.state, *ctx.platform, *ctx.fileSystem, ctx.overlaySetup, ctx.settings.UIScale,
+                window, device);
     if (!ctx.state.overlayVisible || !ctx.state.overlayInitialised) {
         ctx.overlayInput.discard();
         return;
@@ -56,18 +57,19 @@ void OverlayFrameStep(ToolContext& ctx, IDirect3DDevice9* device) {
     ctx.overlayInput.feed(ImGui::GetIO());
     OverlayRecords records = OverlayRecordsOf(ctx);
     RunOverlayFrame(*backend, records);
+    SaveOverlayLayout(ctx.overlaySetup, *ctx.fileSystem);
 }
 
 void BeforeDeviceReset(ToolContext& ctx) noexcept {
     RunGuarded([&] {
-        if (OverlayBackend* backend = ctx.overlaySetup.backend) {
+        if (ctx.overlaySetup.backend) {
             const std::lock_guard lock(ctx.overlayLock);
             // Only this thread can hold the lock while a frame runs: the reset came from inside
             // the frame, which still uses the context. Its device objects go; it ends undrawn.
             if (ctx.overlayFrameRunning)
-                backend->releaseDeviceObjects();
+                ctx.overlaySetup.backend->releaseDeviceObjects();
             else
-                ShutdownOverlay(ctx.state, *backend);
+                ShutdownOverlay(ctx.state, ctx.overlaySetup, *ctx.fileSystem);
         }
     });
 }

@@ -72,7 +72,8 @@ protected:
     }
     // Frames until Dear ImGui has taken up everything: it spreads changes of one frame over
     // several (a key, then the mouse), and is fed a share a frame.
-    void settle(const std::function<bool()>& seen = [] { return true; }, bool* ever = nullptr) {
+    void settle(
+        const std::function<bool()>& seen = [] { return true; }, bool* ever = nullptr) {
         do {
             const bool now = frame(seen);
             if (ever)
@@ -203,8 +204,9 @@ TEST_F(OverlayInputFeed, AFullRingDropsMovementsAndKeepsTransitionsWithTheirPlac
     EXPECT_EQ(input.pending(), OverlayInput::kCapacity);
 
     bool pressedThere = false;
-    settle([] { return ImGui::GetIO().MouseDown[0] && ImGui::GetIO().MousePos == ImVec2(400, 300); },
-           &pressedThere);
+    settle(
+        [] { return ImGui::GetIO().MouseDown[0] && ImGui::GetIO().MousePos == ImVec2(400, 300); },
+        &pressedThere);
     EXPECT_TRUE(pressedThere);
     EXPECT_FALSE(ImGui::GetIO().MouseDown[0]);
     EXPECT_EQ(ImGui::GetIO().MousePos, ImVec2(402, 302));
