@@ -181,6 +181,7 @@ TEST_F(OverlayInputThreads, MessagesAreRecordedWhileFramesAndResetsRun) {
     EXPECT_EQ(ctx.overlayInput.pending(), 0u); // all of it taken up, a bounded share a frame
     EXPECT_GT(backend.eventsFed, 0);
     EXPECT_GE(resets, kResets);
+    BeforeDeviceReset(ctx); // while the back-end it was brought up with is still there
 }
 
 // A frame that holds Dear ImGui as long as the first frame of a context does (its atlas is built
