@@ -127,8 +127,11 @@ void ReportRun(Report& report, const RunFacts& facts, const HostGame& game) {
     const auto dof =
         HostRead<std::array<float, 5>>(host::kPlayerCamera + host::kCameraDepthOfField);
     std::string dofText;
-    for (const float v : dof)
-        dofText += (dofText.empty() ? "" : " ") + std::to_string(v);
+    for (const float v : dof) {
+        if (!dofText.empty())
+            dofText += ' ';
+        dofText += std::to_string(v);
+    }
     report.add("host.depthOfField", dofText);
     report.add("host.forcedLod", std::to_string(HostRead<std::int32_t>(host::kForcedLod1)));
     report.add("host.lookAtCalls", std::uint64_t{after.lookAtCalls});
