@@ -388,6 +388,7 @@ TEST(Settings, ShippedFileIsCompleteAndConsistent) {
         {"CAMERA_SETTINGS", "RollSpeed"}, {"CAMERA_SETTINGS", "FovSpeed"},
         {"GENERAL", "UseMouseToRotate"},  {"GENERAL", "GamepadInvert"},
         {"GENERAL", "UIScale"},           {"GENERAL", "CommunityLink"},
+        {"GENERAL", "FocusOnCar"},
     };
     for (std::string_view name : kHotkeyActionNames)
         keys.emplace_back("HOTKEYS", std::string(name));
@@ -407,6 +408,7 @@ TEST(Settings, ShippedFileIsCompleteAndConsistent) {
     EXPECT_EQ(s.UIScale, defaults.UIScale);
     EXPECT_EQ(s.CommunityLink, ""); // the button stays greyed until a link is set
     EXPECT_TRUE(s.UseMouseToRotate);
+    EXPECT_FALSE(s.FocusOnCar); // auto-focus is the player's choice
     for (int a = 0; a < kHotkeyActionCount; ++a) {
         const std::string& value = *LookupIniValue(doc, "HOTKEYS", kHotkeyActionNames[a]);
         EXPECT_TRUE(value == "0" || s.hotkeys[a] != 0) << kHotkeyActionNames[a] << "=" << value;
