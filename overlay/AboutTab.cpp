@@ -1,5 +1,6 @@
 #include "overlay/AboutTab.h"
 
+#include "host/Version.h"
 #include "overlay/OverlayFonts.h"
 #include "overlay/OverlayScale.h"
 #include "overlay/Widgets.h"
@@ -42,7 +43,7 @@ bool IsOpenableLink(std::string_view link) {
 
 void DrawAboutTab(std::string_view communityLink, Platform& platform, float uiScale) {
     const float scale = EffectiveUIScale(uiScale);
-    PlainText("Vantor v1.1");
+    PlainText(VANTOR_TITLE);
     SmallText("The tool to controll in-game camera and its various features.", false);
     MoveCursorDown(20.0f * scale);
     PlainText("CREDITS");

@@ -2,11 +2,12 @@
 // The pieces of the overlay window that every tab shares: the filled band of the banners, the tab
 // buttons, the small popup windows, and the main window's flags. Each takes the scale and the
 // state it acts on; sizes marked as scaled are multiplied by EffectiveUIScale(uiScale).
+#include "host/Version.h"
 #include "overlay/FunctionRef.h"
 
 namespace vantor {
 
-inline constexpr const char* kMainWindowName = "Vantor v1.1";
+inline constexpr const char* kMainWindowName = VANTOR_TITLE;
 inline constexpr int kTabCount = 6;
 
 // Flags of the main window. The popups are ordinary windows, so while one is open a click on the

@@ -234,7 +234,8 @@ TEST_F(OverlayFrame, TheLayoutFileKeepsTheWindowWhereItWasDraggedAcrossAReset) {
     std::ifstream file(layoutFile);
     std::stringstream text;
     text << file.rdbuf();
-    EXPECT_NE(text.str().find("[Window][Vantor v1.1]"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find(std::string("[Window][") + kMainWindowName + "]"), std::string::npos)
+        << text.str();
 
     RunFrame(ctx);
     ASSERT_NE(MainWindow(), nullptr);

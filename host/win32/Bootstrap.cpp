@@ -1,6 +1,7 @@
 #include "host/win32/Bootstrap.h"
 
 #include "host/HostMemory.h"
+#include "host/Version.h"
 #include "host/win32/CallGates.h"
 #include "host/win32/CodePatches.h"
 #include "host/win32/Detours.h"
@@ -15,7 +16,7 @@ namespace {
 
 constexpr char kUnsupportedHostText[] =
     "This .exe is not supported.\nPlease use v1.4 English duzu.exe (6,88 MB (7.217.152 bytes)).";
-constexpr char kCaption[] = "Vantor v1.1";
+constexpr char kCaption[] = VANTOR_TITLE;
 
 // AddressOfEntryPoint of the running executable, as its header in memory states it.
 std::uint32_t HostEntryPoint() {

@@ -1,5 +1,7 @@
 // Checks the reports and screenshots the stand-in host wrote under wine (tools/e2e.sh runs it,
 // then this). VANTOR_E2E_DIR names the folder with the reports (wrong-entry.txt, ...) and shots/.
+#include "host/Version.h"
+
 #include <gtest/gtest.h>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -59,7 +61,7 @@ TEST(StandinWithWrongEntryPoint, ShowsTheMessageBoxAndLoadsNothing) {
     ASSERT_EQ(r["messageBox.count"], "1");
     EXPECT_EQ(r["messageBox.text"], "This .exe is not supported.\\nPlease use v1.4 English "
                                     "duzu.exe (6,88 MB (7.217.152 bytes)).");
-    EXPECT_EQ(r["messageBox.caption"], "Vantor v1.1");
+    EXPECT_EQ(r["messageBox.caption"], VANTOR_TITLE);
     EXPECT_EQ(r["messageBox.errorIcon"], "1");
     EXPECT_EQ(r["messageBox.owner"], "0");
     EXPECT_EQ(r["messageBox.buttons"], "1"); // OK only
