@@ -2,6 +2,7 @@
 
 #include "FloatText.h"
 #include "NodeText.h"
+#include "TextEncoding.h"
 
 #include <algorithm>
 #include <bit>
@@ -718,7 +719,11 @@ void WriteTrackJson(const CameraTrack& track, TextOutput& out) {
 }
 
 bool ReadTrackJson(InputFile& in, CameraTrack& track, std::string& error, std::size_t blockSize) {
-    return TrackReader(in, blockSize).read(track, error);
+    Utf8Input text(in);
+    const bool read = TrackReader(text, blockSize).read(track, error);
+    if (!text.error().empty()) // the text was cut short there: that is the fault to name
+        error = text.error();
+    return read && text.error().empty();
 }
 
 } // namespace vantor::tool
