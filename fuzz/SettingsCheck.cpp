@@ -4,6 +4,7 @@
 #include "settings/IniDocument.h"
 #include "settings/SettingsFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -60,7 +61,17 @@ std::string CheckSettingsText(std::string_view text) {
         return "the document printed as text does not parse back to itself";
 
     ToolSettings settings;
-    ReadSettings(doc, settings);
+    const SettingsReport report = ReadSettings(doc, settings);
+    // Each issue names a key line, in the order of the lines.
+    int previous = 0;
+    for (const SettingsIssue& issue : report.issues) {
+        const bool atKeyLine =
+            std::any_of(doc.keyLines.begin(), doc.keyLines.end(),
+                        [&](const IniDocument::KeyLine& k) { return k.line == issue.line; });
+        if (!atKeyLine || issue.line < previous)
+            return "issue \"" + DescribeSettingsIssue(issue) + "\" is out of place";
+        previous = issue.line;
+    }
     const float scale = EffectiveUIScale(settings.UIScale);
     if (!(scale >= kMinUIScale && scale <= kMaxUIScale))
         return "UIScale " + std::to_string(settings.UIScale) + " is used as " +

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantor {
 
@@ -14,8 +15,19 @@ struct IniDocument {
     // Byte-wise ordered, so case-sensitive as stored.
     using Section = std::map<std::string, std::string, std::less<>>;
 
+    // One key line of the file, in file order: the section it is written in, its key and the
+    // line's number (from 1). Sections keep only the first occurrence of a key; this keeps where
+    // each came from, for telling the player which lines were of no use.
+    struct KeyLine {
+        std::string section;
+        std::string key;
+        int line = 0;
+    };
+
     std::string path; // full path, in the system code page
     std::map<std::string, Section, std::less<>> sections;
+    std::vector<KeyLine> keyLines;
+    bool found = false; // the file was there and could be read
 
     IniDocument() = default;
     // Forms the path of fileName beside the library at libraryPath and loads it from fs at once;
@@ -28,7 +40,7 @@ struct IniDocument {
 std::string FormSettingsPath(std::string_view fileName, std::string_view libraryPath);
 
 // Adds the sections and keys of text to doc (comments, byte-order marks and white space
-// dropped; the first occurrence of a key in a section wins).
+// dropped; the first occurrence of a key in a section wins), and each key line to keyLines.
 void ParseIni(IniDocument& doc, std::string_view text);
 
 // The stored value of key in the first section, in byte order, whose name matches section

@@ -31,7 +31,11 @@ std::int32_t ReadKeyCode(const IniDocument& doc, std::string_view key, std::int3
     return named ? static_cast<std::int32_t>(named) : defaultValue;
 }
 
-void ReadSettings(const IniDocument& doc, ToolSettings& settings) {
+bool LogFileWanted(const IniDocument& doc) {
+    return ReadBool(doc, kGeneral, "LogFile", true);
+}
+
+SettingsReport ReadSettings(const IniDocument& doc, ToolSettings& settings) {
     const ToolSettings defaults;
     settings.MoveSpeed = ReadFloat(doc, kCamera, "MoveSpeed", defaults.MoveSpeed);
     settings.RotationSpeed = ReadFloat(doc, kCamera, "RotationSpeed", defaults.RotationSpeed);
@@ -46,6 +50,7 @@ void ReadSettings(const IniDocument& doc, ToolSettings& settings) {
     for (int a = 0; a < kHotkeyActionCount; ++a)
         settings.hotkeys[a] = static_cast<std::uint32_t>(ReadKeyCode(
             doc, kHotkeyActionNames[a], static_cast<std::int32_t>(defaults.hotkeys[a])));
+    return CheckSettingsFile(doc);
 }
 
 void SaveSetting(SavedSetting which, const ToolSettings& settings, const IniDocument& doc,

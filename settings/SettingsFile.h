@@ -2,6 +2,7 @@
 // Reading every setting from the settings file, and writing back the few the user changes.
 #include "host/Platform.h"
 #include "settings/IniDocument.h"
+#include "settings/SettingsReport.h"
 #include "settings/ToolSettings.h"
 
 namespace vantor {
@@ -9,8 +10,12 @@ namespace vantor {
 inline constexpr std::string_view kSettingsFileName = "Vantor.ini";
 
 // Fills every field of settings from doc, in file order; missing or invalid values give the
-// field's default.
-void ReadSettings(const IniDocument& doc, ToolSettings& settings);
+// field's default. Returns the lines it could not use as written.
+SettingsReport ReadSettings(const IniDocument& doc, ToolSettings& settings);
+
+// Whether the start-up log is written: GENERAL's LogFile, on unless it is 0 (or another value
+// that is not 1).
+bool LogFileWanted(const IniDocument& doc);
 
 // A HOTKEYS value: a virtual-key number (decimal or 0x hex) or a key name (F1, Insert, ...).
 std::int32_t ReadKeyCode(const IniDocument& doc, std::string_view key, std::int32_t defaultValue);

@@ -1,0 +1,141 @@
+// The lines of a settings file the reader cannot use as written, with their numbers, as the
+// start-up log shows them; the settings themselves are read as before.
+#include "settings/SettingsReport.h"
+#include "settings/SettingsFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vantor {
+namespace {
+
+using Kind = SettingsIssue::Kind;
+
+SettingsReport Check(const std::string& text) {
+    IniDocument doc;
+    ParseIni(doc, text);
+    ToolSettings settings;
+    return ReadSettings(doc, settings);
+}
+
+TEST(SettingsReport, EachLineThatCannotBeUsedIsNamedWithItsNumber) {
+    const struct {
+        const char* what;
+        std::string text;
+        Kind kind;
+        int line;
+        std::string described;
+    } cases[] = {
+        {"a key name that is not one", "[HOTKEYS]\n; comment\n\nToggleHUD=Ende\n",
+         Kind::UnknownKeyName, 4,
+         "line 4: ToggleHUD=Ende: \"Ende\" is not a key name (see the list in Vantor.ini) or a "
+         "key number; ToggleHUD stays unbound"},
+        {"no key at all", "[HOTKEYS]\r\nToggleUI=\r\n", Kind::UnknownKeyName, 2,
+         "line 2: ToggleUI=: no key given; ToggleUI stays unbound"},
+        {"a speed in words", "[CAMERA_SETTINGS]\nMoveSpeed=fast ; comment\n", Kind::NotANumber, 2,
+         "line 2: MoveSpeed=fast: not a number; MoveSpeed reads as 0"},
+        {"the scale in words", "[general]\nUIScale=big\n", Kind::NotANumber, 2,
+         "line 2: UIScale=big: not a number; UIScale reads as 0"},
+        {"an on/off value in words", "[GENERAL]\nUseMouseToRotate=yes\n", Kind::NotAWholeNumber, 2,
+         "line 2: UseMouseToRotate=yes: not 0 or 1; UseMouseToRotate keeps its default"},
+        {"an on/off value out of range", "[GENERAL]\nLogFile=99999999999\n", Kind::NotAWholeNumber,
+         2, "line 2: LogFile=99999999999: not 0 or 1; LogFile keeps its default"},
+        {"a mistyped key", "[CAMERA_SETTINGS]\nMoveSpeeed=5\n", Kind::UnknownKey, 2,
+         "line 2: MoveSpeeed=5: [CAMERA_SETTINGS] has no key MoveSpeeed (names are "
+         "case-sensitive); the line is ignored"},
+        {"a key in the wrong case", "[GENERAL]\nusemousetorotate=1\n", Kind::UnknownKey, 2,
+         "line 2: usemousetorotate=1: [GENERAL] has no key usemousetorotate (names are "
+         "case-sensitive); the line is ignored"},
+        {"a key given twice", "[HOTKEYS]\nToggleUI=F1\n[GENERAL]\n[HOTKEYS]\nToggleUI=F2\n",
+         Kind::RepeatedKey, 5, "line 5: ToggleUI is given on line 2 already; this line is ignored"},
+        {"a section not read", "[CAMERA]\nMoveSpeed=5\nRollSpeed=5\n", Kind::UnknownSection, 2,
+         "line 2: [CAMERA] is not a section Vantor reads (it reads CAMERA_SETTINGS, GENERAL and "
+         "HOTKEYS, each once); its keys are ignored"},
+        {"a second spelling of a section", "[GENERAL]\nUIScale=1\n[General]\nGamepadInvert=0\n",
+         Kind::UnknownSection, 4,
+         "line 4: [General] is not a section Vantor reads (it reads CAMERA_SETTINGS, GENERAL and "
+         "HOTKEYS, each once); its keys are ignored"},
+        {"a key before any section", "MoveSpeed=5\n[GENERAL]\n", Kind::UnknownSection, 1,
+         "line 1: MoveSpeed comes before any [section]; such lines are ignored"},
+        {"control bytes and a long value",
+         "[HOTKEYS]\nPlayTrack=\x01" + std::string(60, 'x') + "\n", Kind::UnknownKeyName, 2,
+         "line 2: PlayTrack=?" + std::string(39, 'x') + "...: \"?" + std::string(39, 'x') +
+             "...\" is not a key name (see the list in Vantor.ini) or a key number; PlayTrack "
+             "stays unbound"},
+    };
+    for (const auto& c : cases) {
+        const SettingsReport report = Check(c.text);
+        ASSERT_EQ(report.issues.size(), 1u) << c.what;
+        EXPECT_EQ(report.issues[0].kind, c.kind) << c.what;
+        EXPECT_EQ(report.issues[0].line, c.line) << c.what;
+        EXPECT_EQ(DescribeSettingsIssue(report.issues[0]), c.described) << c.what;
+    }
+}
+
+// What the reader takes as it stands is no issue: numbers as strtol and atof read them, key
+// names in any case, an integer for a key, a link, the other on/off integers.
+TEST(SettingsReport, ValuesTheReaderUsesAreNotReported) {
+    const SettingsReport report = Check("\xEF\xBB\xBF[camera_settings]\n"
+                                        "MoveSpeed=25//comment\n"
+                                        "RotationSpeed= 1e3 \n"
+                                        "RollSpeed=-.5\n"
+                                        "[GENERAL]\n"
+                                        "UseMouseToRotate=2\n"
+                                        "GamepadInvert=0x1\n"
+                                        "CommunityLink=https://example.org/x\n"
+                                        "LogFile=0\n"
+                                        "[HOTKEYS]\n"
+                                        "ToggleUI=insert\n"
+                                        "ToggleCamera=0x24\n"
+                                        "PlayTrack=117\n"
+                                        "StopTrack=numpad0\n");
+    for (const SettingsIssue& issue : report.issues)
+        ADD_FAILURE() << DescribeSettingsIssue(issue);
+}
+
+TEST(SettingsReport, IssuesComeInLineOrderAndEachSectionNotReadOnce) {
+    const SettingsReport report = Check("[HOTKEYS]\n"           // 1
+                                        "ToggleUI=Nope\n"       // 2
+                                        "[Extra]\n"             // 3
+                                        "a=1\n"                 // 4
+                                        "b=2\n"                 // 5
+                                        "[CAMERA_SETTINGS]\n"   // 6
+                                        "MoveSpeed=x\n"         // 7
+                                        "MoveSpeed=y\n"         // 8
+                                        "[Extra]\n"             // 9
+                                        "c=3\n"                 // 10
+                                        "[HOTKEYS]\n"           // 11
+                                        "ToggleCamera=Nada\n"); // 12
+    std::vector<std::pair<Kind, int>> got;
+    for (const SettingsIssue& issue : report.issues)
+        got.emplace_back(issue.kind, issue.line);
+    const std::vector<std::pair<Kind, int>> expected = {{Kind::UnknownKeyName, 2},
+                                                        {Kind::UnknownSection, 4},
+                                                        {Kind::NotANumber, 7},
+                                                        {Kind::RepeatedKey, 8},
+                                                        {Kind::UnknownKeyName, 12}};
+    EXPECT_EQ(got, expected);
+}
+
+TEST(SettingsReport, TheStartUpLogIsOnUnlessLogFileIsZero) {
+    const struct {
+        const char* text;
+        bool wanted;
+    } cases[] = {
+        {"", true},
+        {"[GENERAL]\nLogFile=1\n", true},
+        {"[GENERAL]\nLogFile=0\n", false},
+        {"[general]\nLogFile = 0 ; off\n", false},
+        {"[GENERAL]\nLogFile=off\n", true}, // not a number: the default
+    };
+    for (const auto& c : cases) {
+        IniDocument doc;
+        ParseIni(doc, c.text);
+        EXPECT_EQ(LogFileWanted(doc), c.wanted) << c.text;
+    }
+}
+
+} // namespace
+} // namespace vantor
