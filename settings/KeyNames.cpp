@@ -2,6 +2,8 @@
 
 #include "settings/Text.h"
 
+#include <cstdio>
+
 namespace vantor {
 
 using namespace text;
@@ -62,6 +64,23 @@ std::uint32_t KeyCodeFromName(std::string_view name) {
     if (const int n = NumberAfter(name, "NumPad"); n >= 0 && n <= 9)
         return 0x60u + static_cast<std::uint32_t>(n);
     return 0;
+}
+
+std::string KeyName(std::uint32_t code) {
+    if (code >= 'A' && code <= 'Z')
+        return std::string(1, static_cast<char>(code));
+    if (code >= 0x30 && code <= 0x39)
+        return "Digit" + std::to_string(code - 0x30);
+    if (code >= 0x60 && code <= 0x69)
+        return "NumPad" + std::to_string(code - 0x60);
+    if (code >= 0x70 && code <= 0x87)
+        return "F" + std::to_string(code - 0x70 + 1);
+    for (const NamedKey& key : kNamedKeys)
+        if (key.code == code)
+            return std::string(key.name);
+    char text[16];
+    std::snprintf(text, sizeof text, "key 0x%02X", static_cast<unsigned>(code));
+    return text;
 }
 
 } // namespace vantor

@@ -4,6 +4,7 @@
 #include "settings/Text.h"
 #include "settings/ToolSettings.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <utility>
@@ -162,6 +163,41 @@ std::string DescribeSettingsIssue(const SettingsIssue& issue) {
                " stays unbound";
     }
     return at + "?";
+}
+
+void LogSettings(StartupLog& log, const IniDocument& doc, const SettingsReport& report,
+                 const ToolSettings& settings) {
+    if (doc.found)
+        log.add("Settings: read " + doc.path + ".");
+    else
+        log.add("Settings: " + doc.path + " was not found or could not be read: every setting " +
+                "takes its default, and no key is bound.");
+    for (const SettingsIssue& issue : report.issues)
+        log.add("Settings, " + DescribeSettingsIssue(issue));
+
+    char speeds[160];
+    std::snprintf(speeds, sizeof speeds,
+                  "Settings: MoveSpeed %g, RotationSpeed %g, RollSpeed %g, FovSpeed %g, "
+                  "UIScale %g.",
+                  static_cast<double>(settings.MoveSpeed),
+                  static_cast<double>(settings.RotationSpeed),
+                  static_cast<double>(settings.RollSpeed), static_cast<double>(settings.FovSpeed),
+                  static_cast<double>(settings.UIScale));
+    log.add(speeds);
+
+    int bound = 0;
+    for (std::uint32_t code : settings.hotkeys)
+        bound += code != 0;
+    const std::uint32_t ui = settings.hotkey(HotkeyAction::ToggleUI);
+    const std::uint32_t camera = settings.hotkey(HotkeyAction::ToggleCamera);
+    log.add("Keys: " +
+            (ui ? KeyName(ui) + " shows the overlay (ToggleUI)"
+                : std::string("ToggleUI has no key, so the overlay cannot be shown")) +
+            "; " +
+            (camera ? KeyName(camera) + " switches the free camera on (ToggleCamera)"
+                    : std::string("ToggleCamera has no key (the Camera tab switches the camera)")) +
+            "; " + std::to_string(bound) + " of " + std::to_string(kHotkeyActionCount) +
+            " actions have a key.");
 }
 
 } // namespace vantor

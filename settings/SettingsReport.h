@@ -1,7 +1,9 @@
 #pragma once
 // What the settings reader could not use, line by line, so that the start-up log can tell a
 // player why a key does nothing: each setting still takes the value the reader gives it.
+#include "host/StartupLog.h"
 #include "settings/IniDocument.h"
+#include "settings/ToolSettings.h"
 
 #include <string>
 #include <vector>
@@ -35,5 +37,10 @@ SettingsReport CheckSettingsFile(const IniDocument& doc);
 // The issue in words, for the start-up log: "line 57: ToggleHUD=Ende: ..." (values are cut
 // short past a few dozen characters).
 std::string DescribeSettingsIssue(const SettingsIssue& issue);
+
+// The start-up log's lines on the settings: the file found or not, each issue, the speeds and
+// scale read, and the keys that show the overlay and switch the camera.
+void LogSettings(StartupLog& log, const IniDocument& doc, const SettingsReport& report,
+                 const ToolSettings& settings);
 
 } // namespace vantor

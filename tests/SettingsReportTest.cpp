@@ -1,6 +1,7 @@
 // The lines of a settings file the reader cannot use as written, with their numbers, as the
 // start-up log shows them; the settings themselves are read as before.
 #include "settings/SettingsReport.h"
+#include "settings/KeyNames.h"
 #include "settings/SettingsFile.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,65 @@ TEST(SettingsReport, TheStartUpLogIsOnUnlessLogFileIsZero) {
         IniDocument doc;
         ParseIni(doc, c.text);
         EXPECT_EQ(LogFileWanted(doc), c.wanted) << c.text;
+    }
+}
+
+// Every key the log names by its name is that key again when the name is read back.
+TEST(KeyNames, EachNamedCodeReadsBackFromItsName) {
+    int named = 0;
+    for (std::uint32_t code = 1; code < 255; ++code) {
+        const std::string name = KeyName(code);
+        if (name.starts_with("key 0x"))
+            continue;
+        ++named;
+        EXPECT_EQ(KeyCodeFromName(name), code) << name;
+    }
+    EXPECT_EQ(KeyName(0x2D), "Insert");
+    EXPECT_EQ(KeyName(0x11), "Control");
+    EXPECT_EQ(KeyName(0x6B), "Add");
+    EXPECT_EQ(KeyName(0xE2), "key 0xE2");
+    EXPECT_GE(named, 26 + 10 + 24 + 10);
+}
+
+TEST(SettingsReport, TheStartUpLogSaysWhatWasReadAndWhichKeysShowTheTool) {
+    const struct {
+        const char* what;
+        bool found;
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"no file",
+         false,
+         "",
+         {"Settings: C:\\Game\\scripts\\Vantor.ini was not found or could not be read: every "
+          "setting takes its default, and no key is bound.",
+          "Settings: MoveSpeed 10, RotationSpeed 10, RollSpeed 10, FovSpeed 10, UIScale 1.",
+          "Keys: ToggleUI has no key, so the overlay cannot be shown; ToggleCamera has no key "
+          "(the Camera tab switches the camera); 0 of 30 actions have a key."}},
+        {"a file with a wrong key name",
+         true,
+         "[CAMERA_SETTINGS]\nMoveSpeed=2.5\n[HOTKEYS]\nToggleUI=Insert\nToggleCamera=Hom\n"
+         "PlayTrack=0x75\n",
+         {"Settings: read C:\\Game\\scripts\\Vantor.ini.",
+          "Settings, line 5: ToggleCamera=Hom: \"Hom\" is not a key name (see the list in "
+          "Vantor.ini) or a key number; ToggleCamera stays unbound",
+          "Settings: MoveSpeed 2.5, RotationSpeed 10, RollSpeed 10, FovSpeed 10, UIScale 1.",
+          "Keys: Insert shows the overlay (ToggleUI); ToggleCamera has no key (the Camera tab "
+          "switches the camera); 2 of 30 actions have a key."}},
+    };
+    for (const auto& c : cases) {
+        IniDocument doc;
+        doc.path = "C:\\Game\\scripts\\Vantor.ini";
+        doc.found = c.found;
+        ParseIni(doc, c.text);
+        ToolSettings settings;
+        const SettingsReport report = ReadSettings(doc, settings);
+        StartupLog log;
+        LogSettings(log, doc, report, settings);
+        std::string expected;
+        for (const std::string& line : c.lines)
+            expected += line + "\r\n";
+        EXPECT_EQ(log.text(), expected) << c.what;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <imgui.h>
 
 #include <array>
+#include <vector>
 
 namespace vantor {
 namespace {
@@ -42,6 +43,20 @@ protected:
             test::DrawInTabWindow([this] { DrawVisualsTab(dof, tab, 1.0f); }, 1.0f);
     }};
 };
+
+// The fields of a row stand on one line: a cell after the first is not lowered to the text line
+// of the fields before it.
+TEST_F(VisualsTab, TheFieldsOfARowStandOnOneLine) {
+    for (const auto& row :
+         {std::vector<const char*>{"##DepthOfField", "##FocalDistance", "##TargetDistance"},
+          std::vector<const char*>{"##DofFalloff", "##DofMaxIntensity"}}) {
+        const float y = driver.find(row[0])->rect.Min.y;
+        for (const char* field : row) {
+            ASSERT_NE(driver.find(field), nullptr) << field;
+            EXPECT_FLOAT_EQ(driver.find(field)->rect.Min.y, y) << field;
+        }
+    }
+}
 
 TEST_F(VisualsTab, FieldsAreGreyedUntilTheOverrideIsOnThenEachEditsItsOwnValue) {
     struct Field {

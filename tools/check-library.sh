@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks a built Vantor.asi as it ships: it exports nothing, carries its version resource (with
+# Checks a built Vantor.asi as it ships: it exports nothing (its export table is empty), carries its version resource (with
 # the version of host/Version.h), and holds no symbols or debug data, only a link to the
 # Vantor.debug file that keeps them.
 #   tools/check-library.sh PATH/Vantor.asi
@@ -11,9 +11,12 @@ fail() { echo "check-library: $library: $*" >&2; failed=1; }
 
 headers=$(i686-w64-mingw32-objdump -p "$library")
 sections=$(i686-w64-mingw32-objdump -h "$library")
-if grep -q "There is an export table" <<<"$headers"; then
-  fail "exports $(grep -cE '^\s+\[ *[0-9]+\]' <<<"$headers" || true) symbols; it must export nothing"
-fi
+# The linker leaves an export table naming only the library; it must list no function.
+exported=0
+while read -r count; do
+  exported=$((exported + 16#$count))
+done < <(grep -A2 '^Number in:' <<<"$headers" | grep -E 'Table\s+[0-9a-f]+$' | awk '{ print $NF }')
+[ "$exported" = 0 ] || fail "its export table lists $exported entries; it must export nothing"
 
 major=$(awk '$2 == "VANTOR_VERSION_MAJOR" { print $3 }' "$root/host/Version.h")
 minor=$(awk '$2 == "VANTOR_VERSION_MINOR" { print $3 }' "$root/host/Version.h")
@@ -25,7 +28,7 @@ for value in '"ProductName", "Vantor"' "\"FileVersion\", \"$major.$minor\"" \
 done
 
 grep -qE '\.debug_' <<<"$sections" && fail "holds debug sections"
-grep -qE 'PointerToSymbolTable\s+0+$' <<<"$headers" || fail "holds a symbol table"
+grep -q 'symbols stripped' <<<"$headers" || fail "holds a symbol table"
 grep -q '\.gnu_debuglink' <<<"$sections" || fail "does not name its symbols file"
 
 [ "$failed" = 0 ] && echo "check-library: $library exports nothing, is version $major.$minor, carries no symbols"

@@ -182,11 +182,19 @@ struct Where {
     std::string text() const {
         if (name)
             return name;
-        std::string s = "nodes[" + std::to_string(node) + "]";
-        if (field)
-            s += std::string(".") + field;
-        if (item >= 0)
-            s += "[" + std::to_string(item) + "]";
+        // Appended piece by piece: "[" + std::string&& draws a false -Wrestrict from GCC 12.
+        std::string s = "nodes[";
+        s += std::to_string(node);
+        s += ']';
+        if (field) {
+            s += '.';
+            s += field;
+        }
+        if (item >= 0) {
+            s += '[';
+            s += std::to_string(item);
+            s += ']';
+        }
         return s;
     }
     Where withField(const char* f) const { return {name, node, f, -1}; }
