@@ -67,14 +67,18 @@ std::uint32_t KeyCodeFromName(std::string_view name) {
 }
 
 std::string KeyName(std::uint32_t code) {
+    // Appended, not "Digit" + std::to_string(...): that draws a false -Wrestrict from GCC 12.
+    const auto numbered = [](const char* prefix, std::uint32_t n) {
+        return std::string(prefix).append(std::to_string(n));
+    };
     if (code >= 'A' && code <= 'Z')
         return std::string(1, static_cast<char>(code));
     if (code >= 0x30 && code <= 0x39)
-        return "Digit" + std::to_string(code - 0x30);
+        return numbered("Digit", code - 0x30);
     if (code >= 0x60 && code <= 0x69)
-        return "NumPad" + std::to_string(code - 0x60);
+        return numbered("NumPad", code - 0x60);
     if (code >= 0x70 && code <= 0x87)
-        return "F" + std::to_string(code - 0x70 + 1);
+        return numbered("F", code - 0x70 + 1);
     for (const NamedKey& key : kNamedKeys)
         if (key.code == code)
             return std::string(key.name);

@@ -194,7 +194,7 @@ void LogSettings(StartupLog& log, const IniDocument& doc, const SettingsReport& 
             (ui ? KeyName(ui) + " shows the overlay (ToggleUI)"
                 : std::string("ToggleUI has no key, so the overlay cannot be shown")) +
             "; " +
-            (camera ? KeyName(camera) + " switches the free camera on (ToggleCamera)"
+            (camera ? KeyName(camera) + " switches the free camera on and off (ToggleCamera)"
                     : std::string("ToggleCamera has no key (the Camera tab switches the camera)")) +
             "; " + std::to_string(bound) + " of " + std::to_string(kHotkeyActionCount) +
             " actions have a key.");

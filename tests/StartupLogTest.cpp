@@ -76,8 +76,8 @@ TEST_F(StartupLogTest, TheFileNeverOutgrowsItsBoundAndSaysWhatItDropped) {
     EXPECT_LE(file.size(), StartupLog::kMaxBytes);
     const std::size_t kept = file.find('(') / 100;
     EXPECT_GT(kept, 150u);
-    EXPECT_EQ(file.substr(kept * 100),
-              "(" + std::to_string(1000 - kept) + " more lines not kept: the log is full)\r\n");
+    EXPECT_EQ(file.substr(kept * 100), std::string("(").append(std::to_string(1000 - kept)) +
+                                           " more lines not kept: the log is full)\r\n");
 }
 
 TEST(StartupLogHex, AddressesAreWrittenWithEightDigits) {

@@ -122,8 +122,7 @@ void StartupThread() {
     if (detours == hook::HookStatus::Ok)
         tool.log.add("Detours on the device's Reset and EndScene and the game's camera function (" +
                      Hex32(host::kSetCameraMatrix) +
-                     "): live. The overlay is made at the next "
-                     "frame.");
+                     "): live. The overlay is made at the next frame.");
     else
         tool.log.add(std::string("Detours: not installed (") + hook::HookStatusText(detours) +
                      "). Vantor stays inactive; the game runs on without it.");
