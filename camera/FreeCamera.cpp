@@ -1,6 +1,6 @@
 #include "camera/FreeCamera.h"
 
-#include "host/HostMemory.h"
+#include "base/HostMemory.h"
 
 #include <algorithm>
 #include <cmath>

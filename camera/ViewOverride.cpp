@@ -1,8 +1,8 @@
 #include "camera/ViewOverride.h"
 
-#include "host/Guarded.h"
-#include "host/HostMemory.h"
-#include "host/PlayerCar.h"
+#include "base/Guarded.h"
+#include "base/HostMemory.h"
+#include "base/PlayerCar.h"
 
 #include <array>
 #include <cmath>
@@ -110,7 +110,7 @@ PlaybackPose ComposeTrackView(const PlaybackPose& pose, CameraMode mode, const M
 namespace {
 
 // The tool's part of the hook, for the player camera.
-void OverridePlayerCamera(FreeCamera& freeCamera, const TrackManager& tracks,
+void OverridePlayerCamera(FreeCamera& freeCamera, const PlaybackPose* trackPose,
                           const DofOverride& dof, bool cameraEnabled, const HostFunctions& host,
                           HostAddr camera, void* view) {
     // The host's view need not be aligned: work on a copy.
@@ -128,9 +128,9 @@ void OverridePlayerCamera(FreeCamera& freeCamera, const TrackManager& tracks,
 
         // A view that is not finite (a pose near the float range's end can give one, and so
         // can a car matrix that cannot be inverted) never reaches the host: its own stands.
-        if (tracks.playing) {
+        if (trackPose) {
             // A playing track writes its own field of view whatever the override says.
-            const PlaybackPose pose = ComposeTrackView(tracks.playbackPose, mode, car, host);
+            const PlaybackPose pose = ComposeTrackView(*trackPose, mode, car, host);
             if (IsFinite(pose.worldMatrix)) {
                 std::memcpy(view, &pose.worldMatrix, sizeof pose.worldMatrix);
                 WriteFieldOfView(camera, pose.fieldOfView);
@@ -151,13 +151,13 @@ void OverridePlayerCamera(FreeCamera& freeCamera, const TrackManager& tracks,
 
 } // namespace
 
-void CameraMatrixHook(FreeCamera& freeCamera, const TrackManager& tracks, const DofOverride& dof,
+void CameraMatrixHook(FreeCamera& freeCamera, const PlaybackPose* trackPose, const DofOverride& dof,
                       bool cameraEnabled, const HostFunctions& host, HostAddr camera, void* view,
                       float arg) noexcept {
     // The view is replaced only by a whole copy, so whatever throws leaves it whole.
     if (camera == host::kPlayerCamera)
         RunGuarded([&] {
-            OverridePlayerCamera(freeCamera, tracks, dof, cameraEnabled, host, camera, view);
+            OverridePlayerCamera(freeCamera, trackPose, dof, cameraEnabled, host, camera, view);
         });
     HostSetCameraMatrix(host, camera, view, arg);
 }

@@ -1,6 +1,5 @@
 #include "overlay/Widgets.h"
 
-#include "host/HostMemory.h"
 #include "overlay/OverlayFonts.h"
 #include "overlay/OverlayStyle.h"
 
@@ -107,14 +106,6 @@ bool SliderFloatField(const char* label, float& value, float min, float max, con
     ImGui::RenderText(
         ImVec2(frameMax.x + style.ItemInnerSpacing.x, frameMin.y + style.FramePadding.y), label);
     return changed;
-}
-
-bool HostFlagCheckbox(const char* label, HostAddr byte) {
-    bool on = HostRead<std::uint8_t>(byte) != 0;
-    if (!ImGui::Checkbox(label, &on))
-        return false;
-    HostWrite<std::uint8_t>(byte, on ? 1 : 0);
-    return true;
 }
 
 void PlainText(std::string_view text) {

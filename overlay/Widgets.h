@@ -2,7 +2,6 @@
 // Dear ImGui widgets with the guards every tab needs: typed numbers that are not finite never
 // reach a record, sliders hold typed values to their range, host on/off bytes are read as "zero
 // is off" and written as 0 or 1, and text that comes from files or the game is never a format.
-#include "host/HostAddresses.h"
 
 #include <imgui.h>
 
@@ -47,10 +46,6 @@ bool SliderFloatField(const char* label, float& value, float min, float max,
 // right half (fraction, 0 to 1, of the way along the track), else at the right end.
 float SliderValueTextX(float frameMinX, float frameMaxX, float padding, float textWidth,
                        float fraction);
-
-// A checkbox over a host byte that is off when zero and on otherwise; a click writes 1 or 0, so a
-// host value of 2 switches off like 1 does. True when clicked.
-bool HostFlagCheckbox(const char* label, HostAddr byte);
 
 // A button of the given size whose label is drawn in the small font when, in the current one, it
 // would leave less than the frame padding free at either side.

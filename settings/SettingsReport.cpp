@@ -1,12 +1,14 @@
 #include "settings/SettingsReport.h"
 
 #include "settings/KeyNames.h"
+#include "settings/SettingsFile.h"
 #include "settings/Text.h"
 #include "settings/ToolSettings.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <type_traits>
 #include <utility>
 
 namespace vantor {
@@ -23,19 +25,22 @@ struct KnownKey {
     ValueType type;
 };
 
-constexpr std::string_view kKnownSections[] = {"CAMERA_SETTINGS", "GENERAL", "HOTKEYS"};
+template <class Field> constexpr ValueType TypeOf() {
+    return std::is_same_v<Field, float> ? ValueType::Number : ValueType::OnOff;
+}
+
+constexpr std::string_view kKnownSections[] = {kCameraSection, kGeneralSection, kHotkeysSection};
 
 // The keys of the first two sections; every key of HOTKEYS is an action's.
 constexpr KnownKey kKnownKeys[] = {
-    {"CAMERA_SETTINGS", "MoveSpeed", ValueType::Number},
-    {"CAMERA_SETTINGS", "RotationSpeed", ValueType::Number},
-    {"CAMERA_SETTINGS", "RollSpeed", ValueType::Number},
-    {"CAMERA_SETTINGS", "FovSpeed", ValueType::Number},
-    {"GENERAL", "UseMouseToRotate", ValueType::OnOff},
-    {"GENERAL", "GamepadInvert", ValueType::OnOff},
-    {"GENERAL", "UIScale", ValueType::Number},
-    {"GENERAL", "CommunityLink", ValueType::Text},
-    {"GENERAL", "LogFile", ValueType::OnOff},
+    // Never written back.
+    {kGeneralSection, "UIScale", ValueType::Number},
+    {kGeneralSection, "CommunityLink", ValueType::Text},
+    {kGeneralSection, "LogFile", ValueType::OnOff},
+// Written back when changed in the overlay.
+#define VANTOR_KNOWN_KEY(field, section) {section, #field, TypeOf<decltype(ToolSettings::field)>()},
+    VANTOR_SAVED_SETTINGS(VANTOR_KNOWN_KEY)
+#undef VANTOR_KNOWN_KEY
 };
 
 // The known section a line's section stands for: the first section in byte order whose name
@@ -52,7 +57,7 @@ const std::string_view* ReadSection(const IniDocument& doc, const std::string& s
 }
 
 bool IsKnownKey(std::string_view section, const std::string& key, ValueType& type) {
-    if (section == "HOTKEYS") {
+    if (section == kHotkeysSection) {
         type = ValueType::Key;
         for (std::string_view name : kHotkeyActionNames)
             if (name == key)

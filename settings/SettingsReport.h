@@ -1,7 +1,7 @@
 #pragma once
 // What the settings reader could not use, line by line, so that the start-up log can tell a
 // player why a key does nothing: each setting still takes the value the reader gives it.
-#include "host/StartupLog.h"
+#include "base/StartupLog.h"
 #include "settings/IniDocument.h"
 #include "settings/ToolSettings.h"
 

@@ -1,8 +1,6 @@
 // The guarded widgets every tab uses, driven as a user would: typed numbers that are not finite,
-// sliders typed past their range, and host on/off bytes holding values other than 0 and 1.
-#include "host/HostMemory.h"
+// sliders typed past their range, and a slider's value kept clear of its grab.
 #include "overlay/Widgets.h"
-#include "tests/support/HostMemoryFixture.h"
 #include "tests/support/OverlayDriver.h"
 
 #include <gtest/gtest.h>
@@ -72,8 +70,6 @@ TEST(SliderFloatField, TypedValuesAreHeldToTheRangeAndNonFiniteOnesDropped) {
     EXPECT_EQ(value, 0.25f);
 }
 
-class HostFlag : public test::HostMemoryTest {};
-
 // The value a slider shows is never under its grab, wherever the grab is, and the label stays
 // beside the track.
 TEST(SliderFloatField, TheGrabNeverCoversTheValue) {
@@ -116,24 +112,6 @@ TEST(SliderFloatField, TheGrabNeverCoversTheValue) {
         EXPECT_GE(textLeft, frameMin.x) << v;
         EXPECT_LE(textRight, frameMax.x) << v;
         EXPECT_EQ(labelVertices, 5 * 4) << v; // "Speed", one quad a letter
-    }
-}
-
-TEST_F(HostFlag, AnyNonZeroByteShowsTickedAndOneClickWritesZeroThenOne) {
-    constexpr HostAddr kByte = host::kDrawHud;
-    for (const std::uint8_t start : {std::uint8_t{1}, std::uint8_t{2}, std::uint8_t{0x80}}) {
-        HostWrite<std::uint8_t>(kByte, start);
-        OverlayDriver driver([&] {
-            ImGui::Begin("w");
-            HostFlagCheckbox("Draw HUD", kByte);
-            ImGui::End();
-        });
-        driver.frame();
-        EXPECT_TRUE(driver.find("Draw HUD")->checked()) << int(start);
-        ASSERT_TRUE(driver.click("Draw HUD"));
-        EXPECT_EQ(HostRead<std::uint8_t>(kByte), 0) << int(start);
-        ASSERT_TRUE(driver.click("Draw HUD"));
-        EXPECT_EQ(HostRead<std::uint8_t>(kByte), 1) << int(start);
     }
 }
 

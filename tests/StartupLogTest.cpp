@@ -1,6 +1,6 @@
 // The start-up log: lines wait until the LogFile setting is known, then go to the file at each
 // flush, or nowhere; the file stays small whatever is added, one line an entry.
-#include "host/StartupLog.h"
+#include "base/StartupLog.h"
 
 #include "tests/support/TempFolder.h"
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks a built Vantor.asi as it ships: it exports nothing (its export table is empty), carries its version resource (with
-# the version of host/Version.h), and holds no symbols or debug data, only a link to the
+# the version of base/Version.h), and holds no symbols or debug data, only a link to the
 # Vantor.debug file that keeps them.
 #   tools/check-library.sh PATH/Vantor.asi
 set -euo pipefail
@@ -18,8 +18,8 @@ while read -r count; do
 done < <(grep -A2 '^Number in:' <<<"$headers" | grep -E 'Table\s+[0-9a-f]+$' | awk '{ print $NF }')
 [ "$exported" = 0 ] || fail "its export table lists $exported entries; it must export nothing"
 
-major=$(awk '$2 == "VANTOR_VERSION_MAJOR" { print $3 }' "$root/host/Version.h")
-minor=$(awk '$2 == "VANTOR_VERSION_MINOR" { print $3 }' "$root/host/Version.h")
+major=$(awk '$2 == "VANTOR_VERSION_MAJOR" { print $3 }' "$root/base/Version.h")
+minor=$(awk '$2 == "VANTOR_VERSION_MINOR" { print $3 }' "$root/base/Version.h")
 resources=$(i686-w64-mingw32-windres -i "$library" -O rc 2>/dev/null || true)
 grep -q "FILEVERSION $major, $minor, 0, 0" <<<"$resources" || fail "no version resource of $major.$minor"
 for value in '"ProductName", "Vantor"' "\"FileVersion\", \"$major.$minor\"" \

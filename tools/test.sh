@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Every test: the native unit tests, the same under AddressSanitizer and UndefinedBehaviorSanitizer,
-# the thread hand-off under ThreadSanitizer, short runs of the fuzz targets, then the Windows build
-# (the library checked as it ships: no exports, its version, no symbols), its unit tests and the
-# track tool under wine, and the stand-in host end to end. Every build makes warnings errors.
+# Every test: the folders' include directions, the native unit tests, the same under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the thread hand-off under ThreadSanitizer, short
+# runs of the fuzz targets, then the Windows build (the library checked as it ships: no exports,
+# its version, no symbols), its unit tests and the track tool under wine, and the stand-in host end
+# to end. Every build makes warnings errors.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+
+echo "== layering (the include directions of docs/DESIGN.md)"
+python3 tools/check-layers.py
+
 bash tools/setup.sh
 
 echo "== native"

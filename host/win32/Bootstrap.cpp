@@ -1,8 +1,8 @@
 #include "host/win32/Bootstrap.h"
 
-#include "host/HostMemory.h"
-#include "host/StartupLog.h"
-#include "host/Version.h"
+#include "base/HostMemory.h"
+#include "base/StartupLog.h"
+#include "base/Version.h"
 #include "host/win32/CallGates.h"
 #include "host/win32/CodePatches.h"
 #include "host/win32/Detours.h"

@@ -1,6 +1,6 @@
 // Checks the reports and screenshots the stand-in host wrote under wine (tools/e2e.sh runs it,
 // then this). VANTOR_E2E_DIR names the folder with the reports (wrong-entry.txt, ...) and shots/.
-#include "host/Version.h"
+#include "base/Version.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Text files as editors on Windows save them: UTF-8 with or without a byte-order mark, or UTF-16
 // with one (what Windows PowerShell 5.1's ">" writes). Readers of the track tool see UTF-8 only.
-#include "host/FileSystem.h"
+#include "base/FileSystem.h"
 
 #include <cstddef>
 #include <cstdint>

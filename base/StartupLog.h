@@ -4,7 +4,7 @@
 // player can see why it did not, or why a key does nothing. Lines are added only while the tool
 // starts and when the overlay is first made, never per frame. Each start replaces the file, which
 // holds at most kMaxBytes (lines past that are counted in a closing line).
-#include "host/FileSystem.h"
+#include "base/FileSystem.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "host/StartupLog.h"
+#include "base/StartupLog.h"
 
 #include <cstdio>
 
