@@ -140,9 +140,17 @@ TEST(Utf8Input, TheTrackReaderReadsUtf16AndReportsItsFaults) {
         EXPECT_EQ(read(utf16, block, error), expected) << error;
         EXPECT_EQ(read("\xEF\xBB\xBF" + json, block, error), expected) << error;
     }
-    EXPECT_TRUE(read(utf16 + "x", 4096, error).empty());
-    EXPECT_EQ(error, "ends in the middle of a UTF-16 character (its last byte, at byte " +
-                         std::to_string(utf16.size()) + ", has no partner)");
+    for (std::size_t block : {5, 4096}) {
+        EXPECT_TRUE(read(utf16 + "x", block, error).empty());
+        EXPECT_EQ(error, "ends in the middle of a UTF-16 character (its last byte, at byte " +
+                             std::to_string(utf16.size()) + ", has no partner)");
+        // A fault the reader meets before the cut is its own, however far ahead of it the text
+        // was converted.
+        EXPECT_TRUE(
+            read(std::string("\xFF\xFEx\0 \0", 6) + std::string(40, ' ') + "x", block, error)
+                .empty());
+        EXPECT_EQ(error, "line 1, column 1: expected a value") << "blocks of " << block;
+    }
 }
 
 } // namespace

@@ -120,8 +120,12 @@ std::size_t Utf8Input::read(void* out, std::size_t size) {
     std::size_t done = 0;
     while (done < size && pendingBegin_ < pendingEnd_)
         o[done++] = pending_[pendingBegin_++];
-    if (encoding_ == Encoding::Utf8)
-        return done < size ? done + in_.read(o + done, size - done) : done;
+    if (encoding_ == Encoding::Utf8) {
+        if (done < size)
+            done += in_.read(o + done, size - done);
+        endReached_ = endReached_ || (done == 0 && size > 0);
+        return done;
+    }
 
     char32_t c;
     while (done < size && nextCodePoint(c)) {
@@ -135,6 +139,7 @@ std::size_t Utf8Input::read(void* out, std::size_t size) {
         pendingBegin_ = 0;
         pendingEnd_ = n - fits;
     }
+    endReached_ = endReached_ || (done == 0 && size > 0);
     return done;
 }
 

@@ -23,6 +23,11 @@ public:
     // Why the UTF-16 text could not be converted (a lone surrogate, an odd last byte), with the
     // byte offset in the file; empty while it could. The converted text ends there.
     const std::string& error() const { return error_; }
+    // Whether a read found nothing more to give: the reader took the text to its end (where an
+    // error cut it short, if there is one). Only then is the error the reader's first fault;
+    // otherwise the reader stopped earlier, and how far ahead of it this converted depends on
+    // the size of its reads.
+    bool endReached() const { return endReached_; }
 
 private:
     enum class Encoding { Unknown, Utf8, Utf16LittleEndian, Utf16BigEndian };
@@ -41,6 +46,7 @@ private:
     std::size_t rawBegin_ = 0, rawEnd_ = 0;
     std::uint64_t offset_ = 0; // in the file, of the next UTF-16 unit
     bool ended_ = false;
+    bool endReached_ = false;
     std::string error_;
 };
 

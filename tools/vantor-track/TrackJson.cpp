@@ -370,9 +370,13 @@ void WriteTrackJson(const CameraTrack& track, TextOutput& out) {
 bool ReadTrackJson(InputFile& in, CameraTrack& track, std::string& error, std::size_t blockSize) {
     Utf8Input text(in);
     const bool read = TrackReader(text, blockSize).read(track, error);
-    if (!text.error().empty()) // the text was cut short there: that is the fault to name
+    // Text cut short by a conversion fault is that fault, once the reader has come to the cut;
+    // a reader that stopped before it names its own.
+    if (text.endReached() && !text.error().empty()) {
         error = text.error();
-    return read && text.error().empty();
+        return false;
+    }
+    return read;
 }
 
 } // namespace vantor::tool
