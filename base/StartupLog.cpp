@@ -1,6 +1,8 @@
 #include "base/StartupLog.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace vantor {
 
@@ -15,6 +17,22 @@ constexpr std::size_t kClosingRoom = 64;
 
 void StartupLog::add(std::string_view line) {
     const std::lock_guard lock(mutex_);
+    addLocked(line);
+}
+
+bool StartupLog::addOnce(std::string_view line) {
+    const std::lock_guard lock(mutex_);
+    const std::size_t hash = std::hash<std::string_view>{}(line);
+    const auto given = onceLines_.begin() + static_cast<std::ptrdiff_t>(onceCount_);
+    if (std::find(onceLines_.begin(), given, hash) != given)
+        return false;
+    if (onceCount_ < onceLines_.size())
+        onceLines_[onceCount_++] = hash;
+    addLocked(line);
+    return true;
+}
+
+void StartupLog::addLocked(std::string_view line) {
     if (state_ == State::Off)
         return;
     line = line.substr(0, kMaxLineBytes);

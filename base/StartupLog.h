@@ -6,6 +6,7 @@
 // holds at most kMaxBytes (lines past that are counted in a closing line).
 #include "base/FileSystem.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -26,6 +27,10 @@ public:
     // Until open() the lines wait in memory; once the log is off they are dropped. Past
     // kMaxBytes a line is only counted. Any thread.
     void add(std::string_view line);
+    // add(line), unless the same line was given to addOnce before: for what may go wrong again
+    // and again later (a setting that cannot be saved, each time its slider moves). False when
+    // it was given before.
+    bool addOnce(std::string_view line);
     // Decides where the lines go: with on, to path through fs, those added so far included;
     // without, nowhere. Only the first call decides.
     void open(FileSystem& fs, std::string path, bool on);
@@ -38,6 +43,7 @@ public:
 private:
     enum class State { Waiting, On, Off };
 
+    void addLocked(std::string_view line);
     std::string textLocked() const;
 
     mutable std::mutex mutex_;
@@ -46,7 +52,11 @@ private:
     std::string path_;
     std::string lines_;
     std::size_t dropped_ = 0; // lines past kMaxBytes
-    bool written_ = true;     // nothing added since the last flush
+    // The lines given to addOnce, by their hashes: a few, so no search of the text and no
+    // allocation; once it is full, later lines are added each time.
+    std::array<std::size_t, 32> onceLines_{};
+    std::size_t onceCount_ = 0;
+    bool written_ = true; // nothing added since the last flush
 };
 
 // "0x0047E926": a 32-bit value in the form host addresses are written.

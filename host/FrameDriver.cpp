@@ -60,21 +60,22 @@ void OverlayFrameStep(ToolContext& ctx, IDirect3DDevice9* device) {
     void* window = HostPtr(HostReadPointer(host::kMainWindow));
     const std::lock_guard lock(ctx.overlayLock);
     if (!ctx.state.overlayInitialised) { // the first frame, and the first after a device reset
-        const bool up = InitOverlay(ctx.state, *ctx.platform, ctx.overlaySetup,
+        const bool up = InitOverlay(ctx.state, *ctx.platform, *ctx.fileSystem, ctx.overlaySetup,
                                     ctx.settings.UIScale, window, device);
         LogOverlayCreation(ctx, up);
     }
     if (ctx.state.overlayVisible && ctx.state.overlayInitialised) {
         OverlayRecords records = OverlayRecordsOf(ctx);
         RunOverlayFrame(*backend, records);
+        SaveOverlayLayout(ctx.overlaySetup, *ctx.fileSystem);
     }
 }
 
 void BeforeDeviceReset(ToolContext& ctx) noexcept {
     RunGuarded([&] {
-        if (OverlayBackend* backend = ctx.overlaySetup.backend) {
+        if (ctx.overlaySetup.backend) {
             const std::lock_guard lock(ctx.overlayLock);
-            ShutdownOverlay(ctx.state, *backend);
+            ShutdownOverlay(ctx.state, ctx.overlaySetup, *ctx.fileSystem);
         }
     });
 }

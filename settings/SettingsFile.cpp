@@ -1,7 +1,10 @@
 #include "settings/SettingsFile.h"
 
+#include "base/StartupLog.h"
 #include "settings/KeyNames.h"
+#include "settings/SettingsWriter.h"
 
+#include <cmath>
 #include <cstdio>
 #include <type_traits>
 #include <variant>
@@ -14,6 +17,12 @@ namespace {
 bool ReadBool(const IniDocument& doc, std::string_view section, std::string_view key,
               bool defaultValue) {
     return ReadInteger(doc, section, key, defaultValue ? 1 : 0) == 1;
+}
+
+// A speed the camera can run with, or the default.
+float ReadSpeed(const IniDocument& doc, const char* section, const char* key, float defaultValue) {
+    const float value = ReadFloat(doc, section, key, defaultValue);
+    return std::isfinite(value) && std::fabs(value) <= kMaxSpeedMagnitude ? value : defaultValue;
 }
 
 // A saved setting: its key (the field's name), its section and its field, a float or a flag.
@@ -55,8 +64,8 @@ SettingsReport ReadSettings(const IniDocument& doc, ToolSettings& settings) {
         std::visit(
             [&](auto field) {
                 auto& value = settings.*field;
-                if constexpr (kIsFloat<decltype(value)>)
-                    value = ReadFloat(doc, row.section, row.key, defaults.*field);
+                if constexpr (kIsFloat<decltype(value)>) // the camera's speeds
+                    value = ReadSpeed(doc, row.section, row.key, defaults.*field);
                 else
                     value = ReadBool(doc, row.section, row.key, defaults.*field);
             },
@@ -70,11 +79,11 @@ SettingsReport ReadSettings(const IniDocument& doc, ToolSettings& settings) {
     return CheckSettingsFile(doc);
 }
 
-void SaveSetting(SavedSetting which, const ToolSettings& settings, const IniDocument& doc,
-                 Platform& platform) {
+bool SaveSetting(SavedSetting which, const ToolSettings& settings, const IniDocument& doc,
+                 FileSystem& files) {
     const auto index = static_cast<std::size_t>(which);
     if (index >= std::size(kSavedSettings))
-        return;
+        return false;
     const SavedSettingRow& row = kSavedSettings[index];
     // The value always starts with a space, which trimming drops again on reading.
     char value[255];
@@ -87,7 +96,16 @@ void SaveSetting(SavedSetting which, const ToolSettings& settings, const IniDocu
                 std::snprintf(value, sizeof value, "%s%d", " ", v ? 1 : 0);
         },
         row.field);
-    platform.writeProfileString(row.section, row.key, value, doc.path.c_str());
+    const bool saved = WriteSettingsKey(files, doc.path.c_str(), row.section, row.key, value);
+    if (!saved && doc.saveLog && doc.saveLog->addOnce(UnsavedSettingLine(row.key, doc.path)))
+        doc.saveLog->flush();
+    return saved;
+}
+
+std::string UnsavedSettingLine(std::string_view key, std::string_view path) {
+    return "Settings: " + std::string(key) + " could not be saved to " + std::string(path) +
+           " (read-only, locked, larger than 1 MiB, or the disk is full); the new value holds "
+           "until the game is closed.";
 }
 
 } // namespace vantor

@@ -1,6 +1,6 @@
 #pragma once
 // Reading every setting from the settings file, and writing back the few the user changes.
-#include "base/Platform.h"
+#include "base/FileSystem.h"
 #include "settings/IniDocument.h"
 #include "settings/SettingsReport.h"
 #include "settings/ToolSettings.h"
@@ -14,8 +14,14 @@ inline constexpr const char* kCameraSection = "CAMERA_SETTINGS";
 inline constexpr const char* kGeneralSection = "GENERAL";
 inline constexpr const char* kHotkeysSection = "HOTKEYS";
 
+// The largest speed either way. Up to it the camera's steps stay finite however long a frame or
+// far a mouse move (a turn per frame stays within what the sine and cosine take); the default is
+// 10, so every speed a player means is far inside.
+inline constexpr float kMaxSpeedMagnitude = 1.0e9f;
+
 // Fills every field of settings from doc, in file order; missing or invalid values give the
-// field's default. Returns the lines it could not use as written.
+// field's default. A speed that is not finite or lies outside [-kMaxSpeedMagnitude,
+// kMaxSpeedMagnitude] is invalid. Returns the lines it could not use as written.
 SettingsReport ReadSettings(const IniDocument& doc, ToolSettings& settings);
 
 // Whether the start-up log is written: GENERAL's LogFile, on unless it is 0 (or another value
@@ -42,13 +48,19 @@ enum class SavedSetting {
 #undef VANTOR_SAVED_SETTING_ENUMERATOR
 };
 
-// Writes one setting to doc's file, leaving doc itself unchanged.
-void SaveSetting(SavedSetting which, const ToolSettings& settings, const IniDocument& doc,
-                 Platform& platform);
+// Writes one setting to doc's file through files (WriteSettingsKey: to the line the reader reads,
+// by write-then-rename), leaving doc itself unchanged. False when the file could not be written:
+// it stays as it was, the setting keeps its new value in memory, and doc's saveLog (if any) is
+// told, once a setting.
+bool SaveSetting(SavedSetting which, const ToolSettings& settings, const IniDocument& doc,
+                 FileSystem& files);
 
-inline void SaveUseMouseToRotate(const ToolSettings& settings, const IniDocument& doc,
-                                 Platform& platform) {
-    SaveSetting(SavedSetting::UseMouseToRotate, settings, doc, platform);
+// The start-up log's line for a setting that could not be saved.
+std::string UnsavedSettingLine(std::string_view key, std::string_view path);
+
+inline bool SaveUseMouseToRotate(const ToolSettings& settings, const IniDocument& doc,
+                                 FileSystem& files) {
+    return SaveSetting(SavedSetting::UseMouseToRotate, settings, doc, files);
 }
 
 } // namespace vantor

@@ -172,11 +172,22 @@ std::string DescribeSettingsIssue(const SettingsIssue& issue) {
 
 void LogSettings(StartupLog& log, const IniDocument& doc, const SettingsReport& report,
                  const ToolSettings& settings) {
-    if (doc.found)
+    switch (doc.status) {
+    case SettingsFileStatus::Read:
         log.add("Settings: read " + doc.path + ".");
-    else
+        break;
+    case SettingsFileStatus::ReadFromUtf16:
+        log.add("Settings: read " + doc.path + " (saved as UTF-16; read as UTF-8 text).");
+        break;
+    case SettingsFileStatus::Missing:
         log.add("Settings: " + doc.path + " was not found or could not be read: every setting " +
                 "takes its default, and no key is bound.");
+        break;
+    case SettingsFileStatus::TooLarge:
+        log.add("Settings: " + doc.path + " is larger than 1 MiB, so it is no settings file and " +
+                "was not read: every setting takes its default, and no key is bound.");
+        break;
+    }
     for (const SettingsIssue& issue : report.issues)
         log.add("Settings, " + DescribeSettingsIssue(issue));
 

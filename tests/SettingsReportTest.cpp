@@ -3,9 +3,11 @@
 #include "settings/SettingsReport.h"
 #include "settings/KeyNames.h"
 #include "settings/SettingsFile.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -155,46 +157,93 @@ TEST(KeyNames, EachNamedCodeReadsBackFromItsName) {
     EXPECT_GE(named, 26 + 10 + 24 + 10);
 }
 
+// The file as the tool finds it beside the library: what was read, or why not, comes first.
 TEST(SettingsReport, TheStartUpLogSaysWhatWasReadAndWhichKeysShowTheTool) {
+    const std::string defaults =
+        "Settings: MoveSpeed 10, RotationSpeed 10, RollSpeed 10, FovSpeed 10, UIScale 1.";
+    const std::string noKeys =
+        "Keys: ToggleUI has no key, so the overlay cannot be shown; ToggleCamera has no key "
+        "(the Camera tab switches the camera); 0 of 30 actions have a key.";
+    const std::string wrongKeyName =
+        "[CAMERA_SETTINGS]\nMoveSpeed=2.5\n[HOTKEYS]\nToggleUI=Insert\nToggleCamera=Hom\n"
+        "PlayTrack=0x75\n";
+    const std::vector<std::string> wrongKeyNameRead = {
+        "Settings, line 5: ToggleCamera=Hom: \"Hom\" is not a key name (see the list in "
+        "Vantor.ini) or a key number; ToggleCamera stays unbound",
+        "Settings: MoveSpeed 2.5, RotationSpeed 10, RollSpeed 10, FovSpeed 10, UIScale 1.",
+        "Keys: Insert shows the overlay (ToggleUI); ToggleCamera has no key (the Camera tab "
+        "switches the camera); 2 of 30 actions have a key."};
+    std::string utf16 = "\xFF\xFE";
+    for (char c : wrongKeyName)
+        utf16 += std::string{c, '\0'};
+
     const struct {
         const char* what;
-        bool found;
-        std::string text;
-        std::vector<std::string> lines;
+        std::optional<std::string> bytes; // none: no file
+        std::string first;                // {} stands for the file's path
+        std::vector<std::string> rest;
     } cases[] = {
         {"no file",
-         false,
-         "",
-         {"Settings: C:\\Game\\scripts\\Vantor.ini was not found or could not be read: every "
-          "setting takes its default, and no key is bound.",
-          "Settings: MoveSpeed 10, RotationSpeed 10, RollSpeed 10, FovSpeed 10, UIScale 1.",
-          "Keys: ToggleUI has no key, so the overlay cannot be shown; ToggleCamera has no key "
-          "(the Camera tab switches the camera); 0 of 30 actions have a key."}},
-        {"a file with a wrong key name",
-         true,
-         "[CAMERA_SETTINGS]\nMoveSpeed=2.5\n[HOTKEYS]\nToggleUI=Insert\nToggleCamera=Hom\n"
-         "PlayTrack=0x75\n",
-         {"Settings: read C:\\Game\\scripts\\Vantor.ini.",
-          "Settings, line 5: ToggleCamera=Hom: \"Hom\" is not a key name (see the list in "
-          "Vantor.ini) or a key number; ToggleCamera stays unbound",
-          "Settings: MoveSpeed 2.5, RotationSpeed 10, RollSpeed 10, FovSpeed 10, UIScale 1.",
-          "Keys: Insert shows the overlay (ToggleUI); ToggleCamera has no key (the Camera tab "
-          "switches the camera); 2 of 30 actions have a key."}},
+         std::nullopt,
+         "Settings: {} was not found or could not be read: every setting takes its default, and "
+         "no key is bound.",
+         {defaults, noKeys}},
+        {"a file with a wrong key name", wrongKeyName, "Settings: read {}.", wrongKeyNameRead},
+        {"the same saved as UTF-16", utf16,
+         "Settings: read {} (saved as UTF-16; read as UTF-8 text).", wrongKeyNameRead},
+        {"a file too large to be the settings file",
+         std::string(kMaxSettingsFileSize + 1, '\n'),
+         "Settings: {} is larger than 1 MiB, so it is no settings file and was not read: every "
+         "setting takes its default, and no key is bound.",
+         {defaults, noKeys}},
     };
     for (const auto& c : cases) {
-        IniDocument doc;
-        doc.path = "C:\\Game\\scripts\\Vantor.ini";
-        doc.found = c.found;
-        ParseIni(doc, c.text);
+        test::TempFolder dir;
+        if (c.bytes)
+            dir.writeText("Vantor.ini", *c.bytes);
+        const IniDocument doc(dir.fileSystem(), kSettingsFileName, dir.hostPath("Vantor.asi"));
         ToolSettings settings;
         const SettingsReport report = ReadSettings(doc, settings);
         StartupLog log;
         LogSettings(log, doc, report, settings);
-        std::string expected;
-        for (const std::string& line : c.lines)
+        std::string expected = c.first;
+        expected.replace(expected.find("{}"), 2, doc.path);
+        expected += "\r\n";
+        for (const std::string& line : c.rest)
             expected += line + "\r\n";
         EXPECT_EQ(log.text(), expected) << c.what;
     }
+}
+
+// A setting that cannot be written back is told in the log, once however often it is tried, and
+// only by the tool's own document; a save that works tells nothing.
+TEST(SettingsReport, ASettingThatCannotBeSavedIsToldOnce) {
+    test::TempFolder dir;
+    StartupLog log;
+    log.open(dir.fileSystem(), "Vantor.log", true);
+    ToolSettings s;
+
+    IniDocument saved(dir.fileSystem(), kSettingsFileName, dir.hostPath("Vantor.asi"));
+    saved.saveLog = &log;
+    EXPECT_TRUE(SaveSetting(SavedSetting::MoveSpeed, s, saved, dir.fileSystem()));
+    EXPECT_EQ(log.text(), "");
+
+    IniDocument nowhere(dir.fileSystem(), kSettingsFileName, dir.hostPath("missing\\Vantor.asi"));
+    EXPECT_FALSE(SaveSetting(SavedSetting::MoveSpeed, s, nowhere, dir.fileSystem()));
+    EXPECT_EQ(log.text(), ""); // no log given
+    nowhere.saveLog = &log;
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_FALSE(SaveSetting(SavedSetting::MoveSpeed, s, nowhere, dir.fileSystem()));
+        EXPECT_FALSE(SaveSetting(SavedSetting::FovSpeed, s, nowhere, dir.fileSystem()));
+    }
+    const std::string expected = UnsavedSettingLine("MoveSpeed", nowhere.path) + "\r\n" +
+                                 UnsavedSettingLine("FovSpeed", nowhere.path) + "\r\n";
+    EXPECT_EQ(log.text(), expected);
+    EXPECT_EQ(dir.readText("Vantor.log"), expected); // written at once: no frame flushes it
+    EXPECT_EQ(UnsavedSettingLine("MoveSpeed", "C:\\Game\\scripts\\Vantor.ini"),
+              "Settings: MoveSpeed could not be saved to C:\\Game\\scripts\\Vantor.ini "
+              "(read-only, locked, larger than 1 MiB, or the disk is full); the new value holds "
+              "until the game is closed.");
 }
 
 } // namespace

@@ -80,6 +80,30 @@ TEST_F(StartupLogTest, TheFileNeverOutgrowsItsBoundAndSaysWhatItDropped) {
                                            " more lines not kept: the log is full)\r\n");
 }
 
+// A fault that recurs (a setting that cannot be saved, at each step of its slider) is told once,
+// and does not rewrite the file each time, also once the log is full.
+TEST_F(StartupLogTest, ALineGivenOnceIsToldOnce) {
+    folder.writeText(kLog, "");
+    log.open(folder.fileSystem(), kLog, true);
+    EXPECT_TRUE(log.addOnce("cannot save"));
+    log.add("other");
+    EXPECT_FALSE(log.addOnce("cannot save"));
+    EXPECT_TRUE(log.addOnce("cannot save either"));
+    EXPECT_EQ(log.text(), "cannot save\r\nother\r\ncannot save either\r\n");
+
+    for (std::size_t k = 0; k < StartupLog::kMaxBytes / 10; ++k)
+        log.add("filler");
+    EXPECT_TRUE(log.addOnce("told when full"));
+    ASSERT_TRUE(log.flush());
+    const std::string full = File();
+    folder.writeText(kLog, "replaced by the player");
+    EXPECT_FALSE(log.addOnce("told when full"));
+    EXPECT_FALSE(log.addOnce("cannot save"));
+    EXPECT_TRUE(log.flush());
+    EXPECT_EQ(File(), "replaced by the player");
+    EXPECT_EQ(log.text(), full);
+}
+
 TEST(StartupLogHex, AddressesAreWrittenWithEightDigits) {
     EXPECT_EQ(Hex32(0x47E926), "0x0047E926");
     EXPECT_EQ(Hex32(0xFFFFFFFF), "0xFFFFFFFF");

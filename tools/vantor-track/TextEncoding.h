@@ -19,6 +19,8 @@ public:
     ~Utf8Input() override;
 
     std::size_t read(void* out, std::size_t size) override;
+    // The file's size, not the converted text's (which is known only once it is read).
+    std::uint64_t size() const override { return in_.size(); }
 
     // Why the UTF-16 text could not be converted (a lone surrogate, an odd last byte), with the
     // byte offset in the file; empty while it could. The converted text ends there.

@@ -64,28 +64,6 @@ std::string OpenFault(FileSystem& fs, const std::string& path) {
     }
 }
 
-// Counts the bytes read through it, so that a fault can be told with the file's size.
-class CountingInput final : public InputFile {
-public:
-    explicit CountingInput(InputFile& in) : in_(in) {}
-    std::size_t read(void* out, std::size_t size) override {
-        const std::size_t got = in_.read(out, size);
-        count_ += got;
-        return got;
-    }
-    // The size of the whole file: the bytes read so far and the rest, read now.
-    std::uint64_t fileSize() {
-        char chunk[1 << 16];
-        while (read(chunk, sizeof chunk) == sizeof chunk) {
-        }
-        return count_;
-    }
-
-private:
-    InputFile& in_;
-    std::uint64_t count_ = 0;
-};
-
 // Why the bytes are not a track file, in words: most such files are something else (a settings
 // file, a picture, JSON), whose first bytes read as a node count that cannot fit.
 std::string TrackFileFault(const TrackReadReport& r, std::int32_t mode, std::uint64_t size) {
@@ -115,10 +93,9 @@ bool ReadTrackFile(FileSystem& fs, const std::string& path, CameraTrack& track,
         error = OpenFault(fs, path);
         return false;
     }
-    CountingInput counted(*in);
-    const TrackReadReport r = DecodeTrack(counted, track);
+    const TrackReadReport r = DecodeTrack(*in, track);
     if (!r.exact())
-        error = TrackFileFault(r, track.mode, counted.fileSize());
+        error = TrackFileFault(r, track.mode, in->size());
     return r.exact();
 }
 
@@ -378,6 +355,30 @@ int Run(const std::vector<std::string>& args) {
 } // namespace
 } // namespace vantor::tool
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <shellapi.h> // needs windows.h first
+
+// The arguments as typed, UTF-8 as the file system takes them; argv holds them in a code page,
+// with look-alikes for what it lacks.
+int main() {
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> args;
+    for (int k = 1; wide && k < count; ++k) {
+        std::string arg;
+        if (!vantor::Utf8FromWide(wide[k], arg)) {
+            std::fputs("vantor-track: an argument is not valid text\n", stderr);
+            return 2;
+        }
+        args.push_back(arg);
+    }
+    LocalFree(wide);
+    return vantor::tool::Run(args);
+}
+#else
 int main(int argc, char** argv) {
     return vantor::tool::Run(std::vector<std::string>(argv + 1, argv + argc));
 }
+#endif
