@@ -5,6 +5,7 @@
 #include "settings/Text.h"
 #include "settings/ToolSettings.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -17,7 +18,7 @@ using namespace text;
 
 namespace {
 
-enum class ValueType { Number, OnOff, Text, Key };
+enum class ValueType { Number, Speed, OnOff, Text, Key };
 
 struct KnownKey {
     std::string_view section;
@@ -26,7 +27,7 @@ struct KnownKey {
 };
 
 template <class Field> constexpr ValueType TypeOf() {
-    return std::is_same_v<Field, float> ? ValueType::Number : ValueType::OnOff;
+    return std::is_same_v<Field, float> ? ValueType::Speed : ValueType::OnOff;
 }
 
 constexpr std::string_view kKnownSections[] = {kCameraSection, kGeneralSection, kHotkeysSection};
@@ -80,6 +81,12 @@ bool BeginsWithNumber(const std::string& value) {
     return end != begin;
 }
 
+// As ReadSettings takes a speed: atof's value as a float, finite and within the bound.
+bool IsUsableSpeed(const std::string& value) {
+    const float speed = static_cast<float>(std::atof(value.c_str()));
+    return std::isfinite(speed) && std::fabs(speed) <= kMaxSpeedMagnitude;
+}
+
 // A value as the log shows it: control bytes as "?", and cut short.
 std::string Shown(const std::string& value) {
     constexpr std::size_t kLongest = 40;
@@ -129,8 +136,11 @@ SettingsReport CheckSettingsFile(const IniDocument& doc) {
             continue;
         }
         std::int32_t number;
-        if (type == ValueType::Number && !BeginsWithNumber(issue.value))
+        const bool numeric = type == ValueType::Number || type == ValueType::Speed;
+        if (numeric && !BeginsWithNumber(issue.value))
             add(SettingsIssue::Kind::NotANumber);
+        else if (type == ValueType::Speed && !IsUsableSpeed(issue.value))
+            add(SettingsIssue::Kind::SpeedOutOfRange);
         else if (type == ValueType::OnOff && !ParseInteger(issue.value, number))
             add(SettingsIssue::Kind::NotAWholeNumber);
         else if (type == ValueType::Key && !ParseInteger(issue.value, number) &&
@@ -158,6 +168,9 @@ std::string DescribeSettingsIssue(const SettingsIssue& issue) {
                " already; this line is ignored";
     case SettingsIssue::Kind::NotANumber:
         return keyLine + "not a number; " + issue.key + " reads as 0";
+    case SettingsIssue::Kind::SpeedOutOfRange:
+        return keyLine + "beyond the largest speed, 1e9 either way; " + issue.key +
+               " keeps its default";
     case SettingsIssue::Kind::NotAWholeNumber:
         return keyLine + "not 0 or 1; " + issue.key + " keeps its default";
     case SettingsIssue::Kind::UnknownKeyName:

@@ -16,6 +16,7 @@ struct SettingsIssue {
         UnknownKey,      // not a key of its section: ignored
         RepeatedKey,     // given before in its section (on firstLine): this line is ignored
         NotANumber,      // a speed or the scale that does not begin with a number: read as 0
+        SpeedOutOfRange, // a speed beyond kMaxSpeedMagnitude or not finite: the default is used
         NotAWholeNumber, // an on/off value without digits or out of range: the default is used
         UnknownKeyName,  // a HOTKEYS value that is neither a key name nor a number: unbound
     };

@@ -39,6 +39,13 @@ TEST(SettingsReport, EachLineThatCannotBeUsedIsNamedWithItsNumber) {
          "line 2: ToggleUI=: no key given; ToggleUI stays unbound"},
         {"a speed in words", "[CAMERA_SETTINGS]\nMoveSpeed=fast ; comment\n", Kind::NotANumber, 2,
          "line 2: MoveSpeed=fast: not a number; MoveSpeed reads as 0"},
+        {"a speed too large", "[CAMERA_SETTINGS]\nRollSpeed=2e9\n", Kind::SpeedOutOfRange, 2,
+         "line 2: RollSpeed=2e9: beyond the largest speed, 1e9 either way; RollSpeed keeps its "
+         "default"},
+        {"a speed that is no finite number", "[CAMERA_SETTINGS]\nFovSpeed=-inf\n",
+         Kind::SpeedOutOfRange, 2,
+         "line 2: FovSpeed=-inf: beyond the largest speed, 1e9 either way; FovSpeed keeps its "
+         "default"},
         {"the scale in words", "[general]\nUIScale=big\n", Kind::NotANumber, 2,
          "line 2: UIScale=big: not a number; UIScale reads as 0"},
         {"an on/off value in words", "[GENERAL]\nUseMouseToRotate=yes\n", Kind::NotAWholeNumber, 2,
@@ -84,6 +91,7 @@ TEST(SettingsReport, ValuesTheReaderUsesAreNotReported) {
                                         "MoveSpeed=25//comment\n"
                                         "RotationSpeed= 1e3 \n"
                                         "RollSpeed=-.5\n"
+                                        "FovSpeed=-1e9\n" // the largest speed there is
                                         "[GENERAL]\n"
                                         "UseMouseToRotate=2\n"
                                         "GamepadInvert=0x1\n"
