@@ -42,9 +42,8 @@ TEST(SettingsReport, EachLineThatCannotBeUsedIsNamedWithItsNumber) {
         {"a speed too large", "[CAMERA_SETTINGS]\nRollSpeed=2e9\n", Kind::SpeedOutOfRange, 2,
          "line 2: RollSpeed=2e9: beyond the largest speed, 1e9 either way; RollSpeed keeps its "
          "default"},
-        {"a speed that is no finite number", "[CAMERA_SETTINGS]\nFovSpeed=-inf\n",
-         Kind::SpeedOutOfRange, 2,
-         "line 2: FovSpeed=-inf: beyond the largest speed, 1e9 either way; FovSpeed keeps its "
+        {"a speed no float holds", "[CAMERA_SETTINGS]\nFovSpeed=-1e39\n", Kind::SpeedOutOfRange, 2,
+         "line 2: FovSpeed=-1e39: beyond the largest speed, 1e9 either way; FovSpeed keeps its "
          "default"},
         {"the scale in words", "[general]\nUIScale=big\n", Kind::NotANumber, 2,
          "line 2: UIScale=big: not a number; UIScale reads as 0"},
