@@ -8,6 +8,7 @@
 #include "materials/PaintOverrides.h"
 #include "overlay/AboutTab.h"
 #include "overlay/Overlay.h"
+#include "settings/KeyNames.h"
 #include "tweaks/GameTweaks.h"
 
 #include <imgui.h>
@@ -34,6 +35,29 @@ OverlayRecords OverlayRecordsOf(ToolContext& ctx) {
             .host = *ctx.host};
 }
 
+namespace {
+
+// The overlay's first creation, or its first failure, in the start-up log.
+void LogOverlayCreation(ToolContext& ctx, bool up) {
+    bool& logged = up ? ctx.overlayCreationLogged : ctx.overlayFailureLogged;
+    if (logged)
+        return;
+    logged = true;
+    if (up) {
+        const std::uint32_t key = ctx.settings.hotkey(HotkeyAction::ToggleUI);
+        ctx.log.add("Overlay: made for the game's window of " +
+                    std::to_string(ctx.state.windowWidth) + " x " +
+                    std::to_string(ctx.state.windowHeight) + "; " +
+                    (key ? KeyName(key) + " shows it." : "no key shows it (ToggleUI)."));
+    } else {
+        ctx.log.add("Overlay: could not be made (the renderer did not start); it is tried again "
+                    "at each frame. The hotkeys work without it.");
+    }
+    ctx.log.flush();
+}
+
+} // namespace
+
 void OverlayFrameStep(ToolContext& ctx, IDirect3DDevice9* device) {
     OverlayBackend* backend = ctx.overlaySetup.backend;
     if (!backend)
@@ -48,8 +72,11 @@ void OverlayFrameStep(ToolContext& ctx, IDirect3DDevice9* device) {
         ~FrameEnd() { running = false; }
     } frameEnd{ctx.overlayFrameRunning};
 
-    InitOverlay(ctx.state, *ctx.platform, *ctx.fileSystem, ctx.overlaySetup, ctx.settings.UIScale,
-                window, device);
+    if (!ctx.state.overlayInitialised) { // the first frame, and the first after a device reset
+        const bool up = InitOverlay(ctx.state, *ctx.platform, *ctx.fileSystem, ctx.overlaySetup,
+                                    ctx.settings.UIScale, window, device);
+        LogOverlayCreation(ctx, up);
+    }
     if (!ctx.state.overlayVisible || !ctx.state.overlayInitialised) {
         ctx.overlayInput.discard();
         return;

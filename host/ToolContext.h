@@ -5,6 +5,7 @@
 #include "base/FileSystem.h"
 #include "base/HostFunctions.h"
 #include "base/Platform.h"
+#include "base/StartupLog.h"
 #include "camera/DofOverride.h"
 #include "camera/FreeCamera.h"
 #include "host/DeviceFrames.h"
@@ -42,6 +43,8 @@ struct ToolContext {
     OverlaySetup overlaySetup; // no back-end: no overlay (and no window procedure)
     OverlayInput overlayInput; // messages from the window thread for the next overlay frame
     DeviceFrames frames;       // the device the tool draws on, and when its frame runs
+    StartupLog log;            // written while the tool starts and when the overlay is made
+    bool overlayCreationLogged = false, overlayFailureLogged = false;
     // Held while the Dear ImGui context is used, by the frame driver for the overlay's steps (its
     // bringing up, the frame, its shutdown): the game may reset its device from another thread.
     // Recursive, since a reset can also reach the tool on the rendering thread inside its own

@@ -16,7 +16,8 @@
 
 namespace vantor::standin {
 
-// Where the three detoured functions begin: the device's Reset and EndScene, the camera function.
+// Where the four detoured functions begin: the device's Reset, EndScene and Present, the camera
+// function.
 struct DetourEntries {
     std::uint32_t reset, endScene, present, camera;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include "base/StartupLog.h"
 #include "hook/Hook.h"
 #include "hook/win32/ThreadFreezer.h"
 
@@ -11,5 +12,9 @@ namespace vantor {
 // call half written. All three or none: MemoryProtect when a page cannot be made writable,
 // ThreadsNotFrozen when a thread cannot be held. `list` names the threads to hold.
 hook::HookStatus ApplyCodePatches(hook::ListThreadsFn list = &hook::ListOtherThreads);
+
+// One line per place for the start-up log, from ApplyCodePatches's one status: each place
+// written with Ok, otherwise none, each line saying why.
+void LogCodePatches(StartupLog& log, hook::HookStatus status);
 
 } // namespace vantor

@@ -1,5 +1,6 @@
 #include "host/win32/CodePatches.h"
 #include "base/HostMemory.h"
+#include "base/StartupLog.h"
 #include "hook/InstructionDecoder.h"
 #include "host/win32/CallGates.h"
 #include "standin/CodeWriter.h"
@@ -12,6 +13,9 @@
 
 #include <array>
 #include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
 
 extern "C" {
 volatile std::uint32_t gateSeenCalls = 0, gateSeenThis = 0, gateSeenReturn = 0;
@@ -72,6 +76,18 @@ std::array<std::uint8_t, 5> CallBytes(HostAddr at, std::uint32_t to) {
             static_cast<std::uint8_t>(rel >> 16), static_cast<std::uint8_t>(rel >> 24)};
 }
 
+// The log's lines, without their line ends.
+std::vector<std::string> LinesOf(const StartupLog& log) {
+    std::vector<std::string> lines;
+    std::istringstream text(log.text());
+    for (std::string line; std::getline(text, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 void RunRoutine(HostAddr routine) {
     reinterpret_cast<void (*)()>(static_cast<std::uintptr_t>(routine))();
 }
@@ -112,8 +128,9 @@ TEST_F(CodePatchesTest, WritesTheThreePatchesAndRestoresProtection) {
     Protect(host::kNullCallSite, PAGE_EXECUTE_READ);
     Protect(host::kCallGateSite, PAGE_EXECUTE_READ);
 
-    EXPECT_EQ(ApplyCodePatches(), hook::HookStatus::Ok);
+    const hook::HookStatus status = ApplyCodePatches();
 
+    EXPECT_EQ(status, hook::HookStatus::Ok);
     EXPECT_EQ((BytesAt<2>(host::kSkipJump)), (std::array<std::uint8_t, 2>{0xEB, 0x06}));
     const auto nullCall = CallBytes(host::kNullCallSite, Address(&NullCall));
     const auto site = BytesAt<6>(host::kNullCallSite);
@@ -124,6 +141,15 @@ TEST_F(CodePatchesTest, WritesTheThreePatchesAndRestoresProtection) {
     EXPECT_EQ(Protection(host::kSkipJump), static_cast<DWORD>(PAGE_EXECUTE_READ));
     EXPECT_EQ(Protection(host::kNullCallSite), static_cast<DWORD>(PAGE_EXECUTE_READ));
     EXPECT_EQ(Protection(host::kCallGateSite), static_cast<DWORD>(PAGE_EXECUTE_READ));
+
+    // The start-up log names each place as written.
+    StartupLog log;
+    LogCodePatches(log, status);
+    EXPECT_EQ(LinesOf(log), (std::vector<std::string>{
+                                "Code patch at 0x00730A93 (a skip made unconditional): written.",
+                                "Code patch at 0x00711EF3 (a call that now does nothing): written.",
+                                "Code patch at 0x005915F3 (a game call held back while the overlay "
+                                "or the camera is on): written."}));
 }
 
 // The three places as the host has them, and as they were when the thread list was taken.
@@ -153,8 +179,22 @@ TEST_F(CodePatchesTest, ThePlacesAreWrittenOnlyWithEveryOtherThreadHeld) {
     const Places original = PlacesNow();
     {
         const test::UnsuspendableThread stuck;
-        EXPECT_EQ(ApplyCodePatches(), hook::HookStatus::ThreadsNotFrozen);
+        const hook::HookStatus status = ApplyCodePatches();
+        EXPECT_EQ(status, hook::HookStatus::ThreadsNotFrozen);
         EXPECT_EQ(PlacesNow(), original);
+        // The start-up log names none of the three as written, and says why.
+        StartupLog log;
+        LogCodePatches(log, status);
+        const std::vector<std::string> lines = LinesOf(log);
+        ASSERT_EQ(lines.size(), 3u);
+        const std::string why = std::string(": not written (") +
+                                hook::HookStatusText(hook::HookStatus::ThreadsNotFrozen) +
+                                "); the three are written together or not at all, so none was.";
+        EXPECT_EQ(lines[0], "Code patch at 0x00730A93 (a skip made unconditional)" + why);
+        EXPECT_EQ(lines[1], "Code patch at 0x00711EF3 (a call that now does nothing)" + why);
+        EXPECT_EQ(lines[2], "Code patch at 0x005915F3 (a game call held back while the overlay "
+                            "or the camera is on)" +
+                                why);
     }
     placesWhenListed.reset();
     EXPECT_EQ(ApplyCodePatches(&ListNotingThePlaces), hook::HookStatus::Ok);
