@@ -6,6 +6,7 @@
 #include "camera/PlaybackPose.h"
 #include "tracks/CameraNode.h"
 #include "tracks/NodeList.h"
+#include "tracks/TrackMotion.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +37,9 @@ struct CameraTrack {
     std::int32_t mode = -1; // CameraMode of the nodes; -1 until the first node
     std::string name;
     std::int32_t nodeCounter = 0;
+    MotionOptions motion;          // saved with the track
+    bool motionUnreadable = false; // its file held options that could not be read (left off)
+    MotionTable motionTable;       // derived by play for the frames
 };
 
 // Whether a stored track mode is one the free camera has (a loaded file may hold any value).

@@ -24,6 +24,11 @@ float SplineScalar(float a0, float a1, float a2, float a3, double u) {
                               (0.5 * p2 - 0.5 * p0) * u + p1);
 }
 
+// q or -q (a sign of +1 or -1, so exact).
+Quaternion Signed(const Quaternion& q, float sign) {
+    return {sign * q.x, sign * q.y, sign * q.z, sign * q.w};
+}
+
 // The pose the camera hook shows while a track plays, and the game speed given with it.
 void ShowPose(PlaybackPose& pose, const CameraNode& node) {
     pose.position = node.position;
@@ -81,6 +86,7 @@ void TrackManager::play(FreeCamera& camera, PlaybackFlags flags) {
     track->segment = 0;
     if (CheckPlayable(*track).reason != PlayRefusal::Reason::None)
         return;
+    BuildMotionTable(nodes, track->motion, track->motionTable);
 
     // Until the first step the host shows the start of the track, not a stale pose, and a stop
     // before that step leaves the camera there.
@@ -136,7 +142,10 @@ CameraNode TrackManager::stepPlayback(CameraTrack& track, float frameTime, FreeC
     // A segment of no length is met only while the clock has not passed its end (at clock 0, a
     // second node of time 0): the camera is at the node it ends at, rather than at 0/0.
     const float length = p2.startTime - p1.startTime;
-    const float u = length == 0.0f ? 1.0f : (track.elapsed - p1.startTime) / length;
+    float u = length == 0.0f ? 1.0f : (track.elapsed - p1.startTime) / length;
+    const MotionTable& motion = track.motionTable;
+    if (motion.options.evenSpeed || motion.options.easeInOut)
+        u = MotionParameter(motion, static_cast<std::size_t>(i), nodes.size(), u);
 
     CameraNode r = FrameResult();
     r.fieldOfView = SplineScalar(p0.fieldOfView, p1.fieldOfView, p2.fieldOfView, p3.fieldOfView, u);
@@ -154,9 +163,16 @@ CameraNode TrackManager::stepPlayback(CameraTrack& track, float frameTime, FreeC
     r.position = {blend(p0.position.x, p1.position.x, p2.position.x, p3.position.x),
                   blend(p0.position.y, p1.position.y, p2.position.y, p3.position.y),
                   blend(p0.position.z, p1.position.z, p2.position.z, p3.position.z)};
-    // Components blended on their own: no slerp, no sign alignment of neighbouring quaternions.
-    const Quaternion &q0 = p0.orientation, &q1 = p1.orientation, &q2 = p2.orientation,
-                     &q3 = p3.orientation;
+    // Components blended on their own (no slerp); neighbouring quaternions are brought into one
+    // hemisphere only with shortest rotation.
+    Quaternion q0 = p0.orientation, q1 = p1.orientation, q2 = p2.orientation, q3 = p3.orientation;
+    if (motion.options.shortestRotation) {
+        const float* sign = motion.signs.data() + i;
+        q0 = Signed(q0, i >= 1 ? sign[-1] : sign[0]);
+        q1 = Signed(q1, sign[0]);
+        q2 = Signed(q2, sign[1]);
+        q3 = Signed(q3, i + 2 <= n - 1 ? sign[2] : sign[1]);
+    }
     const auto blendQ = [&](float a0, float a1, float a2, float a3) {
         return (w0 * a0 + w1 * a1) + (w3 * a3 + w2 * a2);
     };
@@ -172,7 +188,8 @@ std::optional<CameraNode> TrackManager::advancePlayback(float frameTime, FreeCam
         return std::nullopt;
     CameraTrack* track = currentTrackRef();
     const std::size_t n = track ? track->nodes.size() : 0;
-    if (n < 2 || track->segment < 0 || static_cast<std::size_t>(track->segment) + 2 > n) {
+    if (n < 2 || track->segment < 0 || static_cast<std::size_t>(track->segment) + 2 > n ||
+        !track->motionTable.covers(n)) {
         stop(camera);
         return std::nullopt;
     }
