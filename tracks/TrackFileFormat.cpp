@@ -64,7 +64,10 @@ bool WriteTrack(const CameraTrack& track, OutputFile& out) {
         EncodeNode(p, *node);
         p += kTrackNodeSize;
     }
-    return out.write(begin, static_cast<std::size_t>(p - begin));
+    std::uint8_t entries[kMaxTrackEntriesSize];
+    const std::size_t entriesSize = EncodeTrackEntries(track.motion, entries);
+    return out.write(begin, static_cast<std::size_t>(p - begin)) &&
+           (entriesSize == 0 || out.write(entries, entriesSize));
 }
 
 std::vector<std::uint8_t> EncodeTrack(const CameraTrack& track) {
@@ -111,8 +114,8 @@ TrackReadReport DecodeTrack(InputFile& in, CameraTrack& track) {
         if (whole < want)
             return report; // the file ends early
     }
-    std::uint8_t extra;
-    report.trailingData = in.read(&extra, 1) == 1;
+    report.entries = ReadTrackEntries(in, track.motion);
+    track.motionUnreadable = report.entries.state == TrackEntriesRead::State::Unreadable;
     return report;
 }
 

@@ -1,11 +1,12 @@
 // vantor-track: camera track files from the command line, with the tool's own track code.
-//   show FILE                         the mode and one line per node
+//   show FILE                         the mode, the motion options and one line per node
 //   to-json FILE                      the track as JSON on standard output
 //   from-json JSON_FILE OUT_FILE      the track file for a JSON track
 //   sample FILE --dt S [--frames N]   the playback, one line per frame
 // Exit status: 0 done, 1 bad input (nothing written), 2 wrong usage.
 #include "FloatText.h"
 #include "NodeText.h"
+#include "Sample.h"
 #include "TextOutput.h"
 #include "TrackJson.h"
 
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #ifdef _WIN32
@@ -50,7 +52,13 @@ int BadInput(const std::string& file, const std::string& what) {
     return kBadInput;
 }
 
-// Reads a track file that is exactly what a save writes; otherwise says what is wrong.
+void Warn(const std::string& file, const std::string& what) {
+    std::fprintf(stderr, "vantor-track: %s: %s\n", file.c_str(), what.c_str());
+}
+
+// Reads a track file whose header and records are whole; otherwise says what is wrong. What
+// follows the records is read as the game's Load reads it: entries it cannot read leave the
+// options off, entries it does not know are skipped, and either is said on standard error.
 bool ReadTrackFile(FileSystem& fs, const std::string& path, CameraTrack& track,
                    std::string& error) {
     const auto in = fs.openForReading(path.c_str());
@@ -66,9 +74,15 @@ bool ReadTrackFile(FileSystem& fs, const std::string& path, CameraTrack& track,
         error = "states a negative node count (" + count + ")";
     else if (r.nodesRead < r.count)
         error = "ends after " + std::to_string(r.nodesRead) + " of " + count + " nodes";
-    else if (r.trailingData)
-        error = "has data after its " + count + " nodes";
-    return r.exact();
+    if (!error.empty())
+        return false;
+    if (r.entries.state == TrackEntriesRead::State::Unreadable)
+        Warn(path, std::string("the options after the nodes are unreadable (") + r.entries.fault +
+                       "); the track has none");
+    if (r.entries.skipped > 0)
+        Warn(path,
+             "skipped " + std::to_string(r.entries.skipped) + " unknown entries after the nodes");
+    return true;
 }
 
 const char* ModeName(std::int32_t mode) {
@@ -76,6 +90,17 @@ const char* ModeName(std::int32_t mode) {
         return "none recorded";
     return IsCameraMode(mode) ? kCameraModeNames[static_cast<std::size_t>(mode)]
                               : "not a camera mode";
+}
+
+// The options that are on, as show lists them.
+std::string MotionText(const MotionOptions& motion) {
+    std::string text;
+    for (const auto& [on, name] : {std::pair{motion.shortestRotation, "shortest rotation"},
+                                   std::pair{motion.evenSpeed, "even speed"},
+                                   std::pair{motion.easeInOut, "ease in and out"}})
+        if (on)
+            text += text.empty() ? name : std::string(", ") + name;
+    return text;
 }
 
 // Standard output that could not be written is a failure, not a short listing.
@@ -97,6 +122,8 @@ int Show(FileSystem& fs, const std::string& file) {
     TextOutput out(stdout);
     out.append("mode " + std::to_string(track.mode) + " (" + ModeName(track.mode) + "), " +
                std::to_string(track.nodes.size()) + " nodes\n");
+    if (track.motion.any())
+        out.append("motion options: " + MotionText(track.motion) + "\n");
     WriteNodesText(track.nodes, NodeTextRoom(kFloatTextCapacity), out,
                    [](char* p, const CameraNode& node) {
                        return WriteNodeText(p, node, kPieces, WriteFloat);
@@ -129,64 +156,18 @@ int FromJson(FileSystem& fs, const std::string& jsonFile, const std::string& out
     return 0;
 }
 
-// Why a track read whole does not play, in words.
-std::string PlayRefusalText(const CameraTrack& track) {
-    const PlayRefusal why = CheckPlayable(track);
-    const std::string node = "node " + std::to_string(why.node + 1);
-    if (why.reason == PlayRefusal::Reason::TooFewNodes)
-        return "a track needs two nodes to play, this one has " +
-               std::to_string(track.nodes.size());
-    if (!HoldsFiniteValues(*track.nodes[why.node]))
-        return "it does not play: " + node + " holds a value that is not a finite number";
-    return "it does not play: " + node + " is reached at " +
-           FloatText(track.nodes[why.node]->startTime) + " s";
-}
-
-// The track ends on the first frame whose clock is past every start time (all finite in a track
-// that plays), so running the clock alone tells whether that frame comes: a float clock stops
-// growing once the frame time is below half its precision.
-bool EndsAtThisFrameTime(const CameraTrack& track, float dt, std::string& why) {
-    float end = 0.0f;
-    for (std::size_t k = 1; k < track.nodes.size(); ++k)
-        end = std::max(end, track.nodes[k]->startTime);
-    for (float clock = 0.0f; !(clock > end);) {
-        const float next = clock + dt;
-        if (next == clock) {
-            why = "at this frame time the clock stops at " + FloatText(clock) + " s, before " +
-                  FloatText(end) + " s";
-            return false;
-        }
-        clock = next;
-    }
-    return true;
-}
-
 int Sample(FileSystem& fs, const std::string& file, float dt, long long frameLimit) {
-    auto loaded = std::make_unique<CameraTrack>();
+    auto track = std::make_unique<CameraTrack>();
     std::string error;
-    if (!ReadTrackFile(fs, file, *loaded, error))
+    if (!ReadTrackFile(fs, file, *track, error))
         return BadInput(file, error);
-
-    TrackManager tracks;
-    FreeCamera camera;
-    Shared<bool> cameraEnabled = false, gameSpeedOverride = false;
-    const PlaybackFlags flags{cameraEnabled, gameSpeedOverride};
-    CameraTrack& track = tracks.appendTrack(std::move(loaded));
-    tracks.play(camera, flags);
-    if (!tracks.playing)
-        return BadInput(file, PlayRefusalText(track));
-    if (frameLimit == 0) {
-        std::string never;
-        if (!EndsAtThisFrameTime(track, dt, never))
-            return BadInput(file, "the track never ends: " + never);
-    }
-    for (long long frame = 0; tracks.playing && (frameLimit == 0 || frame < frameLimit); ++frame) {
-        const auto f = tracks.advancePlayback(dt, camera, flags);
-        std::printf("%.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g\n", track.elapsed,
-                    f->position.x, f->position.y, f->position.z, f->orientation.x, f->orientation.y,
-                    f->orientation.z, f->orientation.w, f->fieldOfView, f->speed);
-    }
-    return 0;
+    const bool played = SampleTrack(
+        std::move(track), dt, frameLimit, error, [](float elapsed, const CameraNode& f) {
+            std::printf("%.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g\n", elapsed,
+                        f.position.x, f.position.y, f.position.z, f.orientation.x, f.orientation.y,
+                        f.orientation.z, f.orientation.w, f.fieldOfView, f.speed);
+        });
+    return played ? 0 : BadInput(file, error);
 }
 
 template <class T> bool ParseWhole(const std::string& s, T& out) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs the built vantor-track: byte-exact round trips, the sample of a two-node track, and the
-# exit statuses and messages of bad input and wrong usage.
+# Runs the built vantor-track: byte-exact round trips, the sample of a two-node track, motion
+# options, and the exit statuses and messages of bad input and wrong usage.
 set -uo pipefail
 tool=$(realpath "$1")
 work=$(mktemp -d)
@@ -70,15 +70,38 @@ J
 "$tool" sample two.bin --frames 2 --dt 1.25 >sample2.txt || fail "sample --frames"
 [ "$(wc -l <sample2.txt)" = 2 ] || fail "sample --frames 2: $(cat sample2.txt)"
 
-# 4. Damaged track files: exit 1 with the file and the fault named.
+# 4. Motion options: written after the nodes only when on, listed by show, carried by JSON, and
+#    played by sample; an entry of an unknown tag is skipped.
+sed 's/{"mode": 0, /{"mode": 0, "motion": {"evenSpeed": true}, /' two.json >even.json
+"$tool" from-json even.json even.bin || fail "from-json even.json"
+[ "$(stat -c %s two.bin)" = 104 ] || fail "two.bin without options is not 104 bytes"
+cmp -s <(head -c 104 even.bin) two.bin && [ "$(tail -c 12 even.bin | od -An -tx1 | tr -d ' \n')" = 4d4f544e0400000002000000 ] ||
+  fail "even.bin is not two.bin and its options: $(od -An -tx1 even.bin | tail -n 2)"
+"$tool" show even.bin | grep -qx 'motion options: even speed' || fail "show even.bin: $("$tool" show even.bin)"
+"$tool" show two.bin | grep -q 'motion' && fail "show two.bin lists options"
+"$tool" to-json even.bin | grep -q '^{"mode": 0, "motion": {"evenSpeed": true}, "nodes": \[' ||
+  fail "to-json even.bin: $("$tool" to-json even.bin | head -n 1)"
+"$tool" to-json even.bin >even2.json && "$tool" from-json even2.json even2.bin && cmp -s even.bin even2.bin ||
+  fail "even.bin does not round-trip through JSON"
+# At even speed a quarter of the time covers a quarter of the way.
+"$tool" sample even.bin --dt 1.25 >even.txt || fail "sample even.bin"
+awk 'NR == 1 { exit !($2 > 0.2495 && $2 < 0.2505 && $4 > 24.95 && $4 < 25.05) }' even.txt ||
+  fail "sample even.bin: $(head -n 1 even.txt)"
+{ cat even.bin; printf 'F0CS\003\000\000\000abc'; } >later.bin
+expect 0 'later.bin: skipped 1 unknown entries after the nodes' -- sample later.bin --dt 1.25
+cmp -s out.txt even.txt || fail "later.bin does not play as even.bin"
+
+# 5. Damaged track files: exit 1 with the file and the fault named.
 { le32 5; le32 1; head -c 110 two.bin | tail -c 100; } >short.bin
 expect 1 'short.bin: ends after 2 of 5 nodes' -- show short.bin
 head -c 6 two.bin >tiny.bin
 expect 1 'tiny.bin: is shorter than the 8-byte header' -- to-json tiny.bin
 { le32 -1; le32 0; } >negative.bin
 expect 1 'negative node count' -- show negative.bin
+# Bytes after the records that are not whole entries: the nodes stand, the options are off.
 { cat two.bin; printf 'x'; } >long.bin
-expect 1 'long.bin: has data after its 2 nodes' -- sample long.bin --dt 1
+expect 0 'long.bin: the options after the nodes are unreadable (the file ends inside an entry' -- sample long.bin --dt 1.25
+cmp -s out.txt sample.txt || fail "long.bin does not play as two.bin: $(cat out.txt)"
 expect 1 'missing.bin: cannot be opened' -- show missing.bin
 head -c 56 two.bin | { le32 1; le32 0; tail -c 48; } >one.bin
 expect 1 'needs two nodes' -- sample one.bin --dt 1
@@ -96,7 +119,7 @@ expect 1 'far.bin: the track never ends: at this frame time the clock stops at' 
 "$tool" sample far.bin --dt 0.001 --frames 3 >out.txt && [ "$(wc -l <out.txt)" = 3 ] ||
   fail "sample --frames 3 of a long track: $(cat out.txt)"
 
-# 5. Bad JSON: exit 1, the place named, and the output file neither created nor touched.
+# 6. Bad JSON: exit 1, the place named, and the output file neither created nor touched.
 cp two.bin kept.bin
 bad_json() { # PATTERN JSON
   printf '%s' "$2" >bad.json
@@ -118,7 +141,7 @@ bad_json 'column 23: expected a value' '{"mode": 0, "nodes": [}'
 bad_json 'nested too deeply' "{\"mode\": 0, \"nodes\": $(printf '[%.0s' $(seq 1 100))}"
 expect 1 'nojson.json: cannot be opened' -- from-json nojson.json new.bin
 
-# 6. from-json replaces only a regular file that is not read-only (also for root): anything else
+# 7. from-json replaces only a regular file that is not read-only (also for root): anything else
 #    at OUT is refused with exit 1, the path named and nothing written; a link planted at the
 #    old temporary name is never followed; names up to the system's limit work; no temporary
 #    file is left behind.
@@ -156,7 +179,7 @@ for length in 252 255; do
 done
 [ -z "$(find out -name '.vantor-*')" ] || fail "temporary files left: $(ls -A out)"
 
-# 7. Output that cannot be written is a failure, not a short listing.
+# 8. Output that cannot be written is a failure, not a short listing.
 for command in show to-json; do
   "$tool" "$command" two.bin >/dev/full 2>err.txt
   status=$?
@@ -164,7 +187,7 @@ for command in show to-json; do
     fail "$command to a full device: exit $status, stderr '$(cat err.txt)'"
 done
 
-# 8. Wrong usage: exit 2 and the usage line.
+# 9. Wrong usage: exit 2 and the usage line.
 expect 2 'usage: vantor-track' --
 expect 2 'usage: vantor-track' -- show
 expect 2 'usage: vantor-track' -- frobnicate two.bin
