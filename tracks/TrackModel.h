@@ -59,6 +59,27 @@ struct PlayRefusal {
 };
 PlayRefusal CheckPlayable(const CameraTrack& track);
 
+// Each node's start time: 0 for the first, then the running float sum of the times of the nodes
+// after it. Playback, the timeline and the path all read these.
+void DeriveStartTimes(CameraTrack& track);
+
+// Where a track stands at one value of its clock.
+struct TrackPoint {
+    CameraNode frame;         // the pose, field of view and game speed; number, time and start 0
+    std::int32_t segment = 0; // the segment the clock is in, by the index of its first node
+    bool ended = false;       // the clock is past the last node: frame holds that node's values
+};
+
+// The one evaluation of a track: the pose and game speed at clock value `elapsed`, the search
+// for the segment resuming at fromSegment and moving forward only. It moves as the motion
+// options of the track's motionTable say (BuildMotionTable: play builds it; anything else that
+// evaluates a track which has changed since builds it again), or plainly while that table was
+// built for fewer nodes than the track has. Needs at least two nodes, the
+// start times derived, and fromSegment in [0, n - 2] with every segment before it passed
+// (elapsed beyond its end), which a clock that never runs backwards keeps true; from segment 0
+// any clock value is found as a playback that ran to it finds it.
+TrackPoint EvaluateTrack(const CameraTrack& track, float elapsed, std::int32_t fromSegment);
+
 struct TrackManager {
     std::vector<std::unique_ptr<CameraTrack>> tracks;
     Shared<bool> playing = false; // also read by the hotkey handling on the window thread

@@ -69,19 +69,24 @@ PlayRefusal CheckPlayable(const CameraTrack& track) {
     return {};
 }
 
+void DeriveStartTimes(CameraTrack& track) {
+    auto& nodes = track.nodes;
+    if (nodes.empty())
+        return;
+    nodes[0]->startTime = 0.0f;
+    float sum = 0.0f;
+    for (std::size_t k = 1; k < nodes.size(); ++k) {
+        sum += nodes[k]->time;
+        nodes[k]->startTime = sum;
+    }
+}
+
 void TrackManager::play(FreeCamera& camera, PlaybackFlags flags) {
     CameraTrack* track = currentTrackRef();
     if (!track)
         return;
     auto& nodes = track->nodes;
-    if (!nodes.empty()) {
-        nodes[0]->startTime = 0.0f;
-        float sum = 0.0f;
-        for (std::size_t k = 1; k < nodes.size(); ++k) {
-            sum += nodes[k]->time;
-            nodes[k]->startTime = sum;
-        }
-    }
+    DeriveStartTimes(*track);
     track->elapsed = 0.0f;
     track->segment = 0;
     if (CheckPlayable(*track).reason != PlayRefusal::Reason::None)
@@ -105,35 +110,29 @@ void TrackManager::stop(FreeCamera& camera) {
     playing = false;
 }
 
-CameraNode TrackManager::stepPlayback(CameraTrack& track, float frameTime, FreeCamera& camera,
-                                      PlaybackFlags flags) {
+TrackPoint EvaluateTrack(const CameraTrack& track, float elapsed, std::int32_t fromSegment) {
     const auto& nodes = track.nodes;
     const std::int32_t n = static_cast<std::int32_t>(nodes.size());
-    track.elapsed += frameTime;
+    TrackPoint point;
+    point.frame = FrameResult();
 
     // Strictly greater: at a node's start time the camera is at that node, still in the
-    // segment that ends there. The search resumes where the last frame left it.
-    std::int32_t i = track.segment;
-    while (track.elapsed > nodes[i + 1]->startTime) {
+    // segment that ends there. The search resumes where it was left and only moves forward.
+    std::int32_t i = fromSegment;
+    while (elapsed > nodes[i + 1]->startTime) {
         if (i + 1 >= n - 1) {
-            const CameraNode last = *nodes[i + 1];
-            CameraNode r = FrameResult();
-            r.position = last.position;
-            r.orientation = last.orientation;
-            r.fieldOfView = last.fieldOfView;
-            r.speed = last.speed;
-            // The game returns to normal speed unless the track ends with it stopped.
-            if (!(last.speed == 0.0f)) {
-                flags.gameSpeedOverride = false;
-                r.speed = 1.0f;
-            }
-            stop(camera);
-            SetPose(camera, last.position, last.orientation, last.fieldOfView);
-            return r;
+            const CameraNode& last = *nodes[i + 1];
+            point.frame.position = last.position;
+            point.frame.orientation = last.orientation;
+            point.frame.fieldOfView = last.fieldOfView;
+            point.frame.speed = last.speed;
+            point.segment = i;
+            point.ended = true;
+            return point;
         }
         ++i;
-        track.segment = i;
     }
+    point.segment = i;
 
     const CameraNode& p1 = *nodes[i];
     const CameraNode& p2 = *nodes[i + 1];
@@ -142,12 +141,14 @@ CameraNode TrackManager::stepPlayback(CameraTrack& track, float frameTime, FreeC
     // A segment of no length is met only while the clock has not passed its end (at clock 0, a
     // second node of time 0): the camera is at the node it ends at, rather than at 0/0.
     const float length = p2.startTime - p1.startTime;
-    float u = length == 0.0f ? 1.0f : (track.elapsed - p1.startTime) / length;
-    const MotionTable& motion = track.motionTable;
-    if (motion.options.evenSpeed || motion.options.easeInOut)
-        u = MotionParameter(motion, static_cast<std::size_t>(i), nodes.size(), u);
+    float u = length == 0.0f ? 1.0f : (elapsed - p1.startTime) / length;
+    // The options as play last prepared them; a table made for fewer nodes is not read.
+    const MotionTable& table = track.motionTable;
+    const MotionOptions motion = table.covers(nodes.size()) ? table.options : MotionOptions{};
+    if (motion.evenSpeed || motion.easeInOut)
+        u = MotionParameter(table, static_cast<std::size_t>(i), nodes.size(), u);
 
-    CameraNode r = FrameResult();
+    CameraNode& r = point.frame;
     r.fieldOfView = SplineScalar(p0.fieldOfView, p1.fieldOfView, p2.fieldOfView, p3.fieldOfView, u);
     r.speed = SplineScalar(p0.speed, p1.speed, p2.speed, p3.speed, u);
 
@@ -166,8 +167,8 @@ CameraNode TrackManager::stepPlayback(CameraTrack& track, float frameTime, FreeC
     // Components blended on their own (no slerp); neighbouring quaternions are brought into one
     // hemisphere only with shortest rotation.
     Quaternion q0 = p0.orientation, q1 = p1.orientation, q2 = p2.orientation, q3 = p3.orientation;
-    if (motion.options.shortestRotation) {
-        const float* sign = motion.signs.data() + i;
+    if (motion.shortestRotation) {
+        const float* sign = table.signs.data() + i;
         q0 = Signed(q0, i >= 1 ? sign[-1] : sign[0]);
         q1 = Signed(q1, sign[0]);
         q2 = Signed(q2, sign[1]);
@@ -179,6 +180,26 @@ CameraNode TrackManager::stepPlayback(CameraTrack& track, float frameTime, FreeC
     r.orientation =
         QuaternionNormalize({blendQ(q0.x, q1.x, q2.x, q3.x), blendQ(q0.y, q1.y, q2.y, q3.y),
                              blendQ(q0.z, q1.z, q2.z, q3.z), blendQ(q0.w, q1.w, q2.w, q3.w)});
+    return point;
+}
+
+CameraNode TrackManager::stepPlayback(CameraTrack& track, float frameTime, FreeCamera& camera,
+                                      PlaybackFlags flags) {
+    track.elapsed += frameTime;
+    const TrackPoint point = EvaluateTrack(track, track.elapsed, track.segment);
+    track.segment = point.segment;
+    if (!point.ended)
+        return point.frame;
+
+    const CameraNode& last = *track.nodes[static_cast<std::size_t>(point.segment) + 1];
+    CameraNode r = point.frame;
+    // The game returns to normal speed unless the track ends with it stopped.
+    if (!(last.speed == 0.0f)) {
+        flags.gameSpeedOverride = false;
+        r.speed = 1.0f;
+    }
+    stop(camera);
+    SetPose(camera, last.position, last.orientation, last.fieldOfView);
     return r;
 }
 
