@@ -69,6 +69,26 @@ void DrawNodeSettings(CameraNode* node, bool disabled, float scale) {
     ImGui::EndTable();
 }
 
+// The current track's motion options in one row; a track whose file held options that could not
+// be read says so beside them, until it is saved. With no track the boxes edit a scratch value.
+void DrawMotionOptions(CameraTrack* track, bool disabled) {
+    MotionOptions scratch;
+    MotionOptions& motion = track ? track->motion : scratch;
+    ImGui::BeginDisabled(disabled);
+    ImGui::Checkbox("Shortest rotation", &motion.shortestRotation);
+    ImGui::SameLine();
+    ImGui::Checkbox("Even speed", &motion.evenSpeed);
+    ImGui::SameLine();
+    ImGui::Checkbox("Ease in and out", &motion.easeInOut);
+    ImGui::EndDisabled();
+    if (track && track->motionUnreadable) {
+        ImGui::SameLine();
+        ImGui::PushStyleColor(ImGuiCol_Text, kColourRed);
+        ImGui::TextUnformatted("File's options unreadable");
+        ImGui::PopStyleColor();
+    }
+}
+
 } // namespace
 
 void DrawTrackCombo(TrackManager& tracks, float scale) {
@@ -199,6 +219,9 @@ void DrawTracksTab(TrackManager& tracks, TrackFileState& files, bool& removeTrac
     MoveCursorDown(50.0f * scale);
     DrawNodeSettings(SelectedNode(track, tracks.selectedNode),
                      playingNow || tracks.selectedNode < 0, scale);
+
+    MoveCursorDown(6.0f * scale);
+    DrawMotionOptions(track, playingNow || !track);
 }
 
 } // namespace vantor
