@@ -28,24 +28,46 @@ struct Point {
     double x, y, z;
 };
 
-// The curve's speed (length of its derivative by the parameter) at u, for control points p.
-double CurveSpeed(const Point (&p)[4], double u) {
-    const double u2 = u * u;
-    const double d[4] = {0.5 * (4.0 * u - 3.0 * u2 - 1.0), 0.5 * (9.0 * u2 - 10.0 * u),
-                         0.5 * (8.0 * u - 9.0 * u2 + 1.0), 0.5 * (3.0 * u2 - 2.0 * u)};
-    const double x = d[0] * p[0].x + d[1] * p[1].x + d[2] * p[2].x + d[3] * p[3].x;
-    const double y = d[0] * p[0].y + d[1] * p[1].y + d[2] * p[2].y + d[3] * p[3].y;
-    const double z = d[0] * p[0].z + d[1] * p[1].z + d[2] * p[2].z + d[3] * p[3].z;
-    return std::sqrt(x * x + y * y + z * z);
+double Dot(const Point& a, const Point& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
 }
+
+// The curve's speed (the length of its derivative by the parameter) for control points p0..p3:
+// the derivative is c + b·u + a·u², so its squared length is a polynomial of the fourth degree,
+// whose coefficients are taken once per segment.
+class CurveSpeed {
+public:
+    explicit CurveSpeed(const Point (&p)[4]) {
+        const auto mix = [&](double k0, double k1, double k2, double k3) {
+            return Point{k0 * p[0].x + k1 * p[1].x + k2 * p[2].x + k3 * p[3].x,
+                         k0 * p[0].y + k1 * p[1].y + k2 * p[2].y + k3 * p[3].y,
+                         k0 * p[0].z + k1 * p[1].z + k2 * p[2].z + k3 * p[3].z};
+        };
+        const Point c = mix(-0.5, 0.0, 0.5, 0.0);
+        const Point b = mix(2.0, -5.0, 4.0, -1.0);
+        const Point a = mix(-1.5, 4.5, -4.5, 1.5);
+        k_[0] = Dot(a, a);
+        k_[1] = 2.0 * Dot(a, b);
+        k_[2] = Dot(b, b) + 2.0 * Dot(a, c);
+        k_[3] = 2.0 * Dot(b, c);
+        k_[4] = Dot(c, c);
+    }
+    double operator()(double u) const {
+        const double square = (((k_[0] * u + k_[1]) * u + k_[2]) * u + k_[3]) * u + k_[4];
+        return std::sqrt(std::max(square, 0.0)); // rounding may dip below 0 where it is 0
+    }
+
+private:
+    double k_[5];
+};
 
 // The length of the curve from a to b: three-point Gauss-Legendre, exact for the polynomial
 // pieces a curve this smooth has over one sample's span, to far below a float's precision.
-double CurveLength(const Point (&p)[4], double a, double b) {
+double CurveLength(const CurveSpeed& speed, double a, double b) {
     constexpr double kNode = 0.7745966692414834; // sqrt(3/5)
     const double mid = 0.5 * (a + b), half = 0.5 * (b - a);
-    return half * (5.0 / 9.0 * CurveSpeed(p, mid - half * kNode) + 8.0 / 9.0 * CurveSpeed(p, mid) +
-                   5.0 / 9.0 * CurveSpeed(p, mid + half * kNode));
+    return half * (5.0 / 9.0 * speed(mid - half * kNode) + 8.0 / 9.0 * speed(mid) +
+                   5.0 / 9.0 * speed(mid + half * kNode));
 }
 
 // The cubic through values a, b with end slopes m0, m1 (per unit of x) at x in [0, 1].
@@ -63,6 +85,8 @@ double SolveHermite(double a, double b, double m0, double m1, double target) {
     for (int step = 0; step < 12; ++step) {
         const double x2 = x * x;
         const double f = Hermite(a, b, m0, m1, x) - target;
+        if (std::fabs(f) <= 1e-12 * (b - a)) // far below what a float parameter can tell apart
+            break;
         const double df = (6 * x2 - 6 * x) * a + (3 * x2 - 4 * x + 1) * m0 + (6 * x - 6 * x2) * b +
                           (3 * x2 - 2 * x) * m1;
         (f > 0.0 ? hi : lo) = x;
@@ -77,13 +101,14 @@ double SolveHermite(double a, double b, double m0, double m1, double target) {
 // double, keeps the parameter as it is.
 void BuildSegmentArc(const Point (&p)[4], float* out) {
     constexpr std::size_t n = kArcSamples;
+    const CurveSpeed curveSpeed(p);
     double length[n + 1], speed[n + 1];
     length[0] = 0.0;
     for (std::size_t k = 0; k <= n; ++k) {
-        speed[k] = CurveSpeed(p, static_cast<double>(k) / n);
+        speed[k] = curveSpeed(static_cast<double>(k) / n);
         if (k > 0)
-            length[k] = length[k - 1] +
-                        CurveLength(p, static_cast<double>(k - 1) / n, static_cast<double>(k) / n);
+            length[k] = length[k - 1] + CurveLength(curveSpeed, static_cast<double>(k - 1) / n,
+                                                    static_cast<double>(k) / n);
     }
     const double total = length[n];
     const double step = total / n; // length of one sample's step
@@ -109,7 +134,7 @@ void BuildSegmentArc(const Point (&p)[4], float* out) {
         }
         // At a standstill of the curve the slope is infinite; the frames bound it.
         out[2 * k] = static_cast<float>(u);
-        out[2 * k + 1] = static_cast<float>(step / CurveSpeed(p, u));
+        out[2 * k + 1] = static_cast<float>(step / curveSpeed(u));
     }
 }
 
