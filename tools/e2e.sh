@@ -74,7 +74,7 @@ e2e_run 0 device-later "$shipped" -- --frames 30 --device-after-ms 1500
 e2e_run 0 game "$shipped" -- --scenario scenarios/game.txt
 e2e_run 0 overlay "$shipped" -- --scenario scenarios/overlay.txt
 # The tool as a player uses it, with a player's own bindings (tests/e2e/Vantor.ini).
-for scenario in tabs flying modes track materials misc; do
+for scenario in tabs flying modes track motion materials misc; do
   e2e_run 0 "$scenario" "$player" -- --scenario "scenarios/$scenario.txt"
 done
 e2e_run 0 scale2 "$player" UIScale=2.0 -- --scenario scenarios/scale2.txt

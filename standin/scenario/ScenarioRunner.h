@@ -39,6 +39,9 @@ public:
 // column C). False for other names.
 bool ViewQuantity(const ViewState& v, std::string_view name, double& out);
 
+// The camera's position in the world: the last row of the view's inverse.
+Vector4 CameraPosition(const ViewState& v);
+
 // How far the camera of `to` is from that of `from`, along one of from's axes: right, up or
 // forward ("NAME.travel.forward" of a snapshot NAME). False for other axes.
 bool TravelQuantity(const ViewState& from, const ViewState& to, std::string_view axis, double& out);
@@ -63,7 +66,13 @@ private:
         double nextRepeat;
     };
 
+    // How far the camera moved in each frame of a measurement.
+    struct Steps {
+        double min = 0, max = 0, mean = 0;
+    };
+
     bool execute(const Command& c, std::string& error);
+    bool measure(const cmd::Measure& m, std::string& error);
     void runFrames(unsigned count);
     bool key(const cmd::Key& k, std::string& error);
     bool mouse(const cmd::Mouse& m, std::string& error);
@@ -81,6 +90,7 @@ private:
     int mouseX_ = 0, mouseY_ = 0;
     bool leftDown_ = false;
     std::map<std::string, ViewState, std::less<>> snapshots_;
+    std::map<std::string, Steps, std::less<>> measures_;
 };
 
 } // namespace vantor::standin

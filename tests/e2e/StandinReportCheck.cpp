@@ -209,7 +209,7 @@ TEST_P(ScenarioRun, PassesWithTheHostIntact) {
 
 INSTANTIATE_TEST_SUITE_P(Runs, ScenarioRun,
                          ::testing::Values("game", "overlay", "tabs", "flying", "modes", "track",
-                                           "materials", "misc", "scale2", "demo"));
+                                           "motion", "materials", "misc", "scale2", "demo"));
 
 // The failing expectation ends the run there: the frames after it never ran.
 TEST(StandinScenarios, AFailedExpectationEndsTheRunNamingFileAndLine) {

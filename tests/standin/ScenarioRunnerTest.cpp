@@ -22,10 +22,15 @@ public:
     ViewState current{};
     std::map<std::string, double, std::less<>> quantities;
     unsigned frames = 0;
+    std::vector<ViewState> nextViews; // the view each coming frame gives, in order
 
     void runFrame() override {
         ++frames;
         log.push_back("F");
+        if (!nextViews.empty()) {
+            current = nextViews.front();
+            nextViews.erase(nextViews.begin());
+        }
     }
     void send(const WindowMessage& m) override {
         const char* name = m.message == msg::KeyDown       ? "down"
@@ -200,6 +205,34 @@ TEST_F(ScenarioRunnerTest, TravelIsMeasuredAlongTheSnapshotsAxes) {
               "");
     EXPECT_EQ(run("expect start.travel.down == 0\n"),
               "scn.txt:1: unknown quantity 'start.travel.down' (expect start.travel.down == 0)");
+}
+
+TEST_F(ScenarioRunnerTest, MeasuringKeepsHowFarTheCameraMovesInEachFrame) {
+    test::TempFolder dir;
+    const std::string file = dir.at("steps.txt").string();
+    host.current = ResetPoseView(0, 0, 0);
+    // Steps of 1, 2 (turned, which does not count), 0 and 5 (along y and z).
+    host.nextViews = {ResetPoseView(1, 0, 0), ResetPoseView(3, 0, 0), ResetPoseView(3, 0, 0),
+                      ResetPoseView(3, 3, 4)};
+    host.nextViews[1].view.r[0] = {1, 0, 0, 0};
+    host.nextViews[1].view.r[1] = {0, 0, 1, 0};
+    host.nextViews[1].view.r[2] = {0, -1, 0, 0};
+    host.nextViews[1].view.r[3] = {-3, 0, 0, 1};
+    EXPECT_EQ(run("measure move 4 \"" + file +
+                  "\"\n"
+                  "expect move.step.min == 0 within 1e-6\n"
+                  "expect move.step.max == 5 within 1e-6\n"
+                  "expect move.step.mean == 2 within 1e-6\n"
+                  "expect move.step.spread == 2.5 within 1e-6\n"),
+              "");
+    EXPECT_EQ(host.frames, 4u);
+    EXPECT_EQ(dir.readText("steps.txt"), "# frame step x y z\n1 1 1 0 0\n2 2 3 -0 0\n3 0 3 0 0\n"
+                                         "4 5 3 3 4\n");
+    EXPECT_EQ(run("expect move.step.median == 0\n"),
+              "scn.txt:1: unknown quantity 'move.step.median' (expect move.step.median == 0)");
+    EXPECT_EQ(run("measure again 1 \"" + dir.at("steps.txt/under.txt").string() + "\"\n"),
+              "scn.txt:1: cannot write " + dir.at("steps.txt/under.txt").string() +
+                  " (measure again 1 \"" + dir.at("steps.txt/under.txt").string() + "\")");
 }
 
 TEST_F(ScenarioRunnerTest, ViewComparisonsHonourTheTolerance) {
