@@ -84,4 +84,7 @@ e2e_run 1 failing "$shipped" -- --scenario scenarios/failing.txt
 grep -q "scenarios/failing.txt:5: expectation failed" "$run/failing.log" \
   || { echo "e2e: FAILED - the failing scenario did not name its file and line" >&2; exit 1; }
 
+# The motion run's steps frame by frame, as a picture (docs/motion-speed.png is one).
+python3 tools/plot-steps.py "$run/motion" "$run/shots/motion-speed.png"
+
 VANTOR_E2E_DIR="$run" "$checker"
