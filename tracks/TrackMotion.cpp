@@ -61,13 +61,12 @@ private:
     double k_[5];
 };
 
-// The length of the curve from a to b: three-point Gauss-Legendre, exact for the polynomial
-// pieces a curve this smooth has over one sample's span, to far below a float's precision.
+// The length of the curve from a to b: two-point Gauss-Legendre, which over one sample's span of
+// a curve this smooth agrees with finer rules to far below a float's precision.
 double CurveLength(const CurveSpeed& speed, double a, double b) {
-    constexpr double kNode = 0.7745966692414834; // sqrt(3/5)
+    constexpr double kNode = 0.5773502691896258; // 1 / sqrt(3)
     const double mid = 0.5 * (a + b), half = 0.5 * (b - a);
-    return half * (5.0 / 9.0 * speed(mid - half * kNode) + 8.0 / 9.0 * speed(mid) +
-                   5.0 / 9.0 * speed(mid + half * kNode));
+    return half * (speed(mid - half * kNode) + speed(mid + half * kNode));
 }
 
 // The cubic through values a, b with end slopes m0, m1 (per unit of x) at x in [0, 1].

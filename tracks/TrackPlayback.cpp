@@ -166,14 +166,18 @@ TrackPoint EvaluateTrack(const CameraTrack& track, float elapsed, std::int32_t f
                   blend(p0.position.z, p1.position.z, p2.position.z, p3.position.z)};
     // Components blended on their own (no slerp); neighbouring quaternions are brought into one
     // hemisphere only with shortest rotation.
-    Quaternion q0 = p0.orientation, q1 = p1.orientation, q2 = p2.orientation, q3 = p3.orientation;
+    Quaternion signedQ[4];
+    const Quaternion* q[4] = {&p0.orientation, &p1.orientation, &p2.orientation, &p3.orientation};
     if (motion.shortestRotation) {
         const float* sign = table.signs.data() + i;
-        q0 = Signed(q0, i >= 1 ? sign[-1] : sign[0]);
-        q1 = Signed(q1, sign[0]);
-        q2 = Signed(q2, sign[1]);
-        q3 = Signed(q3, i + 2 <= n - 1 ? sign[2] : sign[1]);
+        signedQ[0] = Signed(*q[0], i >= 1 ? sign[-1] : sign[0]);
+        signedQ[1] = Signed(*q[1], sign[0]);
+        signedQ[2] = Signed(*q[2], sign[1]);
+        signedQ[3] = Signed(*q[3], i + 2 <= n - 1 ? sign[2] : sign[1]);
+        for (int k = 0; k < 4; ++k)
+            q[k] = &signedQ[k];
     }
+    const Quaternion &q0 = *q[0], &q1 = *q[1], &q2 = *q[2], &q3 = *q[3];
     const auto blendQ = [&](float a0, float a1, float a2, float a3) {
         return (w0 * a0 + w1 * a1) + (w3 * a3 + w2 * a2);
     };
