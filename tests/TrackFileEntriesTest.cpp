@@ -91,7 +91,9 @@ protected:
     CameraTrack* load(const std::string& name) {
         files.trackFileNames = {name};
         files.selectedFile = 0;
-        return LoadTrackFile(tracks, files, fs, camera) ? tracks.currentTrackRef() : nullptr;
+        return LoadTrackFile(tracks, files, fs, camera) == TrackLoadResult::Loaded
+                   ? tracks.currentTrackRef()
+                   : nullptr;
     }
     bool save(const char* name) {
         std::snprintf(files.saveFileName, sizeof files.saveFileName, "%s", name);
