@@ -24,11 +24,6 @@ float SplineScalar(float a0, float a1, float a2, float a3, double u) {
                               (0.5 * p2 - 0.5 * p0) * u + p1);
 }
 
-// q or -q (a sign of +1 or -1, so exact).
-Quaternion Signed(const Quaternion& q, float sign) {
-    return {sign * q.x, sign * q.y, sign * q.z, sign * q.w};
-}
-
 // The pose the camera hook shows while a track plays, and the game speed given with it.
 void ShowPose(PlaybackPose& pose, const CameraNode& node) {
     pose.position = node.position;
@@ -165,21 +160,21 @@ TrackPoint EvaluateTrack(const CameraTrack& track, float elapsed, std::int32_t f
                   blend(p0.position.y, p1.position.y, p2.position.y, p3.position.y),
                   blend(p0.position.z, p1.position.z, p2.position.z, p3.position.z)};
     // Components blended on their own (no slerp); neighbouring quaternions are brought into one
-    // hemisphere only with shortest rotation.
-    Quaternion signedQ[4];
-    const Quaternion* q[4] = {&p0.orientation, &p1.orientation, &p2.orientation, &p3.orientation};
+    // hemisphere only with shortest rotation. A sign is +1 or -1, so folding it into the weight
+    // gives the bits of blending the negated quaternion.
+    float s0 = 1.0f, s1 = 1.0f, s2 = 1.0f, s3 = 1.0f;
     if (motion.shortestRotation) {
         const float* sign = table.signs.data() + i;
-        signedQ[0] = Signed(*q[0], i >= 1 ? sign[-1] : sign[0]);
-        signedQ[1] = Signed(*q[1], sign[0]);
-        signedQ[2] = Signed(*q[2], sign[1]);
-        signedQ[3] = Signed(*q[3], i + 2 <= n - 1 ? sign[2] : sign[1]);
-        for (int k = 0; k < 4; ++k)
-            q[k] = &signedQ[k];
+        s0 = i >= 1 ? sign[-1] : sign[0];
+        s1 = sign[0];
+        s2 = sign[1];
+        s3 = i + 2 <= n - 1 ? sign[2] : sign[1];
     }
-    const Quaternion &q0 = *q[0], &q1 = *q[1], &q2 = *q[2], &q3 = *q[3];
+    const float v0 = w0 * s0, v1 = w1 * s1, v2 = w2 * s2, v3 = w3 * s3;
+    const Quaternion &q0 = p0.orientation, &q1 = p1.orientation, &q2 = p2.orientation,
+                     &q3 = p3.orientation;
     const auto blendQ = [&](float a0, float a1, float a2, float a3) {
-        return (w0 * a0 + w1 * a1) + (w3 * a3 + w2 * a2);
+        return (v0 * a0 + v1 * a1) + (v3 * a3 + v2 * a2);
     };
     r.orientation =
         QuaternionNormalize({blendQ(q0.x, q1.x, q2.x, q3.x), blendQ(q0.y, q1.y, q2.y, q3.y),
