@@ -2,6 +2,7 @@
 
 #include "base/HostMemory.h"
 #include "overlay/Widgets.h"
+#include "settings/SettingsFile.h"
 
 #include <imgui.h>
 
@@ -17,7 +18,8 @@ void ClearCameraDepthOfField() {
 
 } // namespace
 
-void DrawVisualsTab(DofOverride& dof, VisualsTabState& tab, float scale) {
+void DrawVisualsTab(DofOverride& dof, VisualsTabState& tab, ToolSettings& settings,
+                    const IniDocument& settingsFile, FileSystem& files, float scale) {
     MoveCursorRight(250.0f * scale);
     // The camera is cleared in the first frame without a click after a switch: two switches in a
     // row clear it once.
@@ -34,17 +36,21 @@ void DrawVisualsTab(DofOverride& dof, VisualsTabState& tab, float scale) {
     ImGui::BeginDisabled(!dof.enabled);
     const float width = 200.0f * scale;
     ImGui::TableNextRow();
-    ImGui::TableSetColumnIndex(0);
-    CaptionedFloatField("Depth of field", "##DepthOfField", dof.depthOfField, width);
-    ImGui::TableSetColumnIndex(1);
-    CaptionedFloatField("Focal distance", "##FocalDistance", dof.focalDistance, width);
-    ImGui::TableSetColumnIndex(2);
-    CaptionedFloatField("Target distance", "##TargetDistance", dof.targetDistance, width);
+    TableCell(0);
+    CaptionedFloatField("Depth of field", "##DepthOfField", dof.values.depthOfField, width);
+    TableCell(1);
+    CaptionedFloatField("Focal distance", "##FocalDistance", dof.values.focalDistance, width);
+    TableCell(2);
+    CaptionedFloatField("Target distance", "##TargetDistance", dof.values.targetDistance, width);
     ImGui::TableNextRow();
-    ImGui::TableSetColumnIndex(0);
-    CaptionedFloatField("Dof falloff", "##DofFalloff", dof.falloff, width);
-    ImGui::TableSetColumnIndex(1);
-    CaptionedFloatField("Dof max intensity", "##DofMaxIntensity", dof.maxIntensity, width);
+    TableCell(0);
+    CaptionedFloatField("Dof falloff", "##DofFalloff", dof.values.falloff, width);
+    TableCell(1);
+    CaptionedFloatField("Dof max intensity", "##DofMaxIntensity", dof.values.maxIntensity, width);
+    TableCell(2);
+    PlainText("Auto-focus");
+    if (ImGui::Checkbox("On the car##FocusOnCar", &settings.FocusOnCar))
+        SaveSetting(SavedSetting::FocusOnCar, settings, settingsFile, files);
     ImGui::EndDisabled();
     ImGui::EndTable();
 }

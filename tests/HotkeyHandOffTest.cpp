@@ -99,8 +99,8 @@ TEST_F(HotkeyHandOffThreads, PressesFromTheWindowThreadRunInOrderWhileFramesRun)
     const auto frame = [&] {
         RunFrame(ctx);
         Matrix4 hostView = view;
-        CameraMatrixHook(ctx.camera, ctx.tracks.playingPose(), ctx.dof, ctx.state.cameraEnabled,
-                         host, host::kPlayerCamera, &hostView, 0.0f);
+        CameraMatrixHook(ctx.camera, ctx.tracks.playingPose(), ctx.dof, ctx.settings.FocusOnCar,
+                         ctx.state.cameraEnabled, host, host::kPlayerCamera, &hostView, 0.0f);
         ++frames;
     };
     while (!windowDone)
@@ -182,6 +182,10 @@ TEST_F(HotkeyHandOffThreads, OverlayMessagesNeverMeetAFrameOrAResetOfTheContext)
             BeforeDeviceReset(ctx);
             ++resets;
         }
+        // The rest of a game's frame (its own drawing, the present) takes time outside the tool.
+        // Frames back to back would hold the context nearly all the time, and on a loaded machine
+        // the window thread, descheduled or not, would then almost never find it free.
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     window.join();
     BeforeDeviceReset(ctx);

@@ -70,7 +70,8 @@ e2e_run() {
 e2e_run 0 wrong-entry "$shipped" -- --wrong-entry --frames 20
 e2e_run 0 right-entry "$shipped" -- --frames 60 --reset-at 30 --press Q@10 \
   --screenshot 59:shots/right-entry.png
-e2e_run 0 device-later "$shipped" -- --frames 30 --device-after-ms 1500
+# Two spoilt lines of the settings file, which the start-up log must name.
+e2e_run 0 device-later "$shipped" ToggleHUD=Ende MoveSpeed=fast -- --frames 30 --device-after-ms 1500
 e2e_run 0 game "$shipped" -- --scenario scenarios/game.txt
 # The game installed under a folder whose name the system code page cannot spell: the settings
 # beside the library are found all the same (the shipped hotkeys drive the scenario).
@@ -80,6 +81,8 @@ for scenario in tabs flying modes track motion materials misc; do
   e2e_run 0 "$scenario" "$player" -- --scenario "scenarios/$scenario.txt"
 done
 e2e_run 0 scale2 "$player" UIScale=2.0 -- --scenario scenarios/scale2.txt
+# Auto-focus on the car, switched on in the settings file.
+e2e_run 0 focus "$player" FocusOnCar=1 -- --scenario scenarios/focus.txt
 # The demo of tools/build.sh, so that it keeps working.
 e2e_run 0 demo "$player" -- --scenario scenarios/demo.txt
 e2e_run 1 failing "$shipped" -- --scenario scenarios/failing.txt
