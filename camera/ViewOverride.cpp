@@ -110,7 +110,7 @@ PlaybackPose ComposeTrackView(const PlaybackPose& pose, CameraMode mode, const M
 namespace {
 
 // The tool's part of the hook, for the player camera.
-void OverridePlayerCamera(FreeCamera& freeCamera, const PlaybackPose* trackPose,
+void OverridePlayerCamera(FreeCamera& freeCamera, ShownView& shown, const PlaybackPose* trackPose,
                           const DofOverride& dof, bool cameraEnabled, const HostFunctions& host,
                           HostAddr camera, void* view) {
     // The host's view need not be aligned: work on a copy.
@@ -147,17 +147,23 @@ void OverridePlayerCamera(FreeCamera& freeCamera, const PlaybackPose* trackPose,
 
     if (dof.enabled)
         WriteDepthOfField(camera, dof);
+
+    // What the host renders with now, whoever set it.
+    std::memcpy(&shown.view, view, sizeof shown.view);
+    shown.fieldOfView = HostRead<std::uint16_t>(camera + host::kCameraFieldOfView);
+    shown.seen = true;
 }
 
 } // namespace
 
-void CameraMatrixHook(FreeCamera& freeCamera, const PlaybackPose* trackPose, const DofOverride& dof,
-                      bool cameraEnabled, const HostFunctions& host, HostAddr camera, void* view,
-                      float arg) noexcept {
+void CameraMatrixHook(FreeCamera& freeCamera, ShownView& shown, const PlaybackPose* trackPose,
+                      const DofOverride& dof, bool cameraEnabled, const HostFunctions& host,
+                      HostAddr camera, void* view, float arg) noexcept {
     // The view is replaced only by a whole copy, so whatever throws leaves it whole.
     if (camera == host::kPlayerCamera)
         RunGuarded([&] {
-            OverridePlayerCamera(freeCamera, trackPose, dof, cameraEnabled, host, camera, view);
+            OverridePlayerCamera(freeCamera, shown, trackPose, dof, cameraEnabled, host, camera,
+                                 view);
         });
     HostSetCameraMatrix(host, camera, view, arg);
 }

@@ -1,5 +1,6 @@
 #include "host/FrameDriver.h"
 
+#include "actions/TimelineActions.h"
 #include "actions/ToolActions.h"
 #include "base/Guarded.h"
 #include "base/HostMemory.h"
@@ -26,7 +27,8 @@ OverlayRecords OverlayRecordsOf(ToolContext& ctx) {
             .tweaks = ctx.tweaks,
             .platform = *ctx.platform,
             .files = *ctx.fileSystem,
-            .host = *ctx.host};
+            .host = *ctx.host,
+            .shownView = ctx.shownView};
 }
 
 void OverlayFrameStep(ToolContext& ctx, IDirect3DDevice9* device) {
@@ -124,6 +126,9 @@ void RunFrame(ToolContext& ctx, IDirect3DDevice9* device) noexcept {
                               {ctx.state.carPaintOverride, ctx.state.wheelPaintOverride});
         // Before mouse look, which needs the window's size.
         OverlayFrameStep(ctx, device);
+        // A timeline drag the overlay did not hold this frame has ended: before the camera step,
+        // which then sees the camera as it was before the drag.
+        EndTimelineFrame(ctx.tracks, ctx.camera, ctx.state);
         CameraFrameStep(ctx);
         MouseLookFrameStep(ctx);
         GamepadPollStep(ctx);

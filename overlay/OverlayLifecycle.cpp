@@ -54,6 +54,7 @@ bool InitOverlay(ToolState& state, Platform& platform, const OverlaySetup& setup
 }
 
 void RunOverlayFrame(OverlayBackend& backend, OverlayRecords& records) {
+    records.backBuffer = backend.backBufferSize();
     backend.newFrame();
     ImGui::NewFrame();
     try {

@@ -2,6 +2,7 @@
 
 #include "actions/ToolActions.h"
 #include "overlay/OverlayStyle.h"
+#include "overlay/TimelineBlock.h"
 #include "overlay/Widgets.h"
 
 #include <imgui.h>
@@ -53,20 +54,22 @@ CameraNode* SelectedNode(CameraTrack* track, std::int32_t selectedNode) {
 }
 
 // The selected node's time and game speed; with no node selected the fields edit a scratch zero.
-void DrawNodeSettings(CameraNode* node, bool disabled, float scale) {
+// True when the node changed.
+bool DrawNodeSettings(CameraNode* node, bool disabled, float scale) {
     if (!ImGui::BeginTable("Node settings", 3, ImGuiTableFlags_None, ImVec2(0.0f, 0.0f), 0.0f))
-        return;
+        return false;
     ImGui::TableNextRow();
     ImGui::BeginDisabled(disabled);
     float scratchTime = 0.0f, scratchSpeed = 0.0f;
     ImGui::TableSetColumnIndex(0);
-    CaptionedFloatField("Node time", "##nodeTime", node ? node->time : scratchTime, 200.0f * scale,
-                        0.5f, 1.5f);
+    bool changed = CaptionedFloatField("Node time", "##nodeTime", node ? node->time : scratchTime,
+                                       200.0f * scale, 0.5f, 1.5f);
     ImGui::TableSetColumnIndex(1);
-    CaptionedFloatField("Game speed", "##nodeSpeed", node ? node->speed : scratchSpeed,
-                        200.0f * scale, 0.1f, 0.3f);
+    changed |= CaptionedFloatField("Game speed", "##nodeSpeed", node ? node->speed : scratchSpeed,
+                                   200.0f * scale, 0.1f, 0.3f);
     ImGui::EndDisabled();
     ImGui::EndTable();
+    return changed && node;
 }
 
 } // namespace
@@ -127,7 +130,8 @@ int DrawNodeList(CameraTrack* track, std::int32_t& selectedNode, float scale) {
 }
 
 void DrawTracksTab(TrackManager& tracks, TrackFileState& files, bool& removeTrackPopupOpen,
-                   FreeCamera& camera, ToolState& state, FileSystem& fs, float scale) {
+                   FreeCamera& camera, ToolState& state, FileSystem& fs, ToolSettings& settings,
+                   const IniDocument& settingsFile, Platform& platform, float scale) {
     const ImVec2 buttonSize = ButtonSize(scale);
 
     // Taken once: a click below must not change what the rest of this frame shows.
@@ -197,8 +201,11 @@ void DrawTracksTab(TrackManager& tracks, TrackFileState& files, bool& removeTrac
     ImGui::EndDisabled();
 
     MoveCursorDown(50.0f * scale);
-    DrawNodeSettings(SelectedNode(track, tracks.selectedNode),
-                     playingNow || tracks.selectedNode < 0, scale);
+    if (DrawNodeSettings(SelectedNode(track, tracks.selectedNode),
+                         playingNow || tracks.selectedNode < 0, scale))
+        MarkEdited(*track);
+
+    DrawTimelineBlock(tracks, camera, state, settings, settingsFile, platform, scale);
 }
 
 } // namespace vantor

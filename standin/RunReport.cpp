@@ -4,6 +4,8 @@
 #include "standin/HostImage.h"
 #include "standin/MessageBoxWatch.h"
 
+#include <cstdio>
+
 namespace vantor::standin {
 
 namespace {
@@ -133,6 +135,18 @@ void ReportRun(Report& report, const RunFacts& facts, const HostGame& game) {
     report.add("window.keyDowns", std::uint64_t{window.keyDowns});
     report.add("window.keyUps", std::uint64_t{window.keyUps});
     report.addHex("window.lastKeyFlags", window.lastKeyFlags);
+    // The views the scenario kept, for checks made outside the game (the track tool's poses).
+    for (const auto& [name, snapshot] : facts.snapshots) {
+        std::string numbers;
+        for (const Vector4& row : snapshot.view.r)
+            for (const float v : {row.x, row.y, row.z, row.w}) {
+                char text[32];
+                std::snprintf(text, sizeof text, "%s%.9g", numbers.empty() ? "" : " ", v);
+                numbers += text;
+            }
+        report.add("snapshot." + name + ".view", numbers);
+        report.add("snapshot." + name + ".fov", std::to_string(snapshot.fovDegrees));
+    }
     report.add("scenario.passed", facts.passed);
     if (!facts.passed)
         report.addText("scenario.failure", facts.failure);

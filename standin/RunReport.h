@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 
 namespace vantor::standin {
@@ -52,6 +53,7 @@ struct RunFacts {
     std::uint32_t gateCallsBefore = 0;
     bool passed = false; // the options' and the scenario's commands
     std::string failure;
+    std::map<std::string, ViewState, std::less<>> snapshots; // the scenario's, by name
 };
 
 // Adds every observation of the run to the report, in a fixed order.

@@ -261,6 +261,7 @@ bool PlayRun(const Options& options, const Scenario& scenario, HostDevice& devic
     commands.insert(commands.end(), scenario.commands.begin(), scenario.commands.end());
     ScenarioRunner runner(run, options.frameTime);
     facts.passed = runner.run(commands, scenario.file, facts.failure);
+    facts.snapshots = runner.snapshots();
     run.finish();
     facts.countedFrames = run.framesSinceBegin();
     return true;

@@ -5,6 +5,7 @@
 #include "overlay/OverlayShell.h"
 #include "overlay/OverlayStyle.h"
 #include "overlay/TrackPopups.h"
+#include "tests/support/FakePlatform.h"
 #include "tests/support/TabFrame.h"
 #include "tests/support/TempFolder.h"
 #include "tracks/TrackFileFormat.h"
@@ -54,6 +55,9 @@ protected:
     bool removeTrackPopupOpen = false;
     FreeCamera camera;
     ToolState state;
+    ToolSettings settings;
+    IniDocument settingsFile;
+    test::FakePlatform platform;
     test::TabFrame frame;
     std::optional<OverlayDriver> driver;
 
@@ -72,7 +76,8 @@ protected:
         test::StartTabDriver(
             driver, frame, scale,
             [this, u] {
-                DrawTracksTab(tracks, files, removeTrackPopupOpen, camera, state, fs, u());
+                DrawTracksTab(tracks, files, removeTrackPopupOpen, camera, state, fs, settings,
+                              settingsFile, platform, u());
             },
             [this, u] {
                 DrawPopupWindow(

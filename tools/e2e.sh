@@ -20,7 +20,8 @@ if ! /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
 fi
 
 checker=build/native/tests/vantor_e2e_check
-for f in build/windows/standin/vantor_standin.exe build/windows/Vantor.asi "$checker"; do
+for f in build/windows/standin/vantor_standin.exe build/windows/Vantor.asi "$checker" \
+  build/native/tools/vantor-track/vantor-track; do
   [ -f "$f" ] || { echo "e2e: missing $f (build both presets first)" >&2; exit 1; }
 done
 
@@ -74,7 +75,7 @@ e2e_run 0 device-later "$shipped" -- --frames 30 --device-after-ms 1500
 e2e_run 0 game "$shipped" -- --scenario scenarios/game.txt
 e2e_run 0 overlay "$shipped" -- --scenario scenarios/overlay.txt
 # The tool as a player uses it, with a player's own bindings (tests/e2e/Vantor.ini).
-for scenario in tabs flying modes track materials misc; do
+for scenario in tabs flying modes track materials misc path timeline; do
   e2e_run 0 "$scenario" "$player" -- --scenario "scenarios/$scenario.txt"
 done
 e2e_run 0 scale2 "$player" UIScale=2.0 -- --scenario scenarios/scale2.txt
@@ -84,4 +85,5 @@ e2e_run 1 failing "$shipped" -- --scenario scenarios/failing.txt
 grep -q "scenarios/failing.txt:5: expectation failed" "$run/failing.log" \
   || { echo "e2e: FAILED - the failing scenario did not name its file and line" >&2; exit 1; }
 
-VANTOR_E2E_DIR="$run" "$checker"
+# The timeline's views are checked against the native track tool's poses of the saved track.
+VANTOR_E2E_DIR="$run" VANTOR_TRACK_TOOL="$root/build/native/tools/vantor-track/vantor-track" "$checker"

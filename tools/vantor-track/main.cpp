@@ -3,6 +3,7 @@
 //   to-json FILE                      the track as JSON on standard output
 //   from-json JSON_FILE OUT_FILE      the track file for a JSON track
 //   sample FILE --dt S [--frames N]   the playback, one line per frame
+//   sample FILE --at T                the pose the timeline shows at T seconds, as one such line
 // Exit status: 0 done, 1 bad input (nothing written), 2 wrong usage.
 #include "FloatText.h"
 #include "NodeText.h"
@@ -38,7 +39,8 @@ constexpr int kUsage = 2;
 constexpr const char* kUsageText = "usage: vantor-track show FILE\n"
                                    "       vantor-track to-json FILE\n"
                                    "       vantor-track from-json JSON_FILE OUT_FILE\n"
-                                   "       vantor-track sample FILE --dt SECONDS [--frames N]\n";
+                                   "       vantor-track sample FILE --dt SECONDS [--frames N]\n"
+                                   "       vantor-track sample FILE --at SECONDS\n";
 
 int Usage() {
     std::fputs(kUsageText, stderr);
@@ -161,6 +163,13 @@ bool EndsAtThisFrameTime(const CameraTrack& track, float dt, std::string& why) {
     return true;
 }
 
+// One line of a sample: the clock, position, orientation, field of view and game speed.
+void PrintFrame(float clock, const Vector3& p, const Quaternion& q, float fieldOfView,
+                float speed) {
+    std::printf("%.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g\n", clock, p.x, p.y, p.z, q.x,
+                q.y, q.z, q.w, fieldOfView, speed);
+}
+
 int Sample(FileSystem& fs, const std::string& file, float dt, long long frameLimit) {
     auto loaded = std::make_unique<CameraTrack>();
     std::string error;
@@ -182,10 +191,31 @@ int Sample(FileSystem& fs, const std::string& file, float dt, long long frameLim
     }
     for (long long frame = 0; tracks.playing && (frameLimit == 0 || frame < frameLimit); ++frame) {
         const auto f = tracks.advancePlayback(dt, camera, flags);
-        std::printf("%.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g\n", track.elapsed,
-                    f->position.x, f->position.y, f->position.z, f->orientation.x, f->orientation.y,
-                    f->orientation.z, f->orientation.w, f->fieldOfView, f->speed);
+        PrintFrame(track.elapsed, f->position, f->orientation, f->fieldOfView, f->speed);
     }
+    return 0;
+}
+
+// The timeline held at `at`, as the Tracks tab holds it while its slider is dragged.
+int SampleAt(FileSystem& fs, const std::string& file, float at) {
+    auto loaded = std::make_unique<CameraTrack>();
+    std::string error;
+    if (!ReadTrackFile(fs, file, *loaded, error))
+        return BadInput(file, error);
+
+    TrackManager tracks;
+    FreeCamera camera;
+    Shared<bool> cameraEnabled = false, gameSpeedOverride = false;
+    const PlaybackFlags flags{cameraEnabled, gameSpeedOverride};
+    CameraTrack& track = tracks.appendTrack(std::move(loaded));
+    const TrackTiming& timing = TimeTrack(track);
+    if (timing.refusal.reason != PlayRefusal::Reason::None)
+        return BadInput(file, PlayRefusalText(track));
+    if (at > timing.length)
+        return BadInput(file, "the track ends at " + FloatText(timing.length) + " s");
+    tracks.holdTimeline(at, camera, flags, 1.0f);
+    const PlaybackPose& p = tracks.playbackPose;
+    PrintFrame(at, p.position, p.orientation, p.fieldOfView, p.speed);
     return 0;
 }
 
@@ -211,8 +241,8 @@ int Run(const std::vector<std::string>& args) {
     if (command == "from-json" && args.size() == 3)
         return FromJson(fs, args[1], args[2]);
     if (command == "sample" && args.size() >= 2) {
-        float dt = 0.0f;
-        bool haveDt = false;
+        float dt = 0.0f, at = 0.0f;
+        bool haveDt = false, haveAt = false;
         long long frames = 0;
         for (std::size_t k = 2; k < args.size(); k += 2) {
             if (k + 1 >= args.size())
@@ -224,10 +254,17 @@ int Run(const std::vector<std::string>& args) {
             } else if (args[k] == "--frames" && frames == 0) {
                 if (!ParseWhole(args[k + 1], frames) || frames < 1)
                     return Usage();
+            } else if (args[k] == "--at" && !haveAt) {
+                haveAt = ParseWhole(args[k + 1], at) && std::isfinite(at) && at >= 0.0f;
+                if (!haveAt)
+                    return Usage();
             } else {
                 return Usage();
             }
         }
+        // A playback, or one place on the timeline.
+        if (haveAt)
+            return haveDt || frames != 0 ? Usage() : SampleAt(fs, args[1], at);
         if (!haveDt)
             return Usage();
         return Sample(fs, args[1], dt, frames);
