@@ -1,6 +1,10 @@
 #include "overlay/PathPreview.h"
 
+#include <imgui_internal.h>
+
 #include <algorithm>
+#include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -8,13 +12,16 @@ namespace vantor {
 
 namespace {
 
-constexpr float kPixelsPerSample = 12.0f; // of a segment's length on the screen (scaled)
+constexpr float kPixelsPerSample = 60.0f; // of a segment's length on the screen (scaled)
 constexpr float kLineWidth = 3.0f;
+constexpr float kArrowSpacing = 160.0f; // of curve on the screen between two arrows (scaled)
 constexpr float kDotRadius = 5.0f;
 constexpr float kSelectedDotRadius = 7.0f;
 constexpr ImU32 kOutline = IM_COL32(0, 0, 0, 255);
 constexpr ImU32 kLabelColour = IM_COL32(235, 235, 235, 255);
+constexpr ImU32 kSelectedLabelColour = IM_COL32(255, 185, 90, 255); // not quite its dot's orange
 constexpr ImU32 kLegendBack = IM_COL32(20, 22, 24, 220);
+constexpr ImU32 kLabelBack = IM_COL32(0, 0, 0, 150);
 constexpr ImU32 kArrowColour = IM_COL32(245, 245, 245, 255); // not quite a node's white
 
 bool IsFinite(const Vector3& v) {
@@ -41,82 +48,69 @@ constexpr ImU32 kSpeedStops[] = {IM_COL32(40, 110, 255, 255), IM_COL32(0, 215, 2
                                  IM_COL32(245, 225, 0, 255), IM_COL32(255, 45, 30, 255)};
 constexpr int kSpeedStopCount = static_cast<int>(std::size(kSpeedStops));
 
-struct Sampling {
-    int segments = 0; // planned, from the first
-    int shown = 0;    // of them, those playback shows
-    float slowest = 0.0f, fastest = 0.0f;
-};
+constexpr int kStride = PathScratch::kSamplesPerSegment + 1;
 
-// How many points each segment gets: by its chord on the screen, within the frame's budget.
+// Samples the curve of each segment with playback's own evaluation and measures its speed.
 // Segment i is what playback shows of nodes i to i + 1: clock values past every earlier start
 // time, up to node i + 1's (none when a negative time has put that behind).
-Sampling PlanSegments(int nodes, const ScreenProjection& projection, float scale, PathScratch& s) {
-    Sampling plan;
-    plan.segments = nodes - 1;
-    int wanted = 0;
-    for (int i = 0; i < plan.segments; ++i) {
-        float ax, ay, bx, by;
-        int count = PathScratch::kMaxSamplesPerSegment / 2; // an end behind the camera: unknown
-        if (ProjectViewPoint(projection, s.nodes[i], ax, ay) &&
-            ProjectViewPoint(projection, s.nodes[i + 1], bx, by)) {
-            const float chord = std::hypot(bx - ax, by - ay) / (kPixelsPerSample * scale);
-            count = chord < PathScratch::kMaxSamplesPerSegment
-                        ? std::max(1, static_cast<int>(std::ceil(chord)))
-                        : PathScratch::kMaxSamplesPerSegment;
+void SampleCurve(const CameraTrack& track, int nodes, PathScratch& s) {
+    const NodeList& list = track.nodes;
+    s.segments = nodes - 1;
+    s.shown = 0;
+    float passed = 0.0f; // the latest start time so far
+    for (int i = 0; i < s.segments; ++i) {
+        PathScratch::Segment& seg = s.segment[i];
+        const float end = list[static_cast<std::size_t>(i) + 1]->startTime;
+        const float begin = std::max(passed, list[static_cast<std::size_t>(i)]->startTime);
+        passed = std::max(passed, end);
+        seg.shown = end > begin;
+        if (!seg.shown)
+            continue;
+        Vector3* curve = &s.curve[static_cast<std::size_t>(i) * kStride];
+        float length = 0.0f;
+        for (int k = 0; k < kStride; ++k) {
+            const float t = k == kStride - 1 ? end : begin + (end - begin) * k / (kStride - 1);
+            curve[k] = EvaluateTrack(track, t, i).frame.position;
+            if (k > 0)
+                length += Distance(curve[k - 1], curve[k]);
         }
-        s.segments[i].count = count;
-        wanted += count;
+        seg.speed = length / (end - begin);
+        if (!std::isfinite(seg.speed)) {
+            seg.shown = false;
+            continue;
+        }
+        s.slowest = s.shown == 0 ? seg.speed : std::min(s.slowest, seg.speed);
+        s.fastest = s.shown == 0 ? seg.speed : std::max(s.fastest, seg.speed);
+        ++s.shown;
     }
-    // Each segment also holds its first point, and none gets fewer than one more.
-    const int budget = PathScratch::kMaxSamples - 2 * plan.segments;
-    if (wanted > budget)
-        for (int i = 0; i < plan.segments; ++i)
-            s.segments[i].count = std::max(1, s.segments[i].count * budget / wanted);
-    return plan;
+    const float range = s.fastest - s.slowest;
+    for (int i = 0; i < s.segments; ++i) {
+        PathScratch::Segment& seg = s.segment[i];
+        seg.colour = PathSpeedColour(range > 0.0f ? (seg.speed - s.slowest) / range : 0.5f);
+    }
 }
 
-// Evaluates the planned points of each segment with playback's own evaluation, keeps them in
-// view space and measures each segment's speed.
-void SampleSegments(const CameraTrack& track, const ScreenProjection& projection, Sampling& plan,
-                    PathScratch& s) {
-    const NodeList& nodes = track.nodes;
-    int next = 0;
-    float passed = 0.0f; // the latest start time so far: the clock is past it on later segments
-    float lastEnd = -1.0f;
-    Vector3 lastWorld;
-    for (int i = 0; i < plan.segments; ++i) {
-        PathScratch::Segment& seg = s.segments[i];
-        const float end = nodes[static_cast<std::size_t>(i) + 1]->startTime;
-        const float begin = std::max(passed, nodes[static_cast<std::size_t>(i)]->startTime);
-        passed = std::max(passed, end);
-        const int points = std::min(seg.count, PathScratch::kMaxSamples - 1 - next);
-        seg.first = next;
-        seg.count = 0;
-        seg.speed = 0.0f;
-        if (!(end > begin) || points < 1)
-            continue;
-        Vector3 world = lastWorld;
-        if (!(begin == lastEnd && next > 0)) // else the last segment's end point starts this one
-            world = EvaluateTrack(track, begin, i).frame.position;
-        s.samples[next++] = ToViewSpace(projection.view, world);
-        float length = 0.0f;
-        for (int k = 1; k <= points; ++k) {
-            const float t = k == points ? end : begin + (end - begin) * k / points;
-            const Vector3 at = EvaluateTrack(track, t, i).frame.position;
-            length += Distance(world, at);
-            world = at;
-            s.samples[next++] = ToViewSpace(projection.view, world);
-        }
-        seg.count = points + 1;
-        seg.speed = length / (end - begin);
-        lastEnd = end;
-        lastWorld = world;
-        if (std::isfinite(seg.speed)) {
-            plan.slowest = plan.shown == 0 ? seg.speed : std::min(plan.slowest, seg.speed);
-            plan.fastest = plan.shown == 0 ? seg.speed : std::max(plan.fastest, seg.speed);
-            ++plan.shown;
-        }
-    }
+// How many of a segment's kept points to draw, 2, 3, 5, 9 or 17, by its chord on the screen: the
+// step from one drawn point to the next.
+int DrawnStep(const PathScratch& s, int i, const ScreenProjection& projection, float scale) {
+    float ax, ay, bx, by;
+    if (!ProjectViewPoint(projection, s.nodes[i], ax, ay) ||
+        !ProjectViewPoint(projection, s.nodes[i + 1], bx, by))
+        return 2; // an end behind the camera: nine points
+    const float chord = std::fabs(bx - ax) + std::fabs(by - ay); // enough to pick a count by
+    int step = PathScratch::kSamplesPerSegment;
+    while (step > 1 && chord > kPixelsPerSample * scale * (PathScratch::kSamplesPerSegment / step))
+        step /= 2;
+    return step;
+}
+
+// The segment's drawn points in view space, into s.points; their count.
+int SegmentInView(PathScratch& s, int i, int step, const Matrix4& view) {
+    const Vector3* curve = &s.curve[static_cast<std::size_t>(i) * kStride];
+    int n = 0;
+    for (int k = 0; k < kStride; k += step)
+        s.points[static_cast<std::size_t>(n++)] = ToViewSpace(view, curve[k]);
+    return n;
 }
 
 // A polyline of view-space points, cut where it passes behind the near plane.
@@ -150,45 +144,56 @@ void DrawCurve(ImDrawList& list, const ScreenProjection& projection, const Vecto
     flush();
 }
 
-// A small arrow in the middle of the segment, pointing the way the camera travels.
-void DrawDirection(ImDrawList& list, const ScreenProjection& projection, const Vector3* points,
-                   int count, float scale) {
+// A small arrow in the middle of the segment, pointing the way the camera travels, once the curve
+// has run kArrowSpacing on the screen since the last one.
+void DrawDirection(ImDrawList& list, const ImVec2* p, int count, float scale, float& sinceArrow) {
+    sinceArrow += std::fabs(p[count - 1].x - p[0].x) + std::fabs(p[count - 1].y - p[0].y);
     const int mid = count / 2;
-    float ax, ay, bx, by;
-    if (count < 2 || !ProjectViewPoint(projection, points[mid - 1], ax, ay) ||
-        !ProjectViewPoint(projection, points[mid], bx, by))
+    const float dx = p[mid].x - p[mid - 1].x, dy = p[mid].y - p[mid - 1].y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (sinceArrow < kArrowSpacing * scale || !(length > 0.5f))
         return;
-    const float dx = bx - ax, dy = by - ay;
-    const float length = std::hypot(dx, dy);
-    if (!(length > 0.5f))
-        return;
+    sinceArrow = 0.0f;
     const float ux = dx / length, uy = dy / length, size = 6.0f * scale;
+    const float bx = p[mid].x, by = p[mid].y;
     const ImVec2 tip(bx + ux * size, by + uy * size);
-    const ImVec2 left(bx - uy * size * 0.8f - ux * size, by + ux * size * 0.8f - uy * size);
-    const ImVec2 right(bx + uy * size * 0.8f - ux * size, by - ux * size * 0.8f - uy * size);
-    list.AddTriangleFilled(tip, left, right, kOutline);
-    const float inner = 0.55f;
-    const ImVec2 c((tip.x + left.x + right.x) / 3, (tip.y + left.y + right.y) / 3);
-    const auto toward = [&](ImVec2 p) {
-        return ImVec2(c.x + (p.x - c.x) * inner, c.y + (p.y - c.y) * inner);
-    };
-    list.AddTriangleFilled(toward(tip), toward(left), toward(right), kArrowColour);
+    const ImVec2 left(bx - uy * size * 0.7f - ux * size, by + ux * size * 0.7f - uy * size);
+    const ImVec2 right(bx + uy * size * 0.7f - ux * size, by - ux * size * 0.7f - uy * size);
+    list.AddTriangleFilled(tip, left, right, kArrowColour);
+}
+
+// An octagon path from Dear ImGui's table of the circle (its 48 samples, every sixth).
+void Octagon(ImDrawList& list, ImVec2 centre, float radius) {
+    static_assert(IM_DRAWLIST_ARCFAST_SAMPLE_MAX == 48);
+    list._PathArcToFastEx(centre, radius, 0, 42, 6);
 }
 
 void DrawNodes(ImDrawList& list, const CameraTrack& track, int nodes, std::int32_t selected,
-               const ScreenProjection& projection, float scale, const PathScratch& s) {
+               const ScreenProjection& projection, float scale, const PathScratch& s,
+               int vertexLimit) {
     ImFont* font = ImGui::GetFont();
     const float fontSize = ImGui::GetFontSize();
-    ImVec2 lastLabel(-1e9f, -1e9f);
-    for (int k = 0; k < nodes; ++k) {
+    ImVec2 lastDot(-1e9f, -1e9f), lastLabel(-1e9f, -1e9f);
+    const ImDrawListFlags flags = list.Flags;
+    for (int k = 0; k < nodes && list.VtxBuffer.Size < vertexLimit; ++k) {
         float x, y;
         if (!ProjectViewPoint(projection, s.nodes[k], x, y))
             continue;
         const bool isSelected = k == selected;
+        // A dot on the last one drawn would hide under it anyway.
+        if (!isSelected && std::fabs(x - lastDot.x) < 2.0f * scale &&
+            std::fabs(y - lastDot.y) < 2.0f * scale)
+            continue;
+        lastDot = ImVec2(x, y);
         const float r = (isSelected ? kSelectedDotRadius : kDotRadius) * scale;
-        list.AddCircleFilled(ImVec2(x, y), r + 1.5f * scale, kOutline, 16);
-        list.AddCircleFilled(ImVec2(x, y), r, isSelected ? kPathSelectedColour : kPathNodeColour,
-                             16);
+        // The fill unsmoothed, its edge under a dark ring drawn as a smoothed line, which Dear
+        // ImGui draws from its font texture: the cheapest round dot it makes.
+        list.Flags &= ~ImDrawListFlags_AntiAliasedFill;
+        Octagon(list, ImVec2(x, y), r + 0.5f * scale);
+        list.PathFillConvex(isSelected ? kPathSelectedColour : kPathNodeColour);
+        list.Flags = flags;
+        Octagon(list, ImVec2(x, y), r + 1.0f * scale);
+        list.PathStroke(kOutline, ImDrawFlags_Closed, std::round(2.0f * scale));
 
         // Labels that would sit on the last one drawn are left out, the selected node's never.
         const ImVec2 at(x + r + 3.0f * scale, y - r - fontSize * 0.6f);
@@ -198,21 +203,25 @@ void DrawNodes(ImDrawList& list, const CameraTrack& track, int nodes, std::int32
         lastLabel = at;
         const CameraNode& node = *track.nodes[static_cast<std::size_t>(k)];
         char text[48];
-        const int length =
-            node.speed == 1.0f
-                ? std::snprintf(text, sizeof text, "%d", static_cast<int>(node.number))
-                : std::snprintf(text, sizeof text, "%d (%.2fx)", static_cast<int>(node.number),
-                                static_cast<double>(node.speed));
-        const char* end = text + std::clamp(length, 0, static_cast<int>(sizeof text) - 1);
-        list.AddText(font, fontSize, ImVec2(at.x + 1.0f, at.y + 1.0f), kOutline, text, end);
-        list.AddText(font, fontSize, at, isSelected ? kPathSelectedColour : kLabelColour, text,
+        char* end = std::to_chars(text, text + 12, node.number).ptr;
+        if (node.speed != 1.0f) {
+            const int n = std::snprintf(end, static_cast<std::size_t>(text + sizeof text - end),
+                                        " (%.2fx)", static_cast<double>(node.speed));
+            end += std::clamp(n, 0, static_cast<int>(text + sizeof text - end) - 1);
+        }
+        // On a dark card, legible over sky and ground alike.
+        const ImVec2 size = font->CalcTextSizeA(fontSize, FLT_MAX, 0.0f, text, end);
+        const float pad = 2.0f * scale;
+        list.AddRectFilled(ImVec2(at.x - pad, at.y), ImVec2(at.x + size.x + pad, at.y + size.y),
+                           kLabelBack);
+        list.AddText(font, fontSize, at, isSelected ? kSelectedLabelColour : kLabelColour, text,
                      end);
     }
 }
 
 // The speeds' colours with their range, on one line in the picture's top right corner, above
 // where the overlay's window first stands.
-void DrawLegend(ImDrawList& list, const Sampling& plan, int drawnNodes, int trackNodes,
+void DrawLegend(ImDrawList& list, const PathScratch& plan, int drawnNodes, int trackNodes,
                 const ScreenProjection& projection, float scale) {
     ImFont* font = ImGui::GetFont();
     const float fontSize = ImGui::GetFontSize();
@@ -251,6 +260,93 @@ void DrawLegend(ImDrawList& list, const Sampling& plan, int drawnNodes, int trac
     text(cut);
 }
 
+// Each shown segment's drawn points, projected once for both passes over the curve.
+void ProjectSegments(const ScreenProjection& projection, float scale, PathScratch& s) {
+    int next = 0;
+    bool chained = false; // the last segment is on the screen: this one may continue it
+    for (int i = 0; i < s.segments; ++i) {
+        PathScratch::Drawn& d = s.drawn[i];
+        d = {};
+        if (!s.segment[i].shown) {
+            chained = false;
+            continue;
+        }
+        const int count = SegmentInView(s, i, DrawnStep(s, i, projection, scale), projection.view);
+        ImVec2* out = &s.screen[static_cast<std::size_t>(next)];
+        bool onScreen = true;
+        for (int k = 0; k < count && onScreen; ++k)
+            onScreen = IsFinite(s.points[k]) &&
+                       ProjectViewPoint(projection, s.points[k], out[k].x, out[k].y);
+        d.count = count;
+        d.onScreen = onScreen;
+        if (!onScreen) {
+            chained = false;
+            continue;
+        }
+        // Where playback moves on from the last segment, both end on the same node, bit for bit.
+        const bool continues =
+            chained && out[0].x == s.screen[next - 1].x && out[0].y == s.screen[next - 1].y;
+        if (continues) {
+            std::copy(out + 1, out + count, out);
+            d.first = next - 1;
+            next += count - 1;
+        } else {
+            d.first = next;
+            next += count;
+        }
+        chained = true;
+    }
+}
+
+// The whole curve's dark edge, each unbroken run of segments as one line; then each segment in
+// its colour, and the arrows.
+void DrawCurves(ImDrawList& list, const ScreenProjection& projection, float scale, int vertexLimit,
+                PathScratch& s) {
+    const float edge = (kLineWidth + 2.0f) * scale, width = kLineWidth * scale;
+    int runFirst = 0, runEnd = -1; // the run of screen points not drawn yet
+    const auto flush = [&] {
+        if (runEnd - runFirst >= 2)
+            list.AddPolyline(&s.screen[static_cast<std::size_t>(runFirst)], runEnd - runFirst,
+                             kOutline, ImDrawFlags_None, edge);
+        runEnd = -1;
+    };
+    const auto cut = [&](int i, ImU32 colour, float w) {
+        const int count = SegmentInView(s, i, DrawnStep(s, i, projection, scale), projection.view);
+        DrawCurve(list, projection, s.points.data(), count, colour, w, s);
+    };
+    for (int i = 0; i < s.segments && list.VtxBuffer.Size < vertexLimit; ++i) {
+        const PathScratch::Drawn& d = s.drawn[i];
+        if (d.count == 0)
+            continue;
+        if (!d.onScreen) {
+            flush();
+            cut(i, kOutline, edge);
+            continue;
+        }
+        if (d.first != runEnd - 1) {
+            flush();
+            runFirst = d.first;
+        }
+        runEnd = d.first + d.count;
+    }
+    flush();
+
+    float sinceArrow = kArrowSpacing * scale; // screen length of curve since the last arrow
+    for (int i = 0; i < s.segments && list.VtxBuffer.Size < vertexLimit; ++i) {
+        const PathScratch::Drawn& d = s.drawn[i];
+        if (d.count == 0)
+            continue;
+        const ImU32 colour = s.segment[i].colour;
+        if (!d.onScreen) {
+            cut(i, colour, width);
+            continue;
+        }
+        const ImVec2* p = &s.screen[static_cast<std::size_t>(d.first)];
+        list.AddPolyline(p, d.count, colour, ImDrawFlags_None, width);
+        DrawDirection(list, p, d.count, scale, sinceArrow);
+    }
+}
+
 } // namespace
 
 ImU32 PathSpeedColour(float t) {
@@ -267,6 +363,7 @@ void DrawTrackPath(ImDrawList& list, CameraTrack& track, std::int32_t selected,
                    const ScreenProjection& projection, float scale, PathScratch& s) {
     if (!projection.valid || track.nodes.empty())
         return;
+    const int vertexLimit = list.VtxBuffer.Size + PathScratch::kMaxVertices;
     const int trackNodes = static_cast<int>(std::min<std::size_t>(track.nodes.size(), 1u << 30));
     const int nodes = std::min(trackNodes, PathScratch::kMaxNodes);
     for (int k = 0; k < nodes; ++k)
@@ -275,29 +372,16 @@ void DrawTrackPath(ImDrawList& list, CameraTrack& track, std::int32_t selected,
 
     // The curve only for a track that plays: what it shows is where playback goes.
     if (TimeTrack(track).refusal.reason == PlayRefusal::Reason::None) {
-        Sampling plan = PlanSegments(nodes, projection, scale, s);
-        SampleSegments(track, projection, plan, s);
-        // A dark edge under the whole curve first, so it reads over any ground.
-        for (int i = 0; i < plan.segments; ++i) {
-            const PathScratch::Segment& seg = s.segments[i];
-            DrawCurve(list, projection, &s.samples[seg.first], seg.count, kOutline,
-                      (kLineWidth + 2.0f) * scale, s);
+        if (s.revision != track.revision) {
+            SampleCurve(track, nodes, s);
+            s.revision = track.revision;
         }
-        const float range = plan.fastest - plan.slowest;
-        for (int i = 0; i < plan.segments; ++i) {
-            const PathScratch::Segment& seg = s.segments[i];
-            const float t = range > 0.0f ? (seg.speed - plan.slowest) / range : 0.5f;
-            DrawCurve(list, projection, &s.samples[seg.first], seg.count, PathSpeedColour(t),
-                      kLineWidth * scale, s);
-        }
-        for (int i = 0; i < plan.segments; ++i) {
-            const PathScratch::Segment& seg = s.segments[i];
-            DrawDirection(list, projection, &s.samples[seg.first], seg.count, scale);
-        }
-        if (plan.shown > 0)
-            DrawLegend(list, plan, nodes, trackNodes, projection, scale);
+        ProjectSegments(projection, scale, s);
+        DrawCurves(list, projection, scale, vertexLimit, s);
+        if (s.shown > 0)
+            DrawLegend(list, s, nodes, trackNodes, projection, scale);
     }
-    DrawNodes(list, track, nodes, selected, projection, scale, s);
+    DrawNodes(list, track, nodes, selected, projection, scale, s, vertexLimit);
 }
 
 } // namespace vantor

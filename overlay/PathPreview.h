@@ -13,26 +13,42 @@
 
 namespace vantor {
 
-// What the drawing reuses every frame, so that a frame allocates nothing. The work is bounded:
-// the first kMaxNodes nodes of a track are drawn, with at most kMaxSamples points of curve,
-// spread over the segments by their length on the screen.
+// What the drawing keeps and reuses, so that a frame allocates nothing and evaluates the track
+// only when it has changed. The work is bounded: the first kMaxNodes nodes of a track are drawn,
+// the curve kept as kSamplesPerSegment + 1 points a segment, of which a frame draws 2, 3, 5, 9 or
+// all 17 by the segment's length on the screen, and at most kMaxVertices vertices in all (a draw
+// list with 16-bit indices holds 65536).
 struct PathScratch {
-    static constexpr int kMaxNodes = 1024;
-    static constexpr int kMaxSamples = 4096;
-    static constexpr int kMaxSamplesPerSegment = 16;
+    static constexpr int kMaxNodes = 512;
+    static constexpr int kSamplesPerSegment = 16;
+    static constexpr int kMaxVertices = 48000;
 
+    // The curve of one revision of one track, sampled with playback's own evaluation.
     struct Segment {
-        int first = 0; // its points: samples[first, first + count)
-        int count = 0;
+        bool shown = false; // playback shows some of it (a negative time can hide a segment)
         float speed = 0.0f; // world units per second of track time
+        ImU32 colour = 0;   // of its speed
     };
-    std::array<Vector3, kMaxNodes> nodes;     // in view space
-    std::array<Vector3, kMaxSamples> samples; // in view space
-    std::array<Segment, kMaxNodes> segments;
-    std::array<ImVec2, kMaxSamplesPerSegment + 1> line;
+    std::uint32_t revision = 0; // of the track sampled; 0 for none
+    int segments = 0;
+    int shown = 0; // segments shown, and the range of their speeds
+    float slowest = 0.0f, fastest = 0.0f;
+    std::array<Segment, kMaxNodes> segment;
+    std::array<Vector3, kMaxNodes*(kSamplesPerSegment + 1)> curve; // world space
+
+    // A frame's: the nodes in view space, and each segment's drawn points on the screen, a
+    // segment that continues the one before it starting at that one's last point; a segment that
+    // crosses the near plane is cut there point by point instead.
+    struct Drawn {
+        int first = 0, count = 0;
+        bool onScreen = false; // wholly in front of the camera, its points in `screen`
+    };
+    std::array<Vector3, kMaxNodes> nodes;
+    std::array<Drawn, kMaxNodes> drawn;
+    std::array<ImVec2, kMaxNodes * kSamplesPerSegment + 1> screen;
+    std::array<Vector3, kSamplesPerSegment + 1> points; // one segment's, in view space
+    std::array<ImVec2, kSamplesPerSegment + 1> line;
 };
-// A segment's first point and at least one more fit in whatever the segments' lengths.
-static_assert(2 * (PathScratch::kMaxNodes - 1) <= PathScratch::kMaxSamples);
 
 // The nodes' dot colours, packed as IM_COL32 packs them.
 inline constexpr ImU32 kPathNodeColour = IM_COL32(255, 255, 255, 255);
@@ -42,8 +58,8 @@ inline constexpr ImU32 kPathSelectedColour = IM_COL32(255, 140, 0, 255);
 ImU32 PathSpeedColour(float t);
 
 // Draws track into list as seen through projection (the game's picture, in pixels). selected
-// is the selected node's index (any value for none). Start times are derived again when the track
-// was edited. Nothing is drawn without a valid projection.
+// is the selected node's index (any value for none). After an edit of the track its start times
+// are derived and its curve sampled again. Nothing is drawn without a valid projection.
 void DrawTrackPath(ImDrawList& list, CameraTrack& track, std::int32_t selected,
                    const ScreenProjection& projection, float scale, PathScratch& scratch);
 

@@ -146,6 +146,7 @@ TEST(Settings, NoFileGivesEveryDefault) {
     s.MoveSpeed = s.RotationSpeed = s.RollSpeed = s.FovSpeed = s.UIScale = 3.0f;
     s.UseMouseToRotate = false;
     s.GamepadInvert = false;
+    s.ShowPath = true;
     s.hotkeys.fill(9);
     s.CommunityLink = "https://example.org";
     ReadSettings(doc, s);
@@ -155,6 +156,7 @@ TEST(Settings, NoFileGivesEveryDefault) {
     EXPECT_EQ(s.FovSpeed, 10.0f);
     EXPECT_TRUE(s.UseMouseToRotate);
     EXPECT_TRUE(s.GamepadInvert);
+    EXPECT_FALSE(s.ShowPath); // the path preview is off until the player ticks it
     EXPECT_EQ(s.UIScale, 1.0f);
     EXPECT_EQ(s.CommunityLink, "");
     for (std::uint32_t code : s.hotkeys)
@@ -311,12 +313,14 @@ TEST(Settings, SavedSettingsReadBack) {
     s.RotationSpeed = 0.1f;
     s.RollSpeed = 3.0f;
     s.FovSpeed = 1234567.0f;
+    s.ShowPath = true;
     for (SavedSetting which :
          {SavedSetting::UseMouseToRotate, SavedSetting::GamepadInvert, SavedSetting::MoveSpeed,
-          SavedSetting::RotationSpeed, SavedSetting::RollSpeed, SavedSetting::FovSpeed})
+          SavedSetting::RotationSpeed, SavedSetting::RollSpeed, SavedSetting::FovSpeed,
+          SavedSetting::ShowPath})
         SaveSetting(which, s, doc, platform);
 
-    ASSERT_EQ(platform.profileWrites.size(), 6u);
+    ASSERT_EQ(platform.profileWrites.size(), 7u);
     const struct {
         const char* section;
         const char* key;
@@ -328,8 +332,9 @@ TEST(Settings, SavedSettingsReadBack) {
         {"CAMERA_SETTINGS", "RotationSpeed", " 0.100000"},
         {"CAMERA_SETTINGS", "RollSpeed", " 3.000000"},
         {"CAMERA_SETTINGS", "FovSpeed", " 1234567.000000"},
+        {"GENERAL", "ShowPath", " 1"},
     };
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(platform.profileWrites[i].section, expected[i].section);
         EXPECT_EQ(platform.profileWrites[i].key, expected[i].key);
         EXPECT_EQ(platform.profileWrites[i].value, expected[i].value);
@@ -345,6 +350,7 @@ TEST(Settings, SavedSettingsReadBack) {
     EXPECT_EQ(back.RotationSpeed, 0.1f);
     EXPECT_EQ(back.RollSpeed, 3.0f);
     EXPECT_EQ(back.FovSpeed, 1234567.0f);
+    EXPECT_TRUE(back.ShowPath);
     EXPECT_EQ(back.UIScale, 1.25f);
 }
 

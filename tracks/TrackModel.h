@@ -29,6 +29,10 @@ struct PlaybackFlags {
 
 struct TrackManager;
 
+// A revision no track has had before in this process: a track and its edits are told apart by
+// it, also from a track that once stood at the same address.
+std::uint32_t NextTrackRevision();
+
 struct CameraTrack {
     NodeList nodes;
     float elapsed = 0.0f;
@@ -37,14 +41,14 @@ struct CameraTrack {
     std::int32_t mode = -1; // CameraMode of the nodes; -1 until the first node
     std::string name;
     std::int32_t nodeCounter = 0;
-    std::uint32_t revision = 0; // counts the edits of its nodes (MarkEdited)
-    TrackTiming timing;         // see TimeTrack
+    std::uint32_t revision = NextTrackRevision(); // a new one after each edit (MarkEdited)
+    TrackTiming timing;                           // see TimeTrack
 };
 
 // After any change to a track's nodes (their count, order, poses, times or speeds), so that what
 // the timeline and the path derive from them is derived again.
 inline void MarkEdited(CameraTrack& track) {
-    ++track.revision;
+    track.revision = NextTrackRevision();
 }
 
 // Whether a stored track mode is one the free camera has (a loaded file may hold any value).

@@ -1,6 +1,7 @@
 #include "tracks/TrackModel.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace vantor {
 
@@ -12,6 +13,11 @@ float OnTimeline(float time, float length) {
 }
 
 } // namespace
+
+std::uint32_t NextTrackRevision() {
+    static std::atomic<std::uint32_t> last{0};
+    return ++last;
+}
 
 const TrackTiming& TimeTrack(CameraTrack& track) {
     return track.timing.revision == track.revision ? track.timing : RetimeTrack(track);

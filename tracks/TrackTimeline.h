@@ -20,7 +20,7 @@ struct PlayRefusal {
 // What is derived from a track's nodes, at one revision of them: start times (written into the
 // nodes), whether it plays, and how long it lasts.
 struct TrackTiming {
-    std::uint32_t revision = ~0u; // the track's revision these were derived at; none yet
+    std::uint32_t revision = 0; // the track's revision these were derived at; none yet
     PlayRefusal refusal;
     float length = 0.0f; // the clock value playback ends after: the latest start time
 };
