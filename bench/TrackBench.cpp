@@ -109,7 +109,7 @@ void BM_LoadTrackFile(benchmark::State& state) {
     FreeCamera camera;
     for (auto _ : state) {
         FreshHeap(state);
-        if (!LoadTrackFile(tracks, large.files(), large.fs(), camera))
+        if (!IsLoaded(LoadTrackFile(tracks, large.files(), large.fs(), camera)))
             state.SkipWithError("load failed");
         state.PauseTiming();
         tracks.removeCurrentTrack(camera);

@@ -4,6 +4,7 @@
 #include "overlay/OverlayWindow.h"
 #include "overlay/AboutTab.h"
 #include "overlay/CameraTab.h"
+#include "overlay/LayoutFile.h"
 #include "overlay/MaterialsTab.h"
 #include "overlay/MiscTab.h"
 #include "overlay/OverlayScale.h"
@@ -17,9 +18,13 @@
 
 #include <imgui.h>
 
+#include <iterator>
+
 namespace vantor {
 
 namespace {
+
+constexpr float kBannerHeight = 50.0f; // scaled
 
 struct TabRow {
     const TabPage& page;
@@ -30,12 +35,12 @@ struct TabRow {
 constexpr TabRow kTabs[kTabCount] = {
     {kTabPages[kTabCamera],
      [](OverlayRecords& r, float scale) {
-         DrawCameraTab(r.camera, r.settings, r.state, r.gamepad, r.settingsFile, r.platform, scale);
+         DrawCameraTab(r.camera, r.settings, r.state, r.gamepad, r.settingsFile, r.files, scale);
      }},
     {kTabPages[kTabTracks],
      [](OverlayRecords& r, float scale) {
          DrawTracksTab(r.tracks, r.trackFiles, r.overlay.removeTrackPopupOpen, r.camera, r.state,
-                       r.files, r.settings, r.settingsFile, r.platform, scale);
+                       r.files, r.settings, r.settingsFile, scale);
      }},
     {kTabPages[kTabVisuals],
      [](OverlayRecords& r, float scale) { DrawVisualsTab(r.dof, r.overlay.visuals, scale); }},
@@ -77,6 +82,10 @@ constexpr PopupRow kPopups[] = {
      [](OverlayRecords& r, float scale) { DrawMaterialResetPopup(r.materials, scale); }},
 };
 
+constexpr const char* kWindowNames[] = {kMainWindowName, kSavePopup.title, kLoadPopup.title,
+                                        kRemoveTrackPopup.title, kMaterialResetPopup.title};
+static_assert(std::size(kWindowNames) == 1 + std::size(kPopups));
+
 // Any other value shows the Camera tab.
 const TabRow& TabOf(std::int32_t selected) {
     return selected > kTabCamera && selected < kTabCount ? kTabs[selected] : kTabs[kTabCamera];
@@ -91,7 +100,7 @@ bool AnyPopupOpen(OverlayRecords& r) {
 
 void DrawBanner(float scale) {
     static constexpr char kTitle[] = "VANTOR";
-    DrawRule(kColourWhite, 50.0f, scale);
+    DrawRule(kColourWhite, kBannerHeight, scale);
     ImGui::PushStyleColor(ImGuiCol_Text, kColourBlack);
     ImGui::PushFont(OverlayFont(kFontTitle));
     MoveCursorDown(12.0f * scale);
@@ -117,15 +126,19 @@ void DrawPath(OverlayRecords& r, float scale) {
 
 } // namespace
 
+std::span<const char* const> OverlayWindowNames() {
+    return kWindowNames;
+}
+
 void DrawOverlay(OverlayRecords& r) {
     // The one place a frame turns the setting into the scale every size is multiplied by.
     const float scale = EffectiveUIScale(r.settings.UIScale);
     OverlayState& overlay = r.overlay;
     DrawPath(r, scale);
     // The height follows the tab the frame began with: a click resizes the next frame.
-    ImGui::SetNextWindowSize(
-        ImVec2(700.0f * scale, TabOf(overlay.selectedTab).page.windowHeight * scale),
-        ImGuiCond_Always);
+    const ImVec2 size(700.0f * scale, TabOf(overlay.selectedTab).page.windowHeight * scale);
+    KeepWindowOnScreen(kMainWindowName, size.x, size.y, kBannerHeight * scale);
+    ImGui::SetNextWindowSize(size, ImGuiCond_Always);
     const bool popupOpen = AnyPopupOpen(r);
     if (!ImGui::Begin(kMainWindowName, nullptr, MainWindowFlags(popupOpen))) {
         ImGui::End();

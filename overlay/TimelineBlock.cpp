@@ -64,7 +64,7 @@ void TimelineRefusalText(const PlayRefusal& refusal, char* text, std::size_t siz
 }
 
 void DrawTimelineBlock(TrackManager& tracks, FreeCamera& camera, ToolState& state,
-                       ToolSettings& settings, const IniDocument& settingsFile, Platform& platform,
+                       ToolSettings& settings, const IniDocument& settingsFile, FileSystem& fs,
                        float scale) {
     CameraTrack* track = tracks.currentTrackRef();
     const bool playingNow = tracks.playing;
@@ -92,7 +92,7 @@ void DrawTimelineBlock(TrackManager& tracks, FreeCamera& camera, ToolState& stat
     bool showPath = settings.ShowPath;
     if (ImGui::Checkbox("Show path", &showPath)) {
         settings.ShowPath = showPath;
-        SaveSetting(SavedSetting::ShowPath, settings, settingsFile, platform);
+        SaveSetting(SavedSetting::ShowPath, settings, settingsFile, fs);
     }
 
     // The slider across the rest of the tab, under the node buttons.

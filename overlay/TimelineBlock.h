@@ -4,7 +4,7 @@
 // node. Dragging the slider shows the pose at its time with the world held still; while a track
 // plays it follows the clock and takes no input.
 #include "actions/ToolState.h"
-#include "base/Platform.h"
+#include "base/FileSystem.h"
 #include "camera/FreeCamera.h"
 #include "settings/IniDocument.h"
 #include "settings/ToolSettings.h"
@@ -21,7 +21,7 @@ void TimelineRefusalText(const PlayRefusal& refusal, char* text, std::size_t siz
 // Draws the block into the current window (the Tracks tab's body). scale is the effective UI
 // scale; a change of "Show path" is written to the settings file.
 void DrawTimelineBlock(TrackManager& tracks, FreeCamera& camera, ToolState& state,
-                       ToolSettings& settings, const IniDocument& settingsFile, Platform& platform,
+                       ToolSettings& settings, const IniDocument& settingsFile, FileSystem& fs,
                        float scale);
 
 } // namespace vantor

@@ -131,7 +131,7 @@ int DrawNodeList(CameraTrack* track, std::int32_t& selectedNode, float scale) {
 
 void DrawTracksTab(TrackManager& tracks, TrackFileState& files, bool& removeTrackPopupOpen,
                    FreeCamera& camera, ToolState& state, FileSystem& fs, ToolSettings& settings,
-                   const IniDocument& settingsFile, Platform& platform, float scale) {
+                   const IniDocument& settingsFile, float scale) {
     const ImVec2 buttonSize = ButtonSize(scale);
 
     // Taken once: a click below must not change what the rest of this frame shows.
@@ -205,7 +205,7 @@ void DrawTracksTab(TrackManager& tracks, TrackFileState& files, bool& removeTrac
                          playingNow || tracks.selectedNode < 0, scale))
         MarkEdited(*track);
 
-    DrawTimelineBlock(tracks, camera, state, settings, settingsFile, platform, scale);
+    DrawTimelineBlock(tracks, camera, state, settings, settingsFile, fs, scale);
 }
 
 } // namespace vantor

@@ -4,7 +4,6 @@
 // whose bodies are in TrackPopups.h.
 #include "actions/ToolState.h"
 #include "base/FileSystem.h"
-#include "base/Platform.h"
 #include "camera/FreeCamera.h"
 #include "settings/IniDocument.h"
 #include "settings/ToolSettings.h"
@@ -18,7 +17,7 @@ namespace vantor {
 // written to settingsFile when changed.
 void DrawTracksTab(TrackManager& tracks, TrackFileState& files, bool& removeTrackPopupOpen,
                    FreeCamera& camera, ToolState& state, FileSystem& fs, ToolSettings& settings,
-                   const IniDocument& settingsFile, Platform& platform, float scale);
+                   const IniDocument& settingsFile, float scale);
 
 // Parts of the body: the track chooser, and a track's nodes, where a click selects one (the
 // track's node count, of which only the rows in view are drawn; 0 without a track or while the

@@ -45,13 +45,12 @@ protected:
         HostMemoryTest::SetUp();
         folder.writeText("Vantor.ini", "[GENERAL]\r\nUIScale=1.0\r\n");
         platform.library = folder.hostPath("Vantor.asi");
-        platform.fileSystem = &folder.fileSystem();
         settingsFile = IniDocument(folder.fileSystem(), kSettingsFileName, platform.libraryPath());
         ReadSettings(settingsFile, settings);
         frame.height = kTabPages[kTabTracks].windowHeight;
         test::StartTabDriver(driver, frame, 1.0f, [this] {
             DrawTracksTab(tracks, files, removeTrackPopupOpen, camera, state, folder.fileSystem(),
-                          settings, settingsFile, platform, frame.uiScale);
+                          settings, settingsFile, frame.uiScale);
         });
     }
     // The frame as the frame driver runs it: the overlay, then the end of a drag not held.

@@ -5,7 +5,6 @@
 #include "overlay/OverlayShell.h"
 #include "overlay/OverlayStyle.h"
 #include "overlay/TrackPopups.h"
-#include "tests/support/FakePlatform.h"
 #include "tests/support/TabFrame.h"
 #include "tests/support/TempFolder.h"
 #include "tracks/TrackFileFormat.h"
@@ -57,7 +56,6 @@ protected:
     ToolState state;
     ToolSettings settings;
     IniDocument settingsFile;
-    test::FakePlatform platform;
     test::TabFrame frame;
     std::optional<OverlayDriver> driver;
 
@@ -77,7 +75,7 @@ protected:
             driver, frame, scale,
             [this, u] {
                 DrawTracksTab(tracks, files, removeTrackPopupOpen, camera, state, fs, settings,
-                              settingsFile, platform, u());
+                              settingsFile, u());
             },
             [this, u] {
                 DrawPopupWindow(
