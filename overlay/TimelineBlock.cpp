@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace vantor {
 
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int kMaxMarks = 512; // a longer track shows every k-th node's mark
 constexpr ImU32 kMarkColour = IM_COL32(170, 170, 170, 255);
+constexpr ImU32 kMarkEdge = IM_COL32(0, 0, 0, 255);
 
 // The tooltip of a control that a track which does not play disables.
 void RefusalTooltip(const char* why) {
@@ -35,8 +37,11 @@ void DrawNodeMarks(const CameraTrack& track, float length, std::int32_t selected
     const std::size_t step = n > kMaxMarks ? (n + kMaxMarks - 1) / kMaxMarks : 1;
     const auto mark = [&](std::size_t k, ImU32 colour) {
         const float x = from + usable * (length > 0.0f ? track.nodes[k]->startTime / length : 0.0f);
-        list->AddLine(ImVec2(x, min.y), ImVec2(x, min.y + tick), colour, 2.0f);
-        list->AddLine(ImVec2(x, max.y - tick), ImVec2(x, max.y), colour, 2.0f);
+        // A dark edge keeps the mark readable on the cyan of a hovered or dragged slider.
+        for (const auto& [edge, width] : {std::pair{kMarkEdge, 4.0f}, std::pair{colour, 2.0f}}) {
+            list->AddLine(ImVec2(x, min.y), ImVec2(x, min.y + tick), edge, width);
+            list->AddLine(ImVec2(x, max.y - tick), ImVec2(x, max.y), edge, width);
+        }
     };
     for (std::size_t k = 0; k < n; k += step)
         mark(k, kMarkColour);
