@@ -43,7 +43,9 @@ constexpr TabRow kTabs[kTabCount] = {
                        r.files, r.settings, r.settingsFile, scale);
      }},
     {kTabPages[kTabVisuals],
-     [](OverlayRecords& r, float scale) { DrawVisualsTab(r.dof, r.overlay.visuals, scale); }},
+     [](OverlayRecords& r, float scale) {
+         DrawVisualsTab(r.dof, r.overlay.visuals, r.settings, r.settingsFile, r.files, scale);
+     }},
     {kTabPages[kTabMaterials],
      [](OverlayRecords& r, float scale) {
          DrawMaterialsTab(r.materials, {r.state.carPaintOverride, r.state.wheelPaintOverride},

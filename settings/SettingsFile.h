@@ -33,6 +33,7 @@ std::int32_t ReadKeyCode(const IniDocument& doc, std::string_view key, std::int3
     X(UseMouseToRotate, kGeneralSection)                                                           \
     X(GamepadInvert, kGeneralSection)                                                              \
     X(ShowPath, kGeneralSection)                                                                   \
+    X(FocusOnCar, kGeneralSection)                                                                 \
     X(MoveSpeed, kCameraSection)                                                                   \
     X(RotationSpeed, kCameraSection)                                                               \
     X(RollSpeed, kCameraSection)                                                                   \

@@ -100,7 +100,8 @@ TEST_F(HotkeyHandOffThreads, PressesFromTheWindowThreadRunInOrderWhileFramesRun)
         RunFrame(ctx);
         Matrix4 hostView = view;
         CameraMatrixHook(ctx.camera, ctx.shownView, ctx.tracks.playingPose(), ctx.dof,
-                         ctx.state.cameraEnabled, host, host::kPlayerCamera, &hostView, 0.0f);
+                         ctx.settings.FocusOnCar, ctx.state.cameraEnabled, host,
+                         host::kPlayerCamera, &hostView, 0.0f);
         ++frames;
     };
     while (!windowDone)

@@ -55,7 +55,7 @@ __attribute__((force_align_arg_pointer)) void __thiscall CameraMatrixDetour(void
     }
     ToolContext& tool = *instance.context;
     CameraMatrixHook(tool.camera, tool.shownView, tool.tracks.playingPose(), tool.dof,
-                     tool.state.cameraEnabled, *tool.host,
+                     tool.settings.FocusOnCar, tool.state.cameraEnabled, *tool.host,
                      static_cast<HostAddr>(reinterpret_cast<std::uintptr_t>(camera)), view, arg);
 }
 
