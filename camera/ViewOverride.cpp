@@ -1,11 +1,11 @@
 #include "camera/ViewOverride.h"
 
+#include "camera/CameraSimd.h"
 #include "host/Guarded.h"
 #include "host/HostMemory.h"
 #include "host/PlayerCar.h"
 
 #include <array>
-#include <cmath>
 #include <cstring>
 
 namespace vantor {
@@ -47,14 +47,6 @@ void WriteDepthOfField(HostAddr camera, const DofOverride& dof) {
                                         dof.falloff};
     HostWrite(camera + host::kCameraDepthOfField, block);
     HostWrite(camera + host::kCameraDepthOfField + 16, dof.maxIntensity);
-}
-
-bool IsFinite(const Matrix4& m) {
-    for (const Vector4& r : m.r)
-        if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.z) ||
-            !std::isfinite(r.w))
-            return false;
-    return true;
 }
 
 // The player car's matrix into m; false when the game state has no car. The front end's car
@@ -131,13 +123,13 @@ void OverridePlayerCamera(FreeCamera& freeCamera, const TrackManager& tracks,
         if (tracks.playing) {
             // A playing track writes its own field of view whatever the override says.
             const PlaybackPose pose = ComposeTrackView(tracks.playbackPose, mode, car, host);
-            if (IsFinite(pose.worldMatrix)) {
+            if (simd::AllFinite(pose.worldMatrix)) {
                 std::memcpy(view, &pose.worldMatrix, sizeof pose.worldMatrix);
                 WriteFieldOfView(camera, pose.fieldOfView);
             }
         } else {
             const Matrix4 composed = ComposeFreeView(freeCamera, car, host);
-            if (IsFinite(composed)) {
+            if (simd::AllFinite(composed)) {
                 std::memcpy(view, &composed, sizeof composed);
                 if (freeCamera.fovOverride)
                     WriteFieldOfView(camera, freeCamera.fieldOfView);
