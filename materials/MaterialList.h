@@ -14,22 +14,38 @@ namespace vantor {
 // lead back to the head; the walk stops after this many records rather than loop for ever.
 inline constexpr std::uint32_t kMaxHostMaterials = 4096;
 
-// Calls visit(record address) for each record of the game's list, in list order, allocating
-// nothing. A visitor that returns bool ends the walk by returning false. A null link ends it
-// too.
+// The game's list one record at a time, in list order, allocating nothing. A null link ends it,
+// and so does the bound.
+class HostMaterialWalk {
+public:
+    HostMaterialWalk() : link_(HostReadPointer(host::kMaterialListHead)) {}
+
+    // The next record's address into record; false at the end of the list.
+    bool next(HostAddr& record) {
+        if (seen_ >= kMaxHostMaterials || link_ == 0 || link_ == host::kMaterialListHead)
+            return false;
+        ++seen_;
+        record = link_ - static_cast<HostAddr>(offsetof(CarMaterial, next));
+        link_ = HostReadPointer(link_);
+        return true;
+    }
+
+private:
+    HostAddr link_;
+    std::uint32_t seen_ = 0;
+};
+
+// Calls visit(record address) for each record of the game's list, in list order. A visitor that
+// returns bool ends the walk by returning false.
 template <class Visitor> void ForEachHostMaterial(Visitor&& visit) {
-    constexpr HostAddr nextOffset = offsetof(CarMaterial, next);
-    HostAddr link = HostReadPointer(host::kMaterialListHead);
-    for (std::uint32_t seen = 0;
-         seen < kMaxHostMaterials && link != 0 && link != host::kMaterialListHead; ++seen) {
-        const HostAddr record = link - nextOffset;
+    HostMaterialWalk walk;
+    for (HostAddr record; walk.next(record);) {
         if constexpr (std::is_same_v<std::invoke_result_t<Visitor&, HostAddr>, bool>) {
             if (!visit(record))
                 return;
         } else {
             visit(record);
         }
-        link = HostReadPointer(link);
     }
 }
 
