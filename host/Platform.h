@@ -57,6 +57,8 @@ public:
     virtual int showCursor(bool show) = 0;       // ShowCursor
     // XInputGetState: ERROR_SUCCESS (0) when the controller answered.
     virtual std::uint32_t xInputGetState(std::uint32_t user, XInputState& out) = 0;
+    // GetTickCount: milliseconds since the system started, wrapping after 2^32.
+    virtual std::uint32_t tickCountMs() = 0;
     // WritePrivateProfileStringA: replaces the key's line in path, or adds the key or the section.
     virtual bool writeProfileString(const char* section, const char* key, const char* value,
                                     const char* path) = 0;

@@ -1,6 +1,7 @@
 #include "standin/HostGame.h"
 
 #include "host/HostMemory.h"
+#include "standin/FrameProfile.h"
 #include "standin/HostImage.h"
 #include "standin/Recorder.h"
 #include "standin/scene/HostCamera.h"
@@ -57,18 +58,33 @@ double HostGame::carOnScreen(bool y) const {
 void HostGame::begin() {
     world_.started = true;
     beginFrame_ = frames_;
+    Profile().begin();
 }
 
 void HostGame::frame() {
+    {
+        const SpanTimer timer(Span::Frame);
+        step();
+    }
+    Profile().endFrame();
+}
+
+void HostGame::step() {
     HostWrite(host::kFrameTime, frameTime_);
     PumpMessages();
     StepGame(world_);
     gameView_ = GameCameraView();
     Matrix4 player = gameView_;
-    CallSetCameraMatrix(host::kPlayerCamera, player, 1.0f);
+    {
+        const SpanTimer timer(Span::Camera);
+        CallSetCameraMatrix(host::kPlayerCamera, player, 1.0f);
+    }
     otherView_ = LookAt({-30, 10, 40, 1}, {0, 0, 0, 1}, {0, 0, 1, 0});
     Matrix4 other = otherView_;
-    CallSetCameraMatrix(kOtherCamera, other, 0.5f);
+    {
+        const SpanTimer timer(Span::Camera);
+        CallSetCameraMatrix(kOtherCamera, other, 0.5f);
+    }
     RunRoutines();
     if (!render())
         ++renderFailures_;
@@ -77,8 +93,10 @@ void HostGame::frame() {
 }
 
 void HostGame::finish() {
-    if (presentPending_ && device_.device)
+    if (presentPending_ && device_.device) {
+        const SpanTimer timer(Span::Present);
         device_.device->Present(nullptr, nullptr, nullptr, nullptr);
+    }
     presentPending_ = false;
 }
 
@@ -127,7 +145,10 @@ bool HostGame::render() {
                         static_cast<int>(device_.parameters.BackBufferHeight)) &&
          ok;
     Record().inEndScene = true;
-    ok = SUCCEEDED(d->EndScene()) && ok;
+    {
+        const SpanTimer timer(Span::EndScene);
+        ok = SUCCEEDED(d->EndScene()) && ok;
+    }
     Record().inEndScene = false;
     presentPending_ = true;
     return ok;

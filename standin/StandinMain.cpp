@@ -6,15 +6,19 @@
 //   vantor_standin [--report FILE] [--frames N] [--frame-time SECONDS] [--wrong-entry]
 //                  [--reset-at FRAME] [--press KEY@FRAME]... [--screenshot FRAME:FILE]...
 //                  [--scenario FILE] [--state 3|6] [--library NAME] [--live-timeout-ms MS]
-//                  [--settle-ms MS] [--device-after-ms MS]
+//                  [--settle-ms MS] [--device-after-ms MS] [--time-calls]
+//                  [--controller absent|connected]
 //
 // Frames are counted from the first frame after the detours are live. The options run first
 // (60 frames by default, none when a scenario is given), then the scenario. By default the
 // device exists before the library loads; --device-after-ms loads the library first and
-// creates the device that long after. Exit status: 0, 1 when a scenario command failed, 2 when
-// the run could not be set up.
+// creates the device that long after. --time-calls times the Windows functions the tool calls
+// (for the frame profile; it costs a little itself). The controller the tool polls is absent
+// unless --controller connected (then it answers with all buttons up). Exit status: 0, 1 when a
+// scenario command failed, 2 when the run could not be set up.
 #include "host/HostMemory.h"
 #include "standin/CodeWriter.h"
+#include "standin/FrameProfile.h"
 #include "standin/HostDevice.h"
 #include "standin/HostGame.h"
 #include "standin/HostImage.h"
@@ -51,6 +55,8 @@ struct Options {
     DWORD liveTimeoutMs = 60000;
     DWORD settleMs = 2500;
     int deviceAfterMs = -1;
+    bool timeCalls = false;
+    bool controllerConnected = false;
 };
 
 // "KEY@FRAME" and "FRAME:FILE".
@@ -107,6 +113,12 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.settleMs = static_cast<DWORD>(std::strtoul(argv[++i], nullptr, 10));
         else if (a == "--device-after-ms" && hasValue)
             o.deviceAfterMs = std::atoi(argv[++i]);
+        else if (a == "--time-calls")
+            o.timeCalls = true;
+        else if (a == "--controller" && hasValue &&
+                 (std::strcmp(argv[i + 1], "absent") == 0 ||
+                  std::strcmp(argv[i + 1], "connected") == 0))
+            o.controllerConnected = std::strcmp(argv[++i], "connected") == 0;
         else {
             std::fprintf(stderr, "vantor_standin: unknown, incomplete or malformed option %s\n",
                          a.c_str());
@@ -154,6 +166,8 @@ std::uint32_t StatedEntryPoint() {
     return entry;
 }
 
+bool controllerConnected = false;
+
 DWORD WINAPI RecordXInputGetState(DWORD user, XINPUT_STATE* state) {
     Recorder& r = Record();
     ++r.xinputCalls;
@@ -162,7 +176,7 @@ DWORD WINAPI RecordXInputGetState(DWORD user, XINPUT_STATE* state) {
     if (user != 0)
         ++r.xinputCallsOtherUser;
     std::memset(state, 0, sizeof *state);
-    return ERROR_DEVICE_NOT_CONNECTED;
+    return controllerConnected && user == 0 ? ERROR_SUCCESS : ERROR_DEVICE_NOT_CONNECTED;
 }
 
 std::uint32_t Method(IDirect3DDevice9* device, int slot) {
@@ -252,9 +266,11 @@ int main(int argc, char** argv) {
     const DWORD loadError = library ? 0 : GetLastError();
     StopWatchingMessageBoxes();
     const ImageRange range = ModuleRange(library);
+    controllerConnected = options.controllerConnected;
     const bool xinputReplaced =
         library && ReplaceImport(library, "xinput9_1_0.dll", "XInputGetState",
                                  reinterpret_cast<void*>(&RecordXInputGetState));
+    const bool callsTimed = library && options.timeCalls && TimeToolCalls(library);
 
     // The game does not run the patched routines while its plug-ins start; wait for the patches
     // (a refused library writes none, so only a short settle time is spent then).
@@ -283,6 +299,7 @@ int main(int argc, char** argv) {
     const DWORD liveAfter = GetTickCount() - loadStart;
     const unsigned warmupFrames = run.frames();
     run.begin();
+    const DWORD countedStart = GetTickCount();
     const Recorder before = Record();
     const std::uint32_t gateCallsBefore = standinGateCalls;
 
@@ -293,6 +310,7 @@ int main(int argc, char** argv) {
     std::string failure;
     const bool passed = runner.run(commands, scenario.file, failure);
     run.finish();
+    const DWORD countedMs = GetTickCount() - countedStart;
     const unsigned counted = run.framesSinceBegin();
     const Recorder& after = Record();
 
@@ -349,6 +367,7 @@ int main(int argc, char** argv) {
     // Frames: all of them, and those after the detours were live.
     report.add("frames.warmup", std::uint64_t{warmupFrames});
     report.add("frames.counted", std::uint64_t{counted});
+    report.add("frames.countedMs", std::uint64_t{countedMs});
     report.add("frames.renderFailures", std::uint64_t{run.renderFailures()});
     report.add("reset.count", std::uint64_t{run.resets()});
     report.add("reset.result", std::uint64_t{static_cast<std::uint32_t>(run.lastResetResult())});
@@ -371,6 +390,10 @@ int main(int argc, char** argv) {
     report.add("xinput.inEndSceneCounted",
                std::uint64_t{after.xinputCallsInEndScene - before.xinputCallsInEndScene});
     report.add("xinput.otherUser", std::uint64_t{after.xinputCallsOtherUser});
+    report.add("profile.callsTimed", callsTimed);
+    Profile().report(report);
+    if (options.timeCalls)
+        ReportStateBlockCosts(device.device, report);
 
     // Where the tool keeps the game camera's world matrix: the inverse of the last view the
     // host gave its player camera, and never that of another camera.

@@ -5,7 +5,8 @@
 # stand-in reported and the screenshots it wrote. Each run has a folder of its own under
 # build/e2e, laid out like the game's: a Vantor.ini beside the library (the shipped one, or the
 # player's bindings of tests/e2e/Vantor.ini) and a scripts folder.
-# Expects both builds (native and windows) to be there; tools/test.sh makes them.
+# A run with a connected controller shows it is polled every frame (an absent one only a few
+# times a second). Expects both builds (native and windows) to be there; tools/test.sh makes them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -71,6 +72,7 @@ e2e_run 0 wrong-entry "$shipped" -- --wrong-entry --frames 20
 e2e_run 0 right-entry "$shipped" -- --frames 60 --reset-at 30 --press Q@10 \
   --screenshot 59:shots/right-entry.png
 e2e_run 0 device-later "$shipped" -- --frames 30 --device-after-ms 1500
+e2e_run 0 controller "$shipped" -- --frames 30 --controller connected
 e2e_run 0 game "$shipped" -- --scenario scenarios/game.txt
 e2e_run 0 overlay "$shipped" -- --scenario scenarios/overlay.txt
 # The tool as a player uses it, with a player's own bindings (tests/e2e/Vantor.ini).

@@ -42,6 +42,10 @@ std::uint32_t Win32Platform::xInputGetState(std::uint32_t user, XInputState& out
     return r;
 }
 
+std::uint32_t Win32Platform::tickCountMs() {
+    return GetTickCount();
+}
+
 bool Win32Platform::writeProfileString(const char* section, const char* key, const char* value,
                                        const char* path) {
     return WritePrivateProfileStringA(section, key, value, path) != FALSE;

@@ -13,6 +13,7 @@ public:
     void setCursorPos(int x, int y) override;
     int showCursor(bool show) override;
     std::uint32_t xInputGetState(std::uint32_t user, XInputState& out) override;
+    std::uint32_t tickCountMs() override;
     bool writeProfileString(const char* section, const char* key, const char* value,
                             const char* path) override;
     std::string libraryPath() override;

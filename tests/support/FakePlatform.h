@@ -15,9 +15,11 @@ public:
     std::vector<Point> cursorMoves;
     int cursorShowCount = 0;
     std::vector<bool> showCursorCalls;
+    int cursorReads = 0;
     bool gamepadConnected = false;
     XInputState gamepadState;
     int gamepadPolls = 0;
+    std::uint32_t tickCount = 0;                            // what tickCountMs() answers
     std::string library = "C:\\Games\\scripts\\Vantor.asi"; // what libraryPath() answers
     struct ProfileWrite {
         std::string section, key, value, path;
@@ -29,7 +31,10 @@ public:
     std::vector<void*> windowProcsReplaced; // the windows whose procedure was replaced
     std::vector<std::string> openedLinks;
 
-    Point cursorPos() override { return cursor; }
+    Point cursorPos() override {
+        ++cursorReads;
+        return cursor;
+    }
     void setCursorPos(int x, int y) override {
         cursorMoves.push_back({x, y});
         cursor = {x, y};
@@ -46,6 +51,7 @@ public:
         out = gamepadState;
         return kErrorSuccess;
     }
+    std::uint32_t tickCountMs() override { return tickCount; }
     // Recorded, and carried out on the file as the Windows profile functions would.
     bool writeProfileString(const char* section, const char* key, const char* value,
                             const char* path) override {

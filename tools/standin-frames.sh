@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Frame times of the stand-in game under wine: without the tool, with it and the overlay hidden,
+# with the overlay shown; then once more of each with the Windows functions the tool calls timed,
+# for where its time goes. Runs alternate between the three so that a change of load on the
+# machine falls on all of them alike; each figure is the median over the rounds of the per-run
+# medians. Under the emulator every frame is far slower than on Windows: read the ratios.
+#
+#   tools/standin-frames.sh [ROUNDS] [FRAMES]      (defaults 3 and 300)
+#
+# Expects the windows build (build/windows).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+rounds="${1:-3}"
+frames="${2:-300}"
+
+if ! command -v wine >/dev/null || ! command -v xvfb-run >/dev/null; then
+  echo "standin-frames: SKIPPED - wine or xvfb-run is not installed"
+  exit 0
+fi
+for f in build/windows/standin/vantor_standin.exe build/windows/Vantor.asi; do
+  [ -f "$f" ] || { echo "standin-frames: missing $f (build the windows preset first)" >&2; exit 1; }
+done
+
+source tools/standin-lib.sh
+out="$root/build/standin-frames"
+rm -rf "$out" && mkdir -p "$out"
+
+# NAME ROUND OPTIONS...: one run; its report is $out/NAME-ROUND.txt.
+frames_run() {
+  local name="$1" round="$2"
+  shift 2
+  local dir="$out/$name-$round"
+  standin_folder "$dir" "$root/Vantor.ini"
+  if ! standin_run "$dir" 1280x1024 --frames "$frames" "$@"; then
+    echo "standin-frames: the $name run failed; see $dir/standin.log" >&2
+    tail -n 5 "$dir/standin.log" >&2 || true
+    exit 1
+  fi
+  cp "$dir/report.txt" "$out/$name-$round.txt"
+}
+
+configs=(none hidden shown)
+options_none=(--library absent.asi --settle-ms 1000)
+options_hidden=()
+options_shown=(--press Insert@5) # ToggleUI in the shipped Vantor.ini
+for round in $(seq 1 "$rounds"); do
+  for c in "${configs[@]}"; do
+    opts="options_${c}[@]"
+    frames_run "$c" "$round" "${!opts}"
+  done
+done
+frames_run hidden-calls 1 --time-calls
+frames_run shown-calls 1 --time-calls --press Insert@5
+
+# The median over the rounds of a key of a configuration's reports.
+value() {
+  local name="$1" key="$2"
+  for f in "$out/$name"-*.txt; do
+    [[ "$f" == *-calls-* ]] && continue
+    grep -m1 "^$key " "$f" | cut -d' ' -f2
+  done | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+key() { # a key of one report
+  grep -m1 "^$2 " "$out/$1.txt" | cut -d' ' -f2 || true
+}
+
+echo
+echo "Stand-in frames under wine ($rounds rounds of $frames frames; medians of the per-run medians, in ms)"
+printf "%-32s %10s %10s %10s\n" "" "frame" "p10" "p90"
+for c in "${configs[@]}"; do
+  printf "%-32s %10.2f %10.2f %10.2f\n" "$c" \
+    "$(echo "$(value "$c" profile.frame.medianUs) / 1000" | bc -l)" \
+    "$(echo "$(value "$c" profile.frame.p10Us) / 1000" | bc -l)" \
+    "$(echo "$(value "$c" profile.frame.p90Us) / 1000" | bc -l)"
+done
+none=$(value none profile.frame.medianUs)
+hidden=$(value hidden profile.frame.medianUs)
+shown=$(value shown profile.frame.medianUs)
+echo
+printf "%-52s %10s  %-26s %10s %7s  %s\n" "Figure" "Now" "Reference" "" "Ratio" "Aim"
+printf "%-52s %7.2f ms  %-26s %7.2f ms %6.3fx  %s\n" \
+  "Stand-in frame under wine, DLL loaded, overlay hidden" "$(echo "$hidden / 1000" | bc -l)" \
+  "no DLL" "$(echo "$none / 1000" | bc -l)" "$(echo "$hidden / $none" | bc -l)" "<= 1.02 x"
+printf "%-52s %7.2f ms  %-26s %7.2f ms %6.3fx  %s\n" \
+  "Stand-in frame under wine, overlay shown" "$(echo "$shown / 1000" | bc -l)" \
+  "overlay hidden" "$(echo "$hidden / 1000" | bc -l)" "$(echo "$shown / $hidden" | bc -l)" "<= 1.15 x"
+
+echo
+echo "Where the frame goes (median us per frame; the tool runs inside EndScene and the camera calls)"
+printf "%-28s %12s %12s %12s\n" "" "no DLL" "hidden" "shown"
+for span in frame endScene camera present; do
+  printf "%-28s %12.1f %12.1f %12.1f\n" "$span" "$(value none "profile.$span.medianUs")" \
+    "$(value hidden "profile.$span.medianUs")" "$(value shown "profile.$span.medianUs")"
+done
+echo
+echo "The tool's calls of Windows functions (one run each with them timed: calls and us per frame)"
+printf "%-28s %20s %20s\n" "" "hidden" "shown"
+for call in GetCursorPos SetCursorPos ScreenToClient GetClientRect GetForegroundWindow GetKeyState SetCursor QueryPerformanceCounter; do
+  h="$(key hidden-calls-1 "profile.call.$call.perFrame") $(key hidden-calls-1 "profile.call.$call.usPerFrame")"
+  s="$(key shown-calls-1 "profile.call.$call.perFrame") $(key shown-calls-1 "profile.call.$call.usPerFrame")"
+  printf "%-28s %20s %20s\n" "$call" "$h" "$s"
+done
+for block in allEachFrameUs allKeptUs fewKeptUs; do
+  printf "%-28s %20s\n" "stateBlock.$block" "$(key shown-calls-1 "profile.stateBlock.$block")"
+done
+printf "%-28s %20s %20s\n" "XInputGetState calls" \
+  "$(key hidden-calls-1 xinput.callsCounted)/$(key hidden-calls-1 frames.counted)" \
+  "$(key shown-calls-1 xinput.callsCounted)/$(key shown-calls-1 frames.counted)"
