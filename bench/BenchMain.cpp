@@ -27,9 +27,12 @@ public:
             if (median || (run.run_type == Run::RT_Iteration && run.repetitions <= 1)) {
                 medians_[run.run_name.str()] = {run.GetAdjustedRealTime(),
                                                 run.GetAdjustedCPUTime()};
-                nanoseconds_[run.run_name.str()] = run.GetAdjustedRealTime() /
-                                                   benchmark::GetTimeUnitMultiplier(run.time_unit) *
-                                                   1e9;
+                // CPU time, which other programs on a shared machine disturb less, except for the
+                // benchmarks measured in real time (those that wait for files).
+                const bool real = !run.run_name.time_type.empty();
+                nanoseconds_[run.run_name.str()] =
+                    (real ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime()) /
+                    benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
             }
         }
     }
@@ -53,7 +56,7 @@ private:
         double real, cpu;
     };
     std::map<std::string, Times> medians_;
-    std::map<std::string, double> nanoseconds_; // real time
+    std::map<std::string, double> nanoseconds_; // for the summary
 };
 
 } // namespace

@@ -89,7 +89,7 @@ void PrintSummaryTable(const std::map<std::string, double>& medianNs) {
         if (!now)
             continue;
         if (!header) {
-            std::printf("\n%-46s %12s  %-40s %12s %8s  %s\n", "Figure (medians of this run)", "Now",
+            std::printf("\n%-46s %12s  %-40s %12s %8s  %s\n", "Figure (medians, one run)", "Now",
                         "Reference", "", "Ratio", "Aim");
             header = true;
         }

@@ -9,8 +9,8 @@ namespace vantor::bench {
 inline constexpr const char* kCameraMathPrefix = "BM_CameraMath/";
 inline constexpr const char* kCameraMathScalarPrefix = "BM_CameraMathScalar/";
 
-// Median real times in nanoseconds by run name. Figures whose runs are missing (filtered out)
-// are left out.
+// Median times in nanoseconds by run name (CPU time, or real time for the benchmarks measured in
+// it). Figures whose runs are missing (filtered out) are left out.
 void PrintSummaryTable(const std::map<std::string, double>& medianNs);
 
 } // namespace vantor::bench

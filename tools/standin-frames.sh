@@ -7,6 +7,8 @@
 #
 #   tools/standin-frames.sh [ROUNDS] [FRAMES]      (defaults 3 and 300)
 #
+# With STANDIN_FRAMES_BEFORE naming another build of Vantor.asi, each round also runs that one with
+# the overlay hidden and shown, and the figures of both are set side by side (what a change bought).
 # Expects the windows build (build/windows).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -32,6 +34,7 @@ frames_run() {
   shift 2
   local dir="$out/$name-$round"
   standin_folder "$dir" "$root/Vantor.ini"
+  [[ "$name" == *-before ]] && cp "$STANDIN_FRAMES_BEFORE" "$dir/Vantor.asi"
   if ! standin_run "$dir" 1280x1024 --frames "$frames" "$@"; then
     echo "standin-frames: the $name run failed; see $dir/standin.log" >&2
     tail -n 5 "$dir/standin.log" >&2 || true
@@ -44,20 +47,31 @@ configs=(none hidden shown)
 options_none=(--library absent.asi --settle-ms 1000)
 options_hidden=()
 options_shown=(--press Insert@5) # ToggleUI in the shipped Vantor.ini
+before="${STANDIN_FRAMES_BEFORE:-}"
+if [ -n "$before" ]; then
+  [ -f "$before" ] || { echo "standin-frames: no library at $before" >&2; exit 1; }
+  configs+=(hidden-before shown-before)
+  options_hidden_before=()
+  options_shown_before=(--press Insert@5)
+fi
 for round in $(seq 1 "$rounds"); do
   for c in "${configs[@]}"; do
-    opts="options_${c}[@]"
+    opts="options_${c//-/_}[@]"
     frames_run "$c" "$round" "${!opts}"
   done
 done
 frames_run hidden-calls 1 --time-calls
 frames_run shown-calls 1 --time-calls --press Insert@5
+if [ -n "$before" ]; then
+  frames_run hidden-calls-before 1 --time-calls
+  frames_run shown-calls-before 1 --time-calls --press Insert@5
+fi
 
 # The median over the rounds of a key of a configuration's reports.
 value() {
   local name="$1" key="$2"
   for f in "$out/$name"-*.txt; do
-    [[ "$f" == *-calls-* ]] && continue
+    [[ "$f" == *-calls-* || ( "$name" != *-before && "$f" == *-before-* ) ]] && continue
     grep -m1 "^$key " "$f" | cut -d' ' -f2
   done | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
@@ -86,24 +100,47 @@ printf "%-52s %7.2f ms  %-26s %7.2f ms %6.3fx  %s\n" \
   "Stand-in frame under wine, overlay shown" "$(echo "$shown / 1000" | bc -l)" \
   "overlay hidden" "$(echo "$hidden / 1000" | bc -l)" "$(echo "$shown / $hidden" | bc -l)" "<= 1.15 x"
 
+if [ -n "$before" ]; then
+  hb=$(value hidden-before profile.frame.medianUs)
+  sb=$(value shown-before profile.frame.medianUs)
+  printf "%-52s %7.2f ms  %-26s %7.2f ms %6.3fx\n" "  the same, library before" \
+    "$(echo "$hb / 1000" | bc -l)" "no DLL" "$(echo "$none / 1000" | bc -l)" "$(echo "$hb / $none" | bc -l)"
+  printf "%-52s %7.2f ms  %-26s %7.2f ms %6.3fx\n" "  the same, library before" \
+    "$(echo "$sb / 1000" | bc -l)" "overlay hidden (before)" "$(echo "$hb / 1000" | bc -l)" \
+    "$(echo "$sb / $hb" | bc -l)"
+fi
+
 echo
 echo "Where the frame goes (median us per frame; the tool runs inside EndScene and the camera calls)"
-printf "%-28s %12s %12s %12s\n" "" "no DLL" "hidden" "shown"
+printf "%-14s" ""
+for c in "${configs[@]}"; do printf " %14s" "$c"; done
+echo
 for span in frame endScene camera present; do
-  printf "%-28s %12.1f %12.1f %12.1f\n" "$span" "$(value none "profile.$span.medianUs")" \
-    "$(value hidden "profile.$span.medianUs")" "$(value shown "profile.$span.medianUs")"
+  printf "%-14s" "$span"
+  for c in "${configs[@]}"; do printf " %14.1f" "$(value "$c" "profile.$span.medianUs")"; done
+  echo
 done
 echo
-echo "The tool's calls of Windows functions (one run each with them timed: calls and us per frame)"
-printf "%-28s %20s %20s\n" "" "hidden" "shown"
+echo "The tool's calls of Windows functions (one run each with them timed: calls and mean us per frame)"
+runs=(hidden-calls-1 shown-calls-1)
+[ -n "$before" ] && runs+=(hidden-calls-before-1 shown-calls-before-1)
+printf "%-24s" ""
+for r in "${runs[@]}"; do printf " %22s" "${r%-1}"; done
+echo
 for call in GetCursorPos SetCursorPos ScreenToClient GetClientRect GetForegroundWindow GetKeyState SetCursor QueryPerformanceCounter; do
-  h="$(key hidden-calls-1 "profile.call.$call.perFrame") $(key hidden-calls-1 "profile.call.$call.usPerFrame")"
-  s="$(key shown-calls-1 "profile.call.$call.perFrame") $(key shown-calls-1 "profile.call.$call.usPerFrame")"
-  printf "%-28s %20s %20s\n" "$call" "$h" "$s"
+  printf "%-24s" "$call"
+  for r in "${runs[@]}"; do
+    printf " %22s" "$(key "$r" "profile.call.$call.perFrame") $(key "$r" "profile.call.$call.usPerFrame")"
+  done
+  echo
 done
+echo "Saving and restoring the device's state (us, median): all state made each frame (what Dear"
+echo "ImGui's DX9 back-end does), all state in a block kept, only the renderer's states in a block kept"
 for block in allEachFrameUs allKeptUs fewKeptUs; do
-  printf "%-28s %20s\n" "stateBlock.$block" "$(key shown-calls-1 "profile.stateBlock.$block")"
+  printf "  %-22s %10s\n" "$block" "$(key shown-calls-1 "profile.stateBlock.$block")"
 done
-printf "%-28s %20s %20s\n" "XInputGetState calls" \
-  "$(key hidden-calls-1 xinput.callsCounted)/$(key hidden-calls-1 frames.counted)" \
-  "$(key shown-calls-1 xinput.callsCounted)/$(key shown-calls-1 frames.counted)"
+printf "%-24s" "XInputGetState calls"
+for r in "${runs[@]}"; do
+  printf " %22s" "$(key "$r" xinput.callsCounted)/$(key "$r" frames.counted) frames"
+done
+echo
