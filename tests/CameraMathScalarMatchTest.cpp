@@ -8,6 +8,7 @@
 // written order does not fix that. The bit tests pin NaN patterns where a single source fixes
 // them.
 #include "camera/CameraMath.h"
+#include "camera/CameraSimd.h"
 #include "tests/support/ScalarCameraMath.h"
 
 #include <gtest/gtest.h>
@@ -217,6 +218,34 @@ TEST(CameraMathScalarMatch, MatrixInverse) {
         const bool same = Same(got, want);
         if (!same)
             inputs = Show("m", m) + Show("got", got) + Show("want", want);
+        return same;
+    });
+}
+
+// The free camera turns about coordinate axes without normalising them, two angles at a time:
+// exactly the rotations about those axes, normalised.
+TEST(CameraMathScalarMatch, TurnsAboutCoordinateAxesNeedNoNormalising) {
+    const Vector3 axes[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    ExpectAllMatch(9, [&](Inputs& in, std::string& inputs) {
+        const float a = in.angle(), b = in.angle();
+        bool same = true;
+        for (const Vector3& axis : axes) {
+            const Vector3& other = axes[(&axis - axes + 2) % 6];
+            Quaternion one, pairA, pairB;
+            simd::Store(one, simd::RotationAboutUnitAxis(simd::Load(axis), a));
+            simd::V ra, rb;
+            simd::RotationsAboutUnitAxes(simd::Load(axis), a, simd::Load(other), b, ra, rb);
+            simd::Store(pairA, ra);
+            simd::Store(pairB, rb);
+            const Quaternion want = scalar::QuaternionRotationAxis(axis, a);
+            same = same && Same(one, want) && Same(pairA, want) &&
+                   Same(pairB, scalar::QuaternionRotationAxis(other, b));
+            if (!same) {
+                inputs = Show("axis", axis) + Show("a", a) + Show("b", b) + Show("got", one) +
+                         Show("want", want);
+                break;
+            }
+        }
         return same;
     });
 }
