@@ -17,8 +17,6 @@ void BM_ImGuiDemoFrame(benchmark::State& state) {
 BENCHMARK(BM_ImGuiDemoFrame)->Name(bench::kDemoFrameBenchmark);
 
 void BM_OverlayFrameShell(benchmark::State& state) {
-    static constexpr const char* tabs[kTabCount] = {"CAMERA",    "TRACKS", "VISUALS",
-                                                    "MATERIALS", "MISC",   "ABOUT"};
     int selectedTab = 1;
     bool popupOpen = true;
     bench::RunImGuiFrames(state, [&] {
@@ -29,13 +27,13 @@ void BM_OverlayFrameShell(benchmark::State& state) {
         ImGui::SetCursorPosY(58);
         ImGui::PushFont(OverlayFont(kFontTab));
         for (int i = 0; i < kTabCount; ++i)
-            TabButton(tabs[i], i, selectedTab, 1.0f);
+            TabButton(kTabPages[i].label, i, selectedTab, 1.0f);
         ImGui::PopFont();
         ImGui::EndDisabled();
         DrawPopupWindow(
-            "Remove track", popupOpen,
+            kRemoveTrackPopup, popupOpen,
             [] { ImGui::TextUnformatted("Are you sure you want to remove the current track?"); },
-            365, 170, 1.0f);
+            1.0f);
         ImGui::End();
     });
 }

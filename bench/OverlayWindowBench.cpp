@@ -1,10 +1,10 @@
 // One frame of the whole overlay window, banner, tab row and the selected tab's body, as the frame
 // driver draws it, on each tab: the Tracks tab with a long track, the Materials tab with a long
 // list of game materials and one of them in the editor (and the list alone).
+#include "actions/ToolActions.h"
+#include "base/NativeFileSystem.h"
 #include "bench/ImGuiFrameBench.h"
 #include "host/FrameDriver.h"
-#include "host/NativeFileSystem.h"
-#include "host/ToolActions.h"
 #include "tests/support/FakeHostFunctions.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/HostMaterials.h"

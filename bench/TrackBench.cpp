@@ -1,8 +1,8 @@
 // Per-frame playback cost against the track's length, and loading and saving a track of a million
 // nodes against only reading and writing its bytes.
+#include "base/NativeFileSystem.h"
 #include "bench/FrameAllocations.h"
 #include "camera/FreeCamera.h"
-#include "host/NativeFileSystem.h"
 #include "tracks/TrackFileFormat.h"
 #include "tracks/TrackFiles.h"
 #include "tracks/TrackModel.h"

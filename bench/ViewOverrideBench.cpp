@@ -1,6 +1,7 @@
 // The camera-matrix hook runs for every camera update of the host.
 #include "camera/ViewOverride.h"
 #include "tests/support/HostMemoryFixture.h"
+#include "tracks/TrackModel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,7 +36,8 @@ void CameraMatrixHookBench(benchmark::State& state, CameraMode mode) {
     const Matrix4 hostView = MatrixInverse(PoseMatrix({4, 5, 6}, {0, 0, 0, 1}));
     for (auto _ : state) {
         Matrix4 view = hostView;
-        CameraMatrixHook(camera, tracks, dof, true, host, host::kPlayerCamera, &view, 0.5f);
+        CameraMatrixHook(camera, tracks.playingPose(), dof, true, host, host::kPlayerCamera, &view,
+                         0.5f);
         benchmark::DoNotOptimize(view);
     }
 }

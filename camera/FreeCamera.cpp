@@ -1,7 +1,7 @@
 #include "camera/FreeCamera.h"
 
+#include "base/HostMemory.h"
 #include "camera/CameraSimd.h"
-#include "host/HostMemory.h"
 
 #include <algorithm>
 #include <cmath>

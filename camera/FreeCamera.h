@@ -1,7 +1,7 @@
 #pragma once
 // The free camera the user flies while the game camera is detached, and its per-frame steps.
+#include "base/InputState.h"
 #include "camera/CameraMath.h"
-#include "host/InputState.h"
 #include "settings/ToolSettings.h"
 
 #include <array>

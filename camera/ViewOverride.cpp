@@ -1,9 +1,9 @@
 #include "camera/ViewOverride.h"
 
+#include "base/Guarded.h"
+#include "base/HostMemory.h"
+#include "base/PlayerCar.h"
 #include "camera/CameraSimd.h"
-#include "host/Guarded.h"
-#include "host/HostMemory.h"
-#include "host/PlayerCar.h"
 
 #include <array>
 #include <cstring>
@@ -102,7 +102,7 @@ PlaybackPose ComposeTrackView(const PlaybackPose& pose, CameraMode mode, const M
 namespace {
 
 // The tool's part of the hook, for the player camera.
-void OverridePlayerCamera(FreeCamera& freeCamera, const TrackManager& tracks,
+void OverridePlayerCamera(FreeCamera& freeCamera, const PlaybackPose* trackPose,
                           const DofOverride& dof, bool cameraEnabled, const HostFunctions& host,
                           HostAddr camera, void* view) {
     // The host's view need not be aligned: work on a copy.
@@ -120,9 +120,9 @@ void OverridePlayerCamera(FreeCamera& freeCamera, const TrackManager& tracks,
 
         // A view that is not finite (a pose near the float range's end can give one, and so
         // can a car matrix that cannot be inverted) never reaches the host: its own stands.
-        if (tracks.playing) {
+        if (trackPose) {
             // A playing track writes its own field of view whatever the override says.
-            const PlaybackPose pose = ComposeTrackView(tracks.playbackPose, mode, car, host);
+            const PlaybackPose pose = ComposeTrackView(*trackPose, mode, car, host);
             if (simd::AllFinite(pose.worldMatrix)) {
                 std::memcpy(view, &pose.worldMatrix, sizeof pose.worldMatrix);
                 WriteFieldOfView(camera, pose.fieldOfView);
@@ -143,13 +143,13 @@ void OverridePlayerCamera(FreeCamera& freeCamera, const TrackManager& tracks,
 
 } // namespace
 
-void CameraMatrixHook(FreeCamera& freeCamera, const TrackManager& tracks, const DofOverride& dof,
+void CameraMatrixHook(FreeCamera& freeCamera, const PlaybackPose* trackPose, const DofOverride& dof,
                       bool cameraEnabled, const HostFunctions& host, HostAddr camera, void* view,
                       float arg) noexcept {
     // The view is replaced only by a whole copy, so whatever throws leaves it whole.
     if (camera == host::kPlayerCamera)
         RunGuarded([&] {
-            OverridePlayerCamera(freeCamera, tracks, dof, cameraEnabled, host, camera, view);
+            OverridePlayerCamera(freeCamera, trackPose, dof, cameraEnabled, host, camera, view);
         });
     HostSetCameraMatrix(host, camera, view, arg);
 }

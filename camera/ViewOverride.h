@@ -1,10 +1,10 @@
 #pragma once
-// The view handed to the host's player camera: the free camera's or the playing track's pose,
-// composed for the camera mode, plus the field of view and the depth-of-field override.
+// The view handed to the host's player camera: the free camera's pose or the one a playing track
+// shows, composed for the camera mode, plus the field of view and the depth-of-field override.
+#include "base/HostFunctions.h"
 #include "camera/DofOverride.h"
 #include "camera/FreeCamera.h"
-#include "host/HostFunctions.h"
-#include "tracks/TrackModel.h"
+#include "camera/PlaybackPose.h"
 
 #include <cstdint>
 
@@ -12,9 +12,10 @@ namespace vantor {
 
 // The detour of the host's camera-matrix function. For the player camera it records the game
 // camera's place in freeCamera, replaces the view while cameraEnabled (when the view to give is
-// finite, with the field of view), writes the depth of field; every call ends in the host's own
-// function with the same arguments, also when the tool's part threw (which goes no further).
-void CameraMatrixHook(FreeCamera& freeCamera, const TrackManager& tracks, const DofOverride& dof,
+// finite, with the field of view) with trackPose's, or with the free camera's when trackPose is
+// null, writes the depth of field; every call ends in the host's own function with the same
+// arguments, also when the tool's part threw (which goes no further).
+void CameraMatrixHook(FreeCamera& freeCamera, const PlaybackPose* trackPose, const DofOverride& dof,
                       bool cameraEnabled, const HostFunctions& host, HostAddr camera, void* view,
                       float arg) noexcept;
 

@@ -1,11 +1,12 @@
 #include "host/FrameDriver.h"
 
-#include "host/Guarded.h"
-#include "host/HostMemory.h"
+#include "actions/ToolActions.h"
+#include "base/Guarded.h"
+#include "base/HostMemory.h"
 #include "host/Hotkeys.h"
-#include "host/ToolActions.h"
 #include "materials/MaterialEditor.h"
 #include "materials/PaintOverrides.h"
+#include "tweaks/GameTweaks.h"
 
 #include <mutex>
 
@@ -56,7 +57,7 @@ void CameraFrameStep(ToolContext& ctx) {
     if (ctx.tracks.playing) {
         if (const auto frame =
                 ctx.tracks.advancePlayback(HostFrameTime(), ctx.camera, PlaybackFlagsOf(ctx.state)))
-            HostWrite(host::kGameSpeed, frame->speed);
+            SetGameSpeed(frame->speed);
     } else if (!ctx.state.overlayVisible) {
         KeyboardStep(ctx.camera, ctx.settings, ctx.keys);
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The tool's per-frame work, run on the rendering thread just before the host's EndScene.
 #include "host/ToolContext.h"
+#include "overlay/OverlayWindow.h"
 
 namespace vantor {
 

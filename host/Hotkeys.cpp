@@ -1,7 +1,7 @@
 #include "host/Hotkeys.h"
 
-#include "host/Guarded.h"
-#include "host/ToolActions.h"
+#include "actions/ToolActions.h"
+#include "base/Guarded.h"
 
 #include <mutex>
 #include <thread>
@@ -59,13 +59,13 @@ HotkeyMask PressedActions(const ToolSettings& settings, const KeyStateTable& key
 void RunAction(ToolContext& ctx, HotkeyAction action) {
     switch (action) {
     case HotkeyAction::ToggleUI:
-        ToggleOverlay(ctx.state, *ctx.platform);
+        ToggleUI(ctx.state, *ctx.platform);
         break;
     case HotkeyAction::ToggleCamera:
         ToggleCamera(ctx.state, ctx.camera);
         break;
     case HotkeyAction::PauseGame:
-        TogglePause(ctx.state);
+        PauseGame(ctx.state);
         break;
     case HotkeyAction::AddCameraNode:
         AddCameraNode(ctx.tracks, ctx.camera, ctx.state);
@@ -77,10 +77,10 @@ void RunAction(ToolContext& ctx, HotkeyAction action) {
         StopTrack(ctx.tracks, ctx.camera);
         break;
     case HotkeyAction::ToggleMouseInput:
-        ToggleMouseRotation(ctx.settings, ctx.settingsFile, *ctx.platform);
+        ToggleMouseInput(ctx.settings, ctx.settingsFile, *ctx.platform);
         break;
     case HotkeyAction::ToggleHUD:
-        ToggleHud();
+        ToggleHUD();
         break;
     default: // held actions, and those with no effect
         break;

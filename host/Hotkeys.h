@@ -1,8 +1,9 @@
 #pragma once
 // Keyboard input from the host window's messages: the held-key table and the hotkey actions.
 // The Win32 window procedure (host/win32) is a thin shell around ToolWindowProc.
+#include "base/WindowMessage.h"
 #include "host/ToolContext.h"
-#include "host/WindowMessage.h"
+#include "overlay/Overlay.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,15 +1,14 @@
 #pragma once
 // The process-wide records, gathered in one place. The DLL holds one instance and its hooks
 // reach it through one pointer; tests build fresh ones.
+#include "actions/ToolState.h"
+#include "base/FileSystem.h"
+#include "base/HostFunctions.h"
+#include "base/Platform.h"
 #include "camera/DofOverride.h"
 #include "camera/FreeCamera.h"
-#include "host/FileSystem.h"
-#include "host/HostFunctions.h"
 #include "host/HotkeyHandOff.h"
-#include "host/Platform.h"
-#include "host/ToolState.h"
 #include "materials/MaterialEditor.h"
-#include "overlay/Overlay.h"
 #include "overlay/OverlayState.h"
 #include "settings/IniDocument.h"
 #include "settings/ToolSettings.h"

@@ -1,6 +1,6 @@
 #include "materials/CarMaterial.h"
 
-#include "host/HostMemory.h"
+#include "base/HostMemory.h"
 
 #include <cstring>
 

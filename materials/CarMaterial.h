@@ -1,7 +1,7 @@
 #pragma once
 // The game's car material record, in the game's own layout. The tool never makes one for the
-// game: it copies the game's records in and out at their addresses (host/HostMemory.h).
-#include "host/HostAddresses.h"
+// game: it copies the game's records in and out at their addresses (base/HostMemory.h).
+#include "base/HostAddresses.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // The Materials tab's state: the material shown, the first-seen copy of every material picked,
 // the Reset question and the last save's outcome; and how the tab sets the two paint overrides
 // (ToolState's carPaintOverride and wheelPaintOverride) that the frame copies into the car.
-#include "host/HostAddresses.h"
-#include "host/Shared.h"
+#include "base/HostAddresses.h"
+#include "base/Shared.h"
 #include "materials/CarMaterial.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "materials/MaterialFiles.h"
 
-#include "host/ByteOrder.h"
-#include "host/FileNames.h"
-#include "host/HostMemory.h"
+#include "base/ByteOrder.h"
+#include "base/FileNames.h"
+#include "base/HostMemory.h"
 
 #include <array>
 #include <cstring>

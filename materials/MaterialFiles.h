@@ -1,6 +1,6 @@
 #pragma once
 // Saving the selected material to the materials folder. Material files are written, never read.
-#include "host/FileSystem.h"
+#include "base/FileSystem.h"
 #include "materials/CarMaterial.h"
 #include "materials/MaterialEditor.h"
 

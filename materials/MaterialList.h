@@ -1,7 +1,7 @@
 #pragma once
 // The game's car materials: one circular list whose links are the address of each record's
 // next field, closed by the list head itself.
-#include "host/HostMemory.h"
+#include "base/HostMemory.h"
 #include "materials/CarMaterial.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "materials/PaintOverrides.h"
 
-#include "host/HostMemory.h"
-#include "host/PlayerCar.h"
+#include "base/HostMemory.h"
+#include "base/PlayerCar.h"
 
 namespace vantor {
 

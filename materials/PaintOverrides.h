@@ -1,5 +1,5 @@
 #pragma once
-#include "host/HostAddresses.h"
+#include "base/HostAddresses.h"
 #include "materials/CarMaterial.h"
 
 namespace vantor {

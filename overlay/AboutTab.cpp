@@ -1,7 +1,6 @@
 #include "overlay/AboutTab.h"
 
 #include "overlay/OverlayFonts.h"
-#include "overlay/OverlayScale.h"
 #include "overlay/Widgets.h"
 #include "settings/Text.h"
 
@@ -40,8 +39,7 @@ bool IsOpenableLink(std::string_view link) {
            (StartsWithIgnoringCase(link, "http://") || StartsWithIgnoringCase(link, "https://"));
 }
 
-void DrawAboutTab(std::string_view communityLink, Platform& platform, float uiScale) {
-    const float scale = EffectiveUIScale(uiScale);
+void DrawAboutTab(std::string_view communityLink, Platform& platform, float scale) {
     PlainText("Vantor v1.1");
     SmallText("The tool to controll in-game camera and its various features.", false);
     MoveCursorDown(20.0f * scale);

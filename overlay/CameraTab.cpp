@@ -1,7 +1,6 @@
 #include "overlay/CameraTab.h"
 
-#include "host/ToolActions.h"
-#include "overlay/OverlayScale.h"
+#include "actions/ToolActions.h"
 #include "overlay/OverlayShell.h"
 #include "overlay/OverlayStyle.h"
 #include "overlay/Widgets.h"
@@ -65,8 +64,7 @@ void DrawFieldOfView(FreeCamera& camera, float scale) {
 
 void DrawCameraTab(FreeCamera& camera, ToolSettings& settings, ToolState& state,
                    const GamepadState& gamepad, const IniDocument& settingsFile, Platform& platform,
-                   float uiScale) {
-    const float scale = EffectiveUIScale(uiScale);
+                   float scale) {
     const ImVec2 buttonSize = ButtonSize(scale);
 
     ImGui::SetCursorPosX(ImGui::GetWindowWidth() * 0.5f - 120.0f * scale);
@@ -98,7 +96,7 @@ void DrawCameraTab(FreeCamera& camera, ToolSettings& settings, ToolState& state,
             ImGui::TableSetColumnIndex(2);
             bool useMouse = settings.UseMouseToRotate;
             if (SpacedCheckbox("Use mouse to rotate", useMouse))
-                ToggleMouseRotation(settings, settingsFile, platform);
+                ToggleMouseInput(settings, settingsFile, platform);
             break;
         }
         case 1:

@@ -1,7 +1,7 @@
 #pragma once
 // Fonts read from files, for the native build (tests and benchmarks): each resource id is mapped
 // to a path. The bytes are read once and kept for the life of the source.
-#include "host/FileSystem.h"
+#include "base/FileSystem.h"
 #include "overlay/OverlayFonts.h"
 
 #include <map>

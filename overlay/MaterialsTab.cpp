@@ -1,9 +1,8 @@
 #include "overlay/MaterialsTab.h"
 
-#include "host/HostMemory.h"
+#include "base/HostMemory.h"
 #include "materials/MaterialFiles.h"
 #include "materials/MaterialList.h"
-#include "overlay/OverlayScale.h"
 #include "overlay/OverlayStyle.h"
 #include "overlay/Widgets.h"
 
@@ -215,8 +214,7 @@ void DrawEditor(HostAddr record) {
 } // namespace
 
 void DrawMaterialsTab(MaterialEditorState& editor, PaintOverrides overrides, FileSystem& fs,
-                      float uiScale) {
-    const float scale = EffectiveUIScale(uiScale);
+                      float scale) {
     ImGui::Columns(2, nullptr, false);
     ImGui::SetColumnWidth(0, kListColumnWidth);
     DrawMaterialList(editor);
@@ -231,8 +229,7 @@ void DrawMaterialsTab(MaterialEditorState& editor, PaintOverrides overrides, Fil
     ImGui::Columns(1);
 }
 
-void DrawMaterialResetPopup(MaterialEditorState& editor, float uiScale) {
-    const float scale = EffectiveUIScale(uiScale);
+void DrawMaterialResetPopup(MaterialEditorState& editor, float scale) {
     // The name is inserted as it stands, never read as a format.
     constexpr std::string_view before = "Are you sure you want to reset ";
     constexpr std::string_view after = " material?";

@@ -1,8 +1,7 @@
 #include "overlay/MiscTab.h"
 
-#include "host/HostMemory.h"
-#include "host/ToolActions.h"
-#include "overlay/OverlayScale.h"
+#include "actions/ToolActions.h"
+#include "base/HostMemory.h"
 #include "overlay/Widgets.h"
 
 #include <imgui.h>
@@ -37,9 +36,15 @@ bool CellSlider(const char* label, float& value) {
 
 void DrawHudCell() {
     LineDown();
-    bool on = HostRead<std::uint8_t>(host::kDrawHud) != 0;
+    bool on = DrawHud();
     if (ImGui::Checkbox("Draw HUD", &on))
-        ToggleHud(); // the hotkey's action, so both switch the byte alike
+        ToggleHUD(); // the hotkey's action, so both switch the byte alike
+}
+
+void ForceRainCell() {
+    bool on = ForceRain();
+    if (ImGui::Checkbox("Force rain", &on))
+        SetForceRain(on);
 }
 
 void GameSpeedCell(bool overridden) {
@@ -47,7 +52,7 @@ void GameSpeedCell(bool overridden) {
     LineDown();
     float speed = HostRead<float>(host::kGameSpeed);
     if (CellSlider("Game speed", speed))
-        HostWrite(host::kGameSpeed, speed);
+        SetGameSpeed(speed);
     ImGui::EndDisabled();
 }
 
@@ -58,7 +63,7 @@ void TimeCell(HostAddr timeObject) {
     LineDown();
     float time = timeObject ? HostRead<float>(timeObject + host::kTimeOfDay) : 0.0f;
     if (CellSlider("Time", time) && timeObject)
-        HostWrite(timeObject + host::kTimeOfDay, time);
+        SetTimeOfDay(timeObject, time);
     ImGui::EndDisabled();
 }
 
@@ -66,15 +71,14 @@ void UpdateRateCell(HostAddr timeObject, float scale) {
     ImGui::BeginDisabled(timeObject == 0);
     float rate = timeObject ? HostRead<float>(timeObject + host::kTimeUpdateRate) : 0.0f;
     if (CaptionedFloatField("Update rate", "##Updaterate", rate, 200.0f * scale) && timeObject)
-        HostWrite(timeObject + host::kTimeUpdateRate, rate);
+        SetTimeUpdateRate(timeObject, rate);
     ImGui::EndDisabled();
 }
 
 } // namespace
 
 void DrawMiscTab(TweakState& tweaks, Shared<bool>& gameSpeedOverride, const HostFunctions& host,
-                 float uiScale) {
-    const float scale = EffectiveUIScale(uiScale);
+                 float scale) {
     if (!ImGui::BeginTable("MiscTabTable", 3))
         return;
 
@@ -86,7 +90,7 @@ void DrawMiscTab(TweakState& tweaks, Shared<bool>& gameSpeedOverride, const Host
     ImGui::TableSetColumnIndex(2);
     LineDown();
     MoveCursorRight(20.0f * scale);
-    HostFlagCheckbox("Force rain", host::kForceRain);
+    ForceRainCell();
 
     ImGui::TableNextRow();
     ImGui::TableSetColumnIndex(0);

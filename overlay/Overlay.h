@@ -1,58 +1,21 @@
 #pragma once
-// The overlay as the frame driver sees it: bring Dear ImGui up on the host's window and device,
-// draw one frame of the overlay window, and tear it down before a device reset.
-#include "camera/DofOverride.h"
-#include "camera/FreeCamera.h"
-#include "host/FileSystem.h"
-#include "host/HostFunctions.h"
-#include "host/InputState.h"
-#include "host/Platform.h"
-#include "host/ToolState.h"
-#include "materials/MaterialEditor.h"
-#include "materials/MaterialFiles.h"
-#include "overlay/OverlayBackend.h"
-#include "overlay/OverlayFonts.h"
-#include "overlay/OverlayState.h"
-#include "settings/IniDocument.h"
-#include "settings/ToolSettings.h"
-#include "tracks/TrackFiles.h"
-#include "tracks/TrackModel.h"
-#include "tweaks/GameTweaks.h"
+// The overlay as the frame driver and the window procedure see it: bring Dear ImGui up on the
+// host's window and device, draw one frame of the overlay window, hand it the window's messages,
+// and tear it down before a device reset. The records these take are declared in
+// overlay/OverlayState.h (what the overlay is brought up with) and overlay/OverlayWindow.h (what
+// its window edits).
+#include <cstdint>
 
-#include <array>
+struct IDirect3DDevice9;
 
 namespace vantor {
 
-// Dear ImGui's layout file, and the folders made at the first initialisation, in this order.
-inline constexpr const char* kLayoutFile = "scripts\\Vantor\\imgui.ini";
-inline constexpr std::array<const char*, 3> kOverlayFolders = {"scripts\\Vantor", kTracksFolder,
-                                                               kMaterialsFolder};
-
-// What the overlay is brought up with, for the life of the process.
-struct OverlaySetup {
-    OverlayBackend* backend = nullptr; // none: the tool runs without an overlay
-    FontSource* fonts = nullptr;       // the five fonts' bytes
-    const char* layoutFile = nullptr;  // Dear ImGui's layout file, or null for none
-};
-
-// The records the shell and its tabs edit, gathered by the frame driver for one frame. The shell
-// hands each tab the ones it takes.
-struct OverlayRecords {
-    OverlayState& overlay;
-    ToolState& state;
-    ToolSettings& settings;
-    const IniDocument& settingsFile;
-    const GamepadState& gamepad;
-    FreeCamera& camera;
-    TrackManager& tracks;
-    TrackFileState& trackFiles;
-    DofOverride& dof;
-    MaterialEditorState& materials;
-    TweakState& tweaks;
-    Platform& platform;
-    FileSystem& files;
-    const HostFunctions& host;
-};
+class OverlayBackend;
+class Platform;
+struct OverlayRecords;
+struct OverlaySetup;
+struct ToolState;
+struct WindowMessage;
 
 // Brings the overlay up while state.overlayInitialised is clear: a new current context with its
 // layout file, fonts (at the effective scale of uiScale) and colours; the first time in the
@@ -67,8 +30,10 @@ bool InitOverlay(ToolState& state, Platform& platform, const OverlaySetup& setup
 // closed, and the exception goes on.
 void RunOverlayFrame(OverlayBackend& backend, OverlayRecords& records);
 
-// The overlay window and its popups, inside a Dear ImGui frame.
-void DrawOverlay(OverlayRecords& records);
+// The overlay's handler of a window message, which the window procedure calls first while the
+// overlay is shown: non-zero when the overlay took the message. The platform back-end provides
+// it (Win32OverlayMessages).
+using OverlayMessageHandler = std::intptr_t (*)(const WindowMessage& message);
 
 // Before the device's Reset: the back-end's device objects, then the context (which writes the
 // layout file). Nothing while the overlay is down; the next frame brings it up again.

@@ -1,5 +1,8 @@
 #include "overlay/Overlay.h"
+
+#include "overlay/OverlayFonts.h"
 #include "overlay/OverlayStyle.h"
+#include "overlay/OverlayWindow.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>

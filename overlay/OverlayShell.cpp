@@ -1,7 +1,6 @@
 #include "overlay/OverlayShell.h"
 
 #include "overlay/OverlayFonts.h"
-#include "overlay/OverlayScale.h"
 #include "overlay/OverlayStyle.h"
 #include "overlay/Widgets.h"
 
@@ -21,15 +20,13 @@ int MainWindowFlags(bool popupOpen) {
     return popupOpen ? flags | ImGuiWindowFlags_NoBringToFrontOnFocus : flags;
 }
 
-void DrawRule(unsigned colour, float height, float uiScale) {
-    const float scale = EffectiveUIScale(uiScale);
+void DrawRule(unsigned colour, float height, float scale) {
     const ImVec2 from = ImGui::GetCursorScreenPos();
     const ImVec2 to(from.x + ContentWidth(), from.y + height * scale);
     ImGui::GetWindowDrawList()->AddRectFilled(from, to, colour);
 }
 
-void TabButton(const char* label, int index, int& selectedTab, float uiScale) {
-    const float scale = EffectiveUIScale(uiScale);
+void TabButton(const char* label, int index, int& selectedTab, float scale) {
     const float width = ContentWidth() / kTabCount;
     if (index != 0)
         ImGui::SameLine(index * width + ImGui::GetStyle().WindowPadding.x);
@@ -42,11 +39,11 @@ void TabButton(const char* label, int index, int& selectedTab, float uiScale) {
         selectedTab = index;
 }
 
-void DrawPopupWindow(const char* title, bool& open, FunctionRef body, float width, float height,
-                     float uiScale) {
+void DrawPopupWindow(const PopupFrame& popup, bool& open, FunctionRef body, float scale) {
     if (!open)
         return;
-    const float scale = EffectiveUIScale(uiScale);
+    const char* title = popup.title;
+    const float width = popup.width, height = popup.height;
     ImGui::SetNextWindowSize(ImVec2(width * scale, height * scale), ImGuiCond_Always);
     ImGui::Begin(title, &open,
                  ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |

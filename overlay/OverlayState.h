@@ -1,25 +1,34 @@
 #pragma once
-// What the overlay itself keeps for the life of the process (a device reset rebuilds the Dear
-// ImGui context, not this).
+// What the overlay keeps for the life of the process (a device reset rebuilds the Dear ImGui
+// context, not this), and what it is brought up with.
+#include "materials/MaterialFiles.h"
+#include "overlay/OverlayBackend.h"
+#include "overlay/OverlayFonts.h"
+#include "overlay/OverlayShell.h"
 #include "overlay/VisualsTab.h"
+#include "tracks/TrackFiles.h"
 
+#include <array>
 #include <cstdint>
 
 namespace vantor {
-
-enum OverlayTab : std::int32_t {
-    kTabCamera = 0,
-    kTabTracks = 1,
-    kTabVisuals = 2,
-    kTabMaterials = 3,
-    kTabMisc = 4,
-    kTabAbout = 5,
-};
 
 struct OverlayState {
     std::int32_t selectedTab = kTabCamera;
     bool removeTrackPopupOpen = false; // the Tracks tab's "Remove track" question
     VisualsTabState visuals;
+};
+
+// Dear ImGui's layout file, and the folders made at the first initialisation, in this order.
+inline constexpr const char* kLayoutFile = "scripts\\Vantor\\imgui.ini";
+inline constexpr std::array<const char*, 3> kOverlayFolders = {"scripts\\Vantor", kTracksFolder,
+                                                               kMaterialsFolder};
+
+// What the overlay is brought up with, for the life of the process.
+struct OverlaySetup {
+    OverlayBackend* backend = nullptr; // none: the tool runs without an overlay
+    FontSource* fonts = nullptr;       // the five fonts' bytes
+    const char* layoutFile = nullptr;  // Dear ImGui's layout file, or null for none
 };
 
 } // namespace vantor

@@ -1,11 +1,11 @@
 // The overlay window: the banner, the row of tab buttons, the selected tab's body and the popups.
 // Tabs and popups are rows of two tables; each row's function hands its body the records it
 // edits.
+#include "overlay/OverlayWindow.h"
 #include "overlay/AboutTab.h"
 #include "overlay/CameraTab.h"
 #include "overlay/MaterialsTab.h"
 #include "overlay/MiscTab.h"
-#include "overlay/Overlay.h"
 #include "overlay/OverlayScale.h"
 #include "overlay/OverlayShell.h"
 #include "overlay/OverlayStyle.h"
@@ -21,66 +21,59 @@ namespace vantor {
 namespace {
 
 struct TabRow {
-    const char* label;
-    float windowHeight; // scaled
-    void (*draw)(OverlayRecords& r, float uiScale);
+    const TabPage& page;
+    void (*draw)(OverlayRecords& r, float scale);
 };
 
 // In the order of OverlayTab. Each adapter hands its tab the records it edits.
 constexpr TabRow kTabs[kTabCount] = {
-    {"CAMERA", 380.0f,
-     [](OverlayRecords& r, float uiScale) {
-         DrawCameraTab(r.camera, r.settings, r.state, r.gamepad, r.settingsFile, r.platform,
-                       uiScale);
+    {kTabPages[kTabCamera],
+     [](OverlayRecords& r, float scale) {
+         DrawCameraTab(r.camera, r.settings, r.state, r.gamepad, r.settingsFile, r.platform, scale);
      }},
-    {"TRACKS", 450.0f,
-     [](OverlayRecords& r, float uiScale) {
+    {kTabPages[kTabTracks],
+     [](OverlayRecords& r, float scale) {
          DrawTracksTab(r.tracks, r.trackFiles, r.overlay.removeTrackPopupOpen, r.camera, r.state,
-                       r.files, uiScale);
+                       r.files, scale);
      }},
-    {"VISUALS", 380.0f,
-     [](OverlayRecords& r, float uiScale) { DrawVisualsTab(r.dof, r.overlay.visuals, uiScale); }},
-    {"MATERIALS", 800.0f,
-     [](OverlayRecords& r, float uiScale) {
+    {kTabPages[kTabVisuals],
+     [](OverlayRecords& r, float scale) { DrawVisualsTab(r.dof, r.overlay.visuals, scale); }},
+    {kTabPages[kTabMaterials],
+     [](OverlayRecords& r, float scale) {
          DrawMaterialsTab(r.materials, {r.state.carPaintOverride, r.state.wheelPaintOverride},
-                          r.files, uiScale);
+                          r.files, scale);
      }},
-    {"MISC", 380.0f,
-     [](OverlayRecords& r, float uiScale) {
-         DrawMiscTab(r.tweaks, r.state.gameSpeedOverride, r.host, uiScale);
+    {kTabPages[kTabMisc],
+     [](OverlayRecords& r, float scale) {
+         DrawMiscTab(r.tweaks, r.state.gameSpeedOverride, r.host, scale);
      }},
-    {"ABOUT", 380.0f,
-     [](OverlayRecords& r, float uiScale) {
-         DrawAboutTab(r.settings.CommunityLink, r.platform, uiScale);
+    {kTabPages[kTabAbout],
+     [](OverlayRecords& r, float scale) {
+         DrawAboutTab(r.settings.CommunityLink, r.platform, scale);
      }},
 };
 
 struct PopupRow {
-    const char* title;
+    const PopupFrame& frame;
     bool& (*open)(OverlayRecords& r);
-    void (*body)(OverlayRecords& r, float uiScale);
-    float width, height; // scaled
+    void (*body)(OverlayRecords& r, float scale);
 };
 
 constexpr PopupRow kPopups[] = {
-    {"Save", [](OverlayRecords& r) -> bool& { return r.trackFiles.savePopupOpen; },
-     [](OverlayRecords& r, float uiScale) {
-         DrawSaveTrackPopup(r.tracks, r.trackFiles, r.files, uiScale);
-     },
-     480.0f, 150.0f},
-    {"Load", [](OverlayRecords& r) -> bool& { return r.trackFiles.loadPopupOpen; },
-     [](OverlayRecords& r, float uiScale) {
-         DrawLoadTrackPopup(r.tracks, r.trackFiles, r.files, r.camera, uiScale);
-     },
-     480.0f, 310.0f},
-    {"Remove track", [](OverlayRecords& r) -> bool& { return r.overlay.removeTrackPopupOpen; },
-     [](OverlayRecords& r, float uiScale) {
-         DrawRemoveTrackPopup(r.tracks, r.camera, r.overlay.removeTrackPopupOpen, uiScale);
-     },
-     365.0f, 170.0f},
-    {"Reset", [](OverlayRecords& r) -> bool& { return r.materials.resetRequested; },
-     [](OverlayRecords& r, float uiScale) { DrawMaterialResetPopup(r.materials, uiScale); }, 480.0f,
-     150.0f},
+    {kSavePopup, [](OverlayRecords& r) -> bool& { return r.trackFiles.savePopupOpen; },
+     [](OverlayRecords& r, float scale) {
+         DrawSaveTrackPopup(r.tracks, r.trackFiles, r.files, scale);
+     }},
+    {kLoadPopup, [](OverlayRecords& r) -> bool& { return r.trackFiles.loadPopupOpen; },
+     [](OverlayRecords& r, float scale) {
+         DrawLoadTrackPopup(r.tracks, r.trackFiles, r.files, r.camera, scale);
+     }},
+    {kRemoveTrackPopup, [](OverlayRecords& r) -> bool& { return r.overlay.removeTrackPopupOpen; },
+     [](OverlayRecords& r, float scale) {
+         DrawRemoveTrackPopup(r.tracks, r.camera, r.overlay.removeTrackPopupOpen, scale);
+     }},
+    {kMaterialResetPopup, [](OverlayRecords& r) -> bool& { return r.materials.resetRequested; },
+     [](OverlayRecords& r, float scale) { DrawMaterialResetPopup(r.materials, scale); }},
 };
 
 // Any other value shows the Camera tab.
@@ -110,11 +103,13 @@ void DrawBanner(float scale) {
 } // namespace
 
 void DrawOverlay(OverlayRecords& r) {
+    // The one place a frame turns the setting into the scale every size is multiplied by.
     const float scale = EffectiveUIScale(r.settings.UIScale);
     OverlayState& overlay = r.overlay;
     // The height follows the tab the frame began with: a click resizes the next frame.
     ImGui::SetNextWindowSize(
-        ImVec2(700.0f * scale, TabOf(overlay.selectedTab).windowHeight * scale), ImGuiCond_Always);
+        ImVec2(700.0f * scale, TabOf(overlay.selectedTab).page.windowHeight * scale),
+        ImGuiCond_Always);
     const bool popupOpen = AnyPopupOpen(r);
     if (!ImGui::Begin(kMainWindowName, nullptr, MainWindowFlags(popupOpen))) {
         ImGui::End();
@@ -127,21 +122,20 @@ void DrawOverlay(OverlayRecords& r) {
     ImGui::PushFont(OverlayFont(kFontTab));
     int selected = overlay.selectedTab;
     for (int i = 0; i < kTabCount; ++i)
-        TabButton(kTabs[i].label, i, selected, scale);
+        TabButton(kTabPages[i].label, i, selected, scale);
     ImGui::PopFont();
     // While a track plays the Tracks tab stays whatever was clicked.
     overlay.selectedTab = r.tracks.playing ? kTabTracks : selected;
 
     ImGui::PushFont(OverlayFont(kFontBody));
     MoveCursorDown(10.0f * scale);
-    TabOf(overlay.selectedTab).draw(r, r.settings.UIScale);
+    TabOf(overlay.selectedTab).draw(r, scale);
     ImGui::PopFont();
     ImGui::EndDisabled();
 
     for (const PopupRow& popup : kPopups)
         DrawPopupWindow(
-            popup.title, popup.open(r), [&] { popup.body(r, r.settings.UIScale); }, popup.width,
-            popup.height, scale);
+            popup.frame, popup.open(r), [&] { popup.body(r, scale); }, scale);
 
     ImGui::End();
 }

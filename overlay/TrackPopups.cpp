@@ -1,6 +1,5 @@
 #include "overlay/TrackPopups.h"
 
-#include "overlay/OverlayScale.h"
 #include "overlay/OverlayStyle.h"
 #include "overlay/Widgets.h"
 
@@ -21,9 +20,7 @@ void DrawFileStatus(const TrackFileState& files) {
 
 } // namespace
 
-void DrawSaveTrackPopup(TrackManager& tracks, TrackFileState& files, FileSystem& fs,
-                        float uiScale) {
-    const float scale = EffectiveUIScale(uiScale);
+void DrawSaveTrackPopup(TrackManager& tracks, TrackFileState& files, FileSystem& fs, float scale) {
     ImGui::TextUnformatted("File name:");
     ImGui::SameLine();
     ImGui::InputText("##FileName", files.saveFileName, sizeof files.saveFileName);
@@ -36,8 +33,7 @@ void DrawSaveTrackPopup(TrackManager& tracks, TrackFileState& files, FileSystem&
 }
 
 void DrawLoadTrackPopup(TrackManager& tracks, TrackFileState& files, FileSystem& fs,
-                        FreeCamera& camera, float uiScale) {
-    const float scale = EffectiveUIScale(uiScale);
+                        FreeCamera& camera, float scale) {
     if (ImGui::BeginListBox("##LoadTracksListBox", ImVec2(470.0f * scale, 195.0f * scale))) {
         for (std::size_t i = 0; i < files.trackFileNames.size(); ++i) {
             const int index = static_cast<int>(i);
@@ -52,8 +48,7 @@ void DrawLoadTrackPopup(TrackManager& tracks, TrackFileState& files, FileSystem&
 }
 
 void DrawRemoveTrackPopup(TrackManager& tracks, FreeCamera& camera, bool& removeTrackPopupOpen,
-                          float uiScale) {
-    const float scale = EffectiveUIScale(uiScale);
+                          float scale) {
     ImGui::TextUnformatted("Are you sure you want to remove the current track?");
     switch (YesCancelButtons(scale)) {
     case PopupAnswer::Yes:

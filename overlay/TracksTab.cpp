@@ -1,7 +1,6 @@
 #include "overlay/TracksTab.h"
 
-#include "host/ToolActions.h"
-#include "overlay/OverlayScale.h"
+#include "actions/ToolActions.h"
 #include "overlay/OverlayStyle.h"
 #include "overlay/Widgets.h"
 
@@ -72,8 +71,7 @@ void DrawNodeSettings(CameraNode* node, bool disabled, float scale) {
 
 } // namespace
 
-void DrawTrackCombo(TrackManager& tracks, float uiScale) {
-    const float scale = EffectiveUIScale(uiScale);
+void DrawTrackCombo(TrackManager& tracks, float scale) {
     const CameraTrack* current = tracks.currentTrackRef();
     ImGui::PushItemWidth(120.0f * scale);
     const ImVec2 frameMin = ImGui::GetCursorScreenPos();
@@ -103,8 +101,7 @@ void DrawTrackCombo(TrackManager& tracks, float uiScale) {
     }
 }
 
-int DrawNodeList(CameraTrack* track, std::int32_t& selectedNode, float uiScale) {
-    const float scale = EffectiveUIScale(uiScale);
+int DrawNodeList(CameraTrack* track, std::int32_t& selectedNode, float scale) {
     ImGui::SetCursorPos(ImVec2(ImGui::GetStyle().WindowPadding.x * scale, 180.0f * scale));
     if (!ImGui::BeginListBox("##NodesListBox", ImVec2(200.0f * scale, 200.0f * scale)))
         return 0;
@@ -130,8 +127,7 @@ int DrawNodeList(CameraTrack* track, std::int32_t& selectedNode, float uiScale) 
 }
 
 void DrawTracksTab(TrackManager& tracks, TrackFileState& files, bool& removeTrackPopupOpen,
-                   FreeCamera& camera, ToolState& state, FileSystem& fs, float uiScale) {
-    const float scale = EffectiveUIScale(uiScale);
+                   FreeCamera& camera, ToolState& state, FileSystem& fs, float scale) {
     const ImVec2 buttonSize = ButtonSize(scale);
 
     // Taken once: a click below must not change what the rest of this frame shows.

@@ -2,23 +2,23 @@
 // The TRACKS tab: recording, editing, playing, saving and loading camera tracks. Its buttons call
 // the track operations and the tool's shared actions; SAVE, LOAD and REMOVE TRACK open the popups
 // whose bodies are in TrackPopups.h.
+#include "actions/ToolState.h"
+#include "base/FileSystem.h"
 #include "camera/FreeCamera.h"
-#include "host/FileSystem.h"
-#include "host/ToolState.h"
 #include "tracks/TrackFiles.h"
 #include "tracks/TrackModel.h"
 
 namespace vantor {
 
-// Draws the tab's body into the current window. uiScale is the settings value (see
-// EffectiveUIScale); fs is where LOAD lists the tracks folder.
+// Draws the tab's body into the current window. scale is the effective UI scale
+// (EffectiveUIScale); fs is where LOAD lists the tracks folder.
 void DrawTracksTab(TrackManager& tracks, TrackFileState& files, bool& removeTrackPopupOpen,
-                   FreeCamera& camera, ToolState& state, FileSystem& fs, float uiScale);
+                   FreeCamera& camera, ToolState& state, FileSystem& fs, float scale);
 
 // Parts of the body: the track chooser, and a track's nodes, where a click selects one (the
 // track's node count, of which only the rows in view are drawn; 0 without a track or while the
 // list box is closed).
-void DrawTrackCombo(TrackManager& tracks, float uiScale);
-int DrawNodeList(CameraTrack* track, std::int32_t& selectedNode, float uiScale);
+void DrawTrackCombo(TrackManager& tracks, float scale);
+int DrawNodeList(CameraTrack* track, std::int32_t& selectedNode, float scale);
 
 } // namespace vantor

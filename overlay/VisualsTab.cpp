@@ -1,7 +1,6 @@
 #include "overlay/VisualsTab.h"
 
-#include "host/HostMemory.h"
-#include "overlay/OverlayScale.h"
+#include "base/HostMemory.h"
 #include "overlay/Widgets.h"
 
 #include <imgui.h>
@@ -18,8 +17,7 @@ void ClearCameraDepthOfField() {
 
 } // namespace
 
-void DrawVisualsTab(DofOverride& dof, VisualsTabState& tab, float uiScale) {
-    const float scale = EffectiveUIScale(uiScale);
+void DrawVisualsTab(DofOverride& dof, VisualsTabState& tab, float scale) {
     MoveCursorRight(250.0f * scale);
     // The camera is cleared in the first frame without a click after a switch: two switches in a
     // row clear it once.

@@ -12,6 +12,6 @@ struct VisualsTabState {
 // Draws the tab body into the current window. In the first frame of the tab after the override
 // is switched (on or off), the player camera's five depth-of-field values are cleared once, so
 // nothing of a previous override lingers.
-void DrawVisualsTab(DofOverride& dof, VisualsTabState& tab, float uiScale);
+void DrawVisualsTab(DofOverride& dof, VisualsTabState& tab, float scale);
 
 } // namespace vantor

@@ -1,6 +1,5 @@
 #include "overlay/Widgets.h"
 
-#include "host/HostMemory.h"
 #include "overlay/OverlayStyle.h"
 
 #include <imgui.h>
@@ -71,14 +70,6 @@ bool SliderFloatField(const char* label, float& value, float min, float max, con
     if (!ImGui::SliderFloat(label, &edited, min, max, format) || !std::isfinite(edited))
         return false;
     value = edited < min ? min : edited > max ? max : edited;
-    return true;
-}
-
-bool HostFlagCheckbox(const char* label, HostAddr byte) {
-    bool on = HostRead<std::uint8_t>(byte) != 0;
-    if (!ImGui::Checkbox(label, &on))
-        return false;
-    HostWrite<std::uint8_t>(byte, on ? 1 : 0);
     return true;
 }
 

@@ -2,7 +2,6 @@
 // Dear ImGui widgets with the guards every tab needs: typed numbers that are not finite never
 // reach a record, sliders hold typed values to their range, host on/off bytes are read as "zero
 // is off" and written as 0 or 1, and text that comes from files or the game is never a format.
-#include "host/HostAddresses.h"
 
 #include <imgui.h>
 
@@ -41,10 +40,6 @@ bool CaptionedFloatField(std::string_view caption, const char* label, float& val
 // is discarded. True when value changed.
 bool SliderFloatField(const char* label, float& value, float min, float max,
                       const char* format = "%.3f");
-
-// A checkbox over a host byte that is off when zero and on otherwise; a click writes 1 or 0, so a
-// host value of 2 switches off like 1 does. True when clicked.
-bool HostFlagCheckbox(const char* label, HostAddr byte);
 
 // Text drawn as it stands.
 void PlainText(std::string_view text);

@@ -1,6 +1,6 @@
 #pragma once
 // The settings file as parsed at load: sections of keys and values, all byte strings.
-#include "host/FileSystem.h"
+#include "base/FileSystem.h"
 
 #include <cstdint>
 #include <functional>

@@ -3,14 +3,12 @@
 #include "settings/KeyNames.h"
 
 #include <cstdio>
+#include <type_traits>
+#include <variant>
 
 namespace vantor {
 
 namespace {
-
-constexpr std::string_view kCamera = "CAMERA_SETTINGS";
-constexpr std::string_view kGeneral = "GENERAL";
-constexpr std::string_view kHotkeys = "HOTKEYS";
 
 // A bool is stored as an integer and is true only when it is exactly 1.
 bool ReadBool(const IniDocument& doc, std::string_view section, std::string_view key,
@@ -18,10 +16,26 @@ bool ReadBool(const IniDocument& doc, std::string_view section, std::string_view
     return ReadInteger(doc, section, key, defaultValue ? 1 : 0) == 1;
 }
 
+// A saved setting: its key (the field's name), its section and its field, a float or a flag.
+struct SavedSettingRow {
+    const char* key;
+    const char* section;
+    std::variant<float ToolSettings::*, bool ToolSettings::*, Shared<bool> ToolSettings::*> field;
+};
+
+// In the order of SavedSetting.
+constexpr SavedSettingRow kSavedSettings[] = {
+#define VANTOR_SAVED_SETTING_ROW(field, section) {#field, section, &ToolSettings::field},
+    VANTOR_SAVED_SETTINGS(VANTOR_SAVED_SETTING_ROW)
+#undef VANTOR_SAVED_SETTING_ROW
+};
+
+template <typename T> constexpr bool kIsFloat = std::is_same_v<std::remove_cvref_t<T>, float>;
+
 } // namespace
 
 std::int32_t ReadKeyCode(const IniDocument& doc, std::string_view key, std::int32_t defaultValue) {
-    const std::string* text = LookupIniValue(doc, kHotkeys, key);
+    const std::string* text = LookupIniValue(doc, kHotkeysSection, key);
     if (!text)
         return defaultValue;
     std::int32_t code;
@@ -33,15 +47,18 @@ std::int32_t ReadKeyCode(const IniDocument& doc, std::string_view key, std::int3
 
 void ReadSettings(const IniDocument& doc, ToolSettings& settings) {
     const ToolSettings defaults;
-    settings.MoveSpeed = ReadFloat(doc, kCamera, "MoveSpeed", defaults.MoveSpeed);
-    settings.RotationSpeed = ReadFloat(doc, kCamera, "RotationSpeed", defaults.RotationSpeed);
-    settings.RollSpeed = ReadFloat(doc, kCamera, "RollSpeed", defaults.RollSpeed);
-    settings.FovSpeed = ReadFloat(doc, kCamera, "FovSpeed", defaults.FovSpeed);
-    settings.UseMouseToRotate =
-        ReadBool(doc, kGeneral, "UseMouseToRotate", defaults.UseMouseToRotate);
-    settings.GamepadInvert = ReadBool(doc, kGeneral, "GamepadInvert", defaults.GamepadInvert);
-    settings.UIScale = ReadFloat(doc, kGeneral, "UIScale", defaults.UIScale);
-    const std::string* link = LookupIniValue(doc, kGeneral, "CommunityLink");
+    for (const SavedSettingRow& row : kSavedSettings)
+        std::visit(
+            [&](auto field) {
+                auto& value = settings.*field;
+                if constexpr (kIsFloat<decltype(value)>)
+                    value = ReadFloat(doc, row.section, row.key, defaults.*field);
+                else
+                    value = ReadBool(doc, row.section, row.key, defaults.*field);
+            },
+            row.field);
+    settings.UIScale = ReadFloat(doc, kGeneralSection, "UIScale", defaults.UIScale);
+    const std::string* link = LookupIniValue(doc, kGeneralSection, "CommunityLink");
     settings.CommunityLink = link ? *link : defaults.CommunityLink;
     for (int a = 0; a < kHotkeyActionCount; ++a)
         settings.hotkeys[a] = static_cast<std::uint32_t>(ReadKeyCode(
@@ -50,41 +67,22 @@ void ReadSettings(const IniDocument& doc, ToolSettings& settings) {
 
 void SaveSetting(SavedSetting which, const ToolSettings& settings, const IniDocument& doc,
                  Platform& platform) {
+    const auto index = static_cast<std::size_t>(which);
+    if (index >= std::size(kSavedSettings))
+        return;
+    const SavedSettingRow& row = kSavedSettings[index];
     // The value always starts with a space, which trimming drops again on reading.
     char value[255];
-    const char* key = nullptr;
-    const char* section = kCamera.data();
-    const auto flag = [&](const char* name, bool on) {
-        key = name;
-        section = kGeneral.data();
-        std::snprintf(value, sizeof value, "%s%d", " ", on ? 1 : 0);
-    };
-    const auto speed = [&](const char* name, float v) {
-        key = name;
-        std::snprintf(value, sizeof value, "%s%f", " ", static_cast<double>(v));
-    };
-    switch (which) {
-    case SavedSetting::UseMouseToRotate:
-        flag("UseMouseToRotate", settings.UseMouseToRotate);
-        break;
-    case SavedSetting::GamepadInvert:
-        flag("GamepadInvert", settings.GamepadInvert);
-        break;
-    case SavedSetting::MoveSpeed:
-        speed("MoveSpeed", settings.MoveSpeed);
-        break;
-    case SavedSetting::RotationSpeed:
-        speed("RotationSpeed", settings.RotationSpeed);
-        break;
-    case SavedSetting::RollSpeed:
-        speed("RollSpeed", settings.RollSpeed);
-        break;
-    case SavedSetting::FovSpeed:
-        speed("FovSpeed", settings.FovSpeed);
-        break;
-    }
-    if (key)
-        platform.writeProfileString(section, key, value, doc.path.c_str());
+    std::visit(
+        [&](auto field) {
+            const auto& v = settings.*field;
+            if constexpr (kIsFloat<decltype(v)>)
+                std::snprintf(value, sizeof value, "%s%f", " ", static_cast<double>(v));
+            else
+                std::snprintf(value, sizeof value, "%s%d", " ", v ? 1 : 0);
+        },
+        row.field);
+    platform.writeProfileString(row.section, row.key, value, doc.path.c_str());
 }
 
 } // namespace vantor

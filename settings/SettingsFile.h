@@ -1,12 +1,17 @@
 #pragma once
 // Reading every setting from the settings file, and writing back the few the user changes.
-#include "host/Platform.h"
+#include "base/Platform.h"
 #include "settings/IniDocument.h"
 #include "settings/ToolSettings.h"
 
 namespace vantor {
 
 inline constexpr std::string_view kSettingsFileName = "Vantor.ini";
+
+// The file's sections.
+inline constexpr const char* kCameraSection = "CAMERA_SETTINGS";
+inline constexpr const char* kGeneralSection = "GENERAL";
+inline constexpr const char* kHotkeysSection = "HOTKEYS";
 
 // Fills every field of settings from doc, in file order; missing or invalid values give the
 // field's default.
@@ -15,14 +20,21 @@ void ReadSettings(const IniDocument& doc, ToolSettings& settings);
 // A HOTKEYS value: a virtual-key number (decimal or 0x hex) or a key name (F1, Insert, ...).
 std::int32_t ReadKeyCode(const IniDocument& doc, std::string_view key, std::int32_t defaultValue);
 
-// The keys written back to the file, each from its field of ToolSettings.
+// The settings the overlay and the hotkeys write back to the file: each field of ToolSettings
+// bears its key's name, and each has its section. SavedSetting's enumerators and the table that
+// SettingsFile.cpp reads and writes them with both come from this one list.
+#define VANTOR_SAVED_SETTINGS(X)                                                                   \
+    X(UseMouseToRotate, kGeneralSection)                                                           \
+    X(GamepadInvert, kGeneralSection)                                                              \
+    X(MoveSpeed, kCameraSection)                                                                   \
+    X(RotationSpeed, kCameraSection)                                                               \
+    X(RollSpeed, kCameraSection)                                                                   \
+    X(FovSpeed, kCameraSection)
+
 enum class SavedSetting {
-    UseMouseToRotate,
-    GamepadInvert,
-    MoveSpeed,
-    RotationSpeed,
-    RollSpeed,
-    FovSpeed
+#define VANTOR_SAVED_SETTING_ENUMERATOR(field, section) field,
+    VANTOR_SAVED_SETTINGS(VANTOR_SAVED_SETTING_ENUMERATOR)
+#undef VANTOR_SAVED_SETTING_ENUMERATOR
 };
 
 // Writes one setting to doc's file, leaving doc itself unchanged.

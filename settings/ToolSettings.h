@@ -1,6 +1,6 @@
 #pragma once
 // The settings read from the settings file, with their defaults.
-#include "host/Shared.h"
+#include "base/Shared.h"
 
 #include <array>
 #include <cstdint>
@@ -9,52 +9,53 @@
 
 namespace vantor {
 
-// The actions of the HOTKEYS section, in file order.
+// The actions of the HOTKEYS section, in file order, each named by its key: the enumerators of
+// HotkeyAction and kHotkeyActionNames both come from this one list.
+#define VANTOR_HOTKEY_ACTIONS(X)                                                                   \
+    X(ToggleUI)                                                                                    \
+    X(ToggleCamera)                                                                                \
+    X(ToggleHUD)                                                                                   \
+    X(ExitTool)                                                                                    \
+    X(ToggleMouseInput)                                                                            \
+    X(PauseGame)                                                                                   \
+    X(MoveCameraUp)                                                                                \
+    X(MoveCameraDown)                                                                              \
+    X(MoveCameraLeft)                                                                              \
+    X(MoveCameraRight)                                                                             \
+    X(MoveCameraForward)                                                                           \
+    X(MoveCameraBackward)                                                                          \
+    X(RotateCameraLeft)                                                                            \
+    X(RotateCameraRight)                                                                           \
+    X(RotateCameraUp)                                                                              \
+    X(RotateCameraDown)                                                                            \
+    X(RollCameraLeft)                                                                              \
+    X(RollCameraRight)                                                                             \
+    X(IncreaseFOV)                                                                                 \
+    X(DecreaseFOV)                                                                                 \
+    X(AddCameraNode)                                                                               \
+    X(PlayTrack)                                                                                   \
+    X(StopTrack)                                                                                   \
+    X(ToggleChecked)                                                                               \
+    X(ToggleHood)                                                                                  \
+    X(ToggleLeftDoor)                                                                              \
+    X(ToggleRightDoor)                                                                             \
+    X(ToggleTrunk)                                                                                 \
+    X(ToggleLeftWindow)                                                                            \
+    X(ToggleRightWindow)
+
 enum class HotkeyAction : int {
-    ToggleUI,
-    ToggleCamera,
-    ToggleHUD,
-    ExitTool,
-    ToggleMouseInput,
-    PauseGame,
-    MoveCameraUp,
-    MoveCameraDown,
-    MoveCameraLeft,
-    MoveCameraRight,
-    MoveCameraForward,
-    MoveCameraBackward,
-    RotateCameraLeft,
-    RotateCameraRight,
-    RotateCameraUp,
-    RotateCameraDown,
-    RollCameraLeft,
-    RollCameraRight,
-    IncreaseFOV,
-    DecreaseFOV,
-    AddCameraNode,
-    PlayTrack,
-    StopTrack,
-    ToggleChecked,
-    ToggleHood,
-    ToggleLeftDoor,
-    ToggleRightDoor,
-    ToggleTrunk,
-    ToggleLeftWindow,
-    ToggleRightWindow,
+#define VANTOR_HOTKEY_ENUMERATOR(name) name,
+    VANTOR_HOTKEY_ACTIONS(VANTOR_HOTKEY_ENUMERATOR)
+#undef VANTOR_HOTKEY_ENUMERATOR
 };
-inline constexpr int kHotkeyActionCount = 30;
 
 // The action's key in the HOTKEYS section.
-inline constexpr std::array<std::string_view, kHotkeyActionCount> kHotkeyActionNames = {
-    "ToggleUI",         "ToggleCamera",      "ToggleHUD",         "ExitTool",
-    "ToggleMouseInput", "PauseGame",         "MoveCameraUp",      "MoveCameraDown",
-    "MoveCameraLeft",   "MoveCameraRight",   "MoveCameraForward", "MoveCameraBackward",
-    "RotateCameraLeft", "RotateCameraRight", "RotateCameraUp",    "RotateCameraDown",
-    "RollCameraLeft",   "RollCameraRight",   "IncreaseFOV",       "DecreaseFOV",
-    "AddCameraNode",    "PlayTrack",         "StopTrack",         "ToggleChecked",
-    "ToggleHood",       "ToggleLeftDoor",    "ToggleRightDoor",   "ToggleTrunk",
-    "ToggleLeftWindow", "ToggleRightWindow",
+inline constexpr std::array kHotkeyActionNames = {
+#define VANTOR_HOTKEY_NAME(name) std::string_view(#name),
+    VANTOR_HOTKEY_ACTIONS(VANTOR_HOTKEY_NAME)
+#undef VANTOR_HOTKEY_NAME
 };
+inline constexpr int kHotkeyActionCount = static_cast<int>(kHotkeyActionNames.size());
 
 // Field names follow the settings keys.
 struct ToolSettings {

@@ -1,6 +1,6 @@
 #include "standin/HostGame.h"
 
-#include "host/HostMemory.h"
+#include "base/HostMemory.h"
 #include "standin/FrameProfile.h"
 #include "standin/HostImage.h"
 #include "standin/Recorder.h"

@@ -1,6 +1,6 @@
 #include "standin/HostImage.h"
 
-#include "host/HostMemory.h"
+#include "base/HostMemory.h"
 #include "standin/CodeWriter.h"
 #include "standin/Recorder.h"
 #include "standin/scene/HostCamera.h"

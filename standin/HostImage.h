@@ -1,8 +1,8 @@
 #pragma once
 // The stand-in's copy of the game's memory layout: code at the host's function addresses,
 // small routines around the three places the tool patches, and the host's values.
+#include "base/HostAddresses.h"
 #include "camera/CameraMath.h"
-#include "host/HostAddresses.h"
 #include "standin/scene/GameMemory.h"
 
 #include <array>

@@ -1,5 +1,5 @@
+#include "actions/ToolActions.h"
 #include "host/FrameDriver.h"
-#include "host/ToolActions.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/HostMemoryFixture.h"
 

@@ -250,7 +250,7 @@ TEST_F(HotkeyTest, PauseGameWritesPausedThenNormalSpeed) {
 }
 
 // The HUD byte is off at 0 and on at any other value the game may store.
-TEST_F(HotkeyTest, ToggleHudSwitchesAnyNonZeroByteOff) {
+TEST_F(HotkeyTest, ToggleHUDSwitchesAnyNonZeroByteOff) {
     Bind(HotkeyAction::ToggleHUD, kF1);
     for (const std::uint8_t start : {1, 2, 0x80, 0xFF}) {
         HostWrite(host::kDrawHud, start);

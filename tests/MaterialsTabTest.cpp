@@ -2,7 +2,7 @@
 // the shell's fonts, over game materials laid out in the mapped host range: picking, editing
 // numbers and colours in the game's record, saving, the paint checkboxes and the Reset question.
 #include "overlay/MaterialsTab.h"
-#include "host/HostMemory.h"
+#include "base/HostMemory.h"
 #include "materials/MaterialFiles.h"
 #include "overlay/OverlayFonts.h"
 #include "overlay/OverlayShell.h"
@@ -126,7 +126,8 @@ protected:
 
     void draw() {
         ImGui::SetNextWindowPos(ImVec2(0, 0), ImGuiCond_Always);
-        ImGui::SetNextWindowSize(ImVec2(700 * scale, 800 * scale), ImGuiCond_Always);
+        ImGui::SetNextWindowSize(ImVec2(700 * scale, kTabPages[kTabMaterials].windowHeight * scale),
+                                 ImGuiCond_Always);
         ImGui::Begin(kMainWindowName, nullptr, MainWindowFlags(editor.resetRequested));
         const auto tab = [&] {
             ImGui::BeginDisabled(editor.resetRequested);
@@ -143,9 +144,9 @@ protected:
         ImGui::SetNextWindowPos(ImVec2(720 * scale, 0), ImGuiCond_Always);
         popupText.clear();
         DrawPopupWindow(
-            "Reset", editor.resetRequested,
+            kMaterialResetPopup, editor.resetRequested,
             [this] { popupText = RenderedText([&] { DrawMaterialResetPopup(editor, scale); }); },
-            480, 150, scale);
+            scale);
         ImGui::End();
     }
 

@@ -2,7 +2,7 @@
 // values the game itself may hold (a HUD byte of 2, no time object yet).
 #include "overlay/MiscTab.h"
 
-#include "host/HostMemory.h"
+#include "base/HostMemory.h"
 #include "overlay/OverlayFonts.h"
 #include "overlay/OverlayShell.h"
 #include "tests/support/FakeHostFunctions.h"

@@ -15,9 +15,6 @@ namespace {
 
 using test::OverlayDriver;
 
-constexpr std::array<const char*, kTabCount> kTabs = {"CAMERA",    "TRACKS", "VISUALS",
-                                                      "MATERIALS", "MISC",   "ABOUT"};
-
 // A main window with the tab row and, while `popupOpen`, the "Save" popup drawn as the shell
 // draws it: the main window disabled, the popup submitted before the main window ends.
 struct ShellFixture {
@@ -37,16 +34,16 @@ struct ShellFixture {
         ImGui::SetCursorPosY(58 * scale);
         ImGui::PushFont(OverlayFont(kFontTab));
         for (int i = 0; i < kTabCount; ++i)
-            TabButton(kTabs[i], i, selectedTab, scale);
+            TabButton(kTabPages[i].label, i, selectedTab, scale);
         ImGui::PopFont();
         ImGui::EndDisabled();
         DrawPopupWindow(
-            "Save", popupOpen,
+            kSavePopup, popupOpen,
             [this] {
                 ++bodyCalls;
                 bodyFontSize = ImGui::GetFontSize();
             },
-            480, 150, scale);
+            scale);
         ImGui::End();
     }
 };
@@ -70,8 +67,8 @@ TEST_P(OverlayShell, FontsTabRowAndPopupScaleWithUIScale) {
     const float padding = ImGui::GetStyle().WindowPadding.x;
     const float width = (700 * u - 2 * padding) / kTabCount;
     for (int i = 0; i < kTabCount; ++i) {
-        SCOPED_TRACE(kTabs[i]);
-        const test::RecordedItem* tab = driver.find(kTabs[i]);
+        SCOPED_TRACE(kTabPages[i].label);
+        const test::RecordedItem* tab = driver.find(kTabPages[i].label);
         ASSERT_NE(tab, nullptr);
         EXPECT_NEAR(tab->rect.Min.x, mainPos.x + padding + i * width, 0.5f);
         EXPECT_NEAR(tab->rect.GetWidth(), width, 0.5f);
@@ -97,12 +94,12 @@ TEST(OverlayShellTabs, ClickSelectsATabAndOnlyTheSelectedOneIsWhiteOnBlack) {
     OverlayDriver driver([&] { shell.draw(); });
     driver.frame();
     for (int target : {1, 5, 0}) {
-        ASSERT_TRUE(driver.click(kTabs[target]));
+        ASSERT_TRUE(driver.click(kTabPages[target].label));
         EXPECT_EQ(shell.selectedTab, target);
         driver.frame();
         for (int i = 0; i < kTabCount; ++i) {
-            SCOPED_TRACE(kTabs[i]);
-            const test::RecordedItem* tab = driver.find(kTabs[i]);
+            SCOPED_TRACE(kTabPages[i].label);
+            const test::RecordedItem* tab = driver.find(kTabPages[i].label);
             ASSERT_NE(tab, nullptr);
             EXPECT_EQ(tab->buttonColour, i == target ? kColourWhite : kColourBlack);
             EXPECT_EQ(tab->textColour, i == target ? kColourBlack : kColourWhite);

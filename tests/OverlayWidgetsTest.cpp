@@ -1,8 +1,6 @@
 // The guarded widgets every tab uses, driven as a user would: typed numbers that are not finite,
 // sliders typed past their range, and host on/off bytes holding values other than 0 and 1.
-#include "host/HostMemory.h"
 #include "overlay/Widgets.h"
-#include "tests/support/HostMemoryFixture.h"
 #include "tests/support/OverlayDriver.h"
 
 #include <gtest/gtest.h>
@@ -68,26 +66,6 @@ TEST(SliderFloatField, TypedValuesAreHeldToTheRangeAndNonFiniteOnesDropped) {
     EXPECT_EQ(value, 0.25f);
     typeIntoSlider("1e39");
     EXPECT_EQ(value, 0.25f);
-}
-
-class HostFlag : public test::HostMemoryTest {};
-
-TEST_F(HostFlag, AnyNonZeroByteShowsTickedAndOneClickWritesZeroThenOne) {
-    constexpr HostAddr kByte = host::kDrawHud;
-    for (const std::uint8_t start : {std::uint8_t{1}, std::uint8_t{2}, std::uint8_t{0x80}}) {
-        HostWrite<std::uint8_t>(kByte, start);
-        OverlayDriver driver([&] {
-            ImGui::Begin("w");
-            HostFlagCheckbox("Draw HUD", kByte);
-            ImGui::End();
-        });
-        driver.frame();
-        EXPECT_TRUE(driver.find("Draw HUD")->checked()) << int(start);
-        ASSERT_TRUE(driver.click("Draw HUD"));
-        EXPECT_EQ(HostRead<std::uint8_t>(kByte), 0) << int(start);
-        ASSERT_TRUE(driver.click("Draw HUD"));
-        EXPECT_EQ(HostRead<std::uint8_t>(kByte), 1) << int(start);
-    }
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The overlay window as the user meets it: its size and banner at each scale, the tab row and the
 // height each tab gives the next frame, the Tracks tab held during playback, and the main window
 // out of reach while a popup is open.
+#include "actions/ToolActions.h"
 #include "host/FrameDriver.h"
-#include "host/ToolActions.h"
 #include "overlay/Overlay.h"
 #include "overlay/OverlayShell.h"
 #include "overlay/OverlayStyle.h"

@@ -64,7 +64,7 @@ protected:
 
     // The tab and the popups as the shell draws them.
     void start(float scale) {
-        frame.height = 450.0f;
+        frame.height = kTabPages[kTabTracks].windowHeight;
         frame.popupOpen = [this] {
             return files.savePopupOpen || files.loadPopupOpen || removeTrackPopupOpen;
         };
@@ -76,26 +76,26 @@ protected:
             },
             [this, u] {
                 DrawPopupWindow(
-                    "Save", files.savePopupOpen,
+                    kSavePopup, files.savePopupOpen,
                     [&] {
                         test::LogWindowText();
                         DrawSaveTrackPopup(tracks, files, fs, u());
                     },
-                    480, 150, u());
+                    u());
                 DrawPopupWindow(
-                    "Load", files.loadPopupOpen,
+                    kLoadPopup, files.loadPopupOpen,
                     [&] {
                         test::LogWindowText();
                         DrawLoadTrackPopup(tracks, files, fs, camera, u());
                     },
-                    480, 310, u());
+                    u());
                 DrawPopupWindow(
-                    "Remove track", removeTrackPopupOpen,
+                    kRemoveTrackPopup, removeTrackPopupOpen,
                     [&] {
                         test::LogWindowText();
                         DrawRemoveTrackPopup(tracks, camera, removeTrackPopupOpen, u());
                     },
-                    365, 170, u());
+                    u());
             });
     }
 

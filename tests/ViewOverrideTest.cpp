@@ -1,6 +1,6 @@
 #include "camera/ViewOverride.h"
 
-#include "host/ToolActions.h"
+#include "actions/ToolActions.h"
 #include "tests/support/FakeHostFunctions.h"
 #include "tests/support/HostMemoryFixture.h"
 
@@ -91,8 +91,8 @@ protected:
     // One call from the host for camera with view, as the detour receives it.
     Matrix4 CallHook(HostAddr camera, const Matrix4& hostView, float arg = 0.25f) {
         Matrix4 view = hostView;
-        CameraMatrixHook(cam, tracks, dof, state.cameraEnabled, host.functions(), camera, &view,
-                         arg);
+        CameraMatrixHook(cam, tracks.playingPose(), dof, state.cameraEnabled, host.functions(),
+                         camera, &view, arg);
         EXPECT_EQ(host.setCameraMatrixCalls.size(), 1u);
         if (!host.setCameraMatrixCalls.empty()) {
             const auto& call = host.setCameraMatrixCalls.back();

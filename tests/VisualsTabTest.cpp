@@ -2,7 +2,7 @@
 // greys out, and the one clean-up of the player camera's values after each switch.
 #include "overlay/VisualsTab.h"
 
-#include "host/HostMemory.h"
+#include "base/HostMemory.h"
 #include "tests/support/HostMemoryFixture.h"
 #include "tests/support/OverlayDriver.h"
 #include "tests/support/TabFrame.h"

@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Every test: the native unit tests, the same under AddressSanitizer and UndefinedBehaviorSanitizer,
-# the thread hand-off under ThreadSanitizer, short runs of the fuzz targets, then the Windows build
-# of the unit tests under wine and the stand-in host end to end.
+# Every test: the folders' include directions, the native unit tests, the same under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the thread hand-off under ThreadSanitizer, short
+# runs of the fuzz targets, then the Windows build of the unit tests under wine and the stand-in
+# host end to end.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+
+echo "== layering (the include directions of docs/DESIGN.md)"
+python3 tools/check-layers.py
+
 bash tools/setup.sh
 
 echo "== native"

@@ -1,6 +1,6 @@
 #include "tracks/TrackFileFormat.h"
 
-#include "host/ByteOrder.h"
+#include "base/ByteOrder.h"
 
 #include <algorithm>
 #include <memory>

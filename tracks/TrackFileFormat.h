@@ -1,7 +1,7 @@
 #pragma once
 // The track file: little-endian, an 8-byte header (node count, mode) and one 48-byte record per
 // node. Written field by field, never by dumping a struct.
-#include "host/FileSystem.h"
+#include "base/FileSystem.h"
 #include "tracks/TrackModel.h"
 
 #include <cstddef>

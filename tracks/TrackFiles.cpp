@@ -1,6 +1,6 @@
 #include "tracks/TrackFiles.h"
 
-#include "host/FileNames.h"
+#include "base/FileNames.h"
 #include "tracks/TrackFileFormat.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 // Saving the current track to the tracks folder, listing that folder and loading a track back,
 // with the state of the Save and Load popups.
-#include "host/FileSystem.h"
+#include "base/FileSystem.h"
 #include "tracks/TrackModel.h"
 
 #include <cstdint>

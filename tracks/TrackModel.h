@@ -1,8 +1,9 @@
 #pragma once
 // Camera tracks: named lists of keyframes, owned by one track manager, with their editing and
 // playback operations.
+#include "base/Shared.h"
 #include "camera/CameraMath.h"
-#include "host/Shared.h"
+#include "camera/PlaybackPose.h"
 #include "tracks/CameraNode.h"
 #include "tracks/NodeList.h"
 
@@ -37,14 +38,6 @@ struct CameraTrack {
     std::int32_t nodeCounter = 0;
 };
 
-struct PlaybackPose {
-    Vector3 position;
-    Quaternion orientation;
-    Matrix4 worldMatrix{};
-    float fieldOfView = 0.0f;
-    float speed = 1.0f; // the game speed given with this pose
-};
-
 // Whether a stored track mode is one the free camera has (a loaded file may hold any value).
 bool IsCameraMode(std::int32_t mode);
 
@@ -75,6 +68,9 @@ struct TrackManager {
     // Tracks point back at their manager.
     TrackManager(const TrackManager&) = delete;
     TrackManager& operator=(const TrackManager&) = delete;
+
+    // The pose the camera shows: playbackPose while a track plays, else none.
+    const PlaybackPose* playingPose() const { return playing ? &playbackPose : nullptr; }
 
     CameraTrack* currentTrackRef();
     const CameraTrack* currentTrackRef() const;

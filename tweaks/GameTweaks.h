@@ -1,8 +1,9 @@
 #pragma once
-// Plain overrides of host game values, made at the moment the user asks for them: nothing here is
-// re-applied each frame or put back later.
-#include "host/HostAddresses.h"
-#include "host/HostFunctions.h"
+// The game values the tool sets, each written by one function here, at the moment it is asked
+// for: nothing here is re-applied each frame or put back later. Playback, the shared actions and
+// the Misc tab all write through these.
+#include "base/HostAddresses.h"
+#include "base/HostFunctions.h"
 
 #include <array>
 #include <cstdint>
@@ -20,10 +21,24 @@ struct TweakState {
 // changes nothing.
 void ApplyForceLod(TweakState& tweaks, int entry);
 
-// Calls the host's tyre skid mark remover once.
-void RemoveTireSkids(const HostFunctions& host);
+// The game speed: 1 normal, 0 paused.
+void SetGameSpeed(float speed);
+
+// The host's on/off bytes (head-up display, rain) are off at 0 and on otherwise, and are written
+// as 1 or 0.
+bool DrawHud();
+void SetDrawHud(bool on);
+bool ForceRain();
+void SetForceRain(bool on);
 
 // The host's time object, or 0 while the host holds none.
 HostAddr TimeObject();
+
+// The time and its update rate, in the time object (which must not be 0).
+void SetTimeOfDay(HostAddr timeObject, float time);
+void SetTimeUpdateRate(HostAddr timeObject, float rate);
+
+// Calls the host's tyre skid mark remover once.
+void RemoveTireSkids(const HostFunctions& host);
 
 } // namespace vantor

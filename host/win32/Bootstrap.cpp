@@ -1,6 +1,6 @@
 #include "host/win32/Bootstrap.h"
 
-#include "host/HostMemory.h"
+#include "base/HostMemory.h"
 #include "host/win32/CallGates.h"
 #include "host/win32/CodePatches.h"
 #include "host/win32/Detours.h"

@@ -1,6 +1,6 @@
 #include "host/win32/CallGates.h"
 
-#include "host/HostAddresses.h"
+#include "base/HostAddresses.h"
 #include "host/win32/ToolInstance.h"
 
 #include <cstddef>

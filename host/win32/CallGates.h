@@ -1,7 +1,7 @@
 #pragma once
 // The two functions whose calls replace host calls. Only their addresses are used: they are
 // reached from the host's own call sites with the host's calling conventions.
-#include "host/ToolState.h"
+#include "actions/ToolState.h"
 
 extern "C" {
 // Member function of the host (object in ECX, no stack arguments). Tail-calls the host function

@@ -1,8 +1,8 @@
 #include "host/win32/Detours.h"
 
+#include "base/HostMemory.h"
 #include "camera/ViewOverride.h"
 #include "host/FrameDriver.h"
-#include "host/HostMemory.h"
 #include "host/win32/ToolInstance.h"
 
 #include <cstdint>
@@ -54,7 +54,7 @@ __attribute__((force_align_arg_pointer)) void __thiscall CameraMatrixDetour(void
         return;
     }
     ToolContext& tool = *instance.context;
-    CameraMatrixHook(tool.camera, tool.tracks, tool.dof, tool.state.cameraEnabled, *tool.host,
+    CameraMatrixHook(tool.camera, tool.tracks.playingPose(), tool.dof, tool.state.cameraEnabled, *tool.host,
                      static_cast<HostAddr>(reinterpret_cast<std::uintptr_t>(camera)), view, arg);
 }
 

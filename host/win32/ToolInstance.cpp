@@ -1,6 +1,6 @@
 #include "host/win32/ToolInstance.h"
 
-#include "host/win32/Win32FileSystem.h"
+#include "base/win32/Win32FileSystem.h"
 #include "host/win32/Win32HostFunctions.h"
 #include "host/win32/Win32Platform.h"
 #include "overlay/win32/ResourceFontSource.h"

@@ -3,8 +3,8 @@
 // keeps. Everything here lives as long as the library is mapped; only the records themselves are
 // destroyed at unload, and `context` is null before they exist and after they are gone, in which
 // case every hook and the window procedure pass the call straight on.
+#include "base/WindowMessage.h"
 #include "host/ToolContext.h"
-#include "host/WindowMessage.h"
 #include "host/win32/CallGates.h"
 #include "host/win32/Detours.h"
 #include "overlay/win32/Win32OverlayBackend.h"

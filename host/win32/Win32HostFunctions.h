@@ -1,5 +1,5 @@
 #pragma once
-#include "host/HostFunctions.h"
+#include "base/HostFunctions.h"
 
 namespace vantor {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "host/Platform.h"
+#include "base/Platform.h"
 
 #include <cstddef>
 #include <string_view>

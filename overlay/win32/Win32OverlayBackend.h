@@ -1,7 +1,8 @@
 #pragma once
 // The overlay on the game's window and Direct3D 9 device, through Dear ImGui's Win32 platform and
 // DX9 renderer back-ends, and the window messages the overlay sees first.
-#include "host/WindowMessage.h"
+#include "base/WindowMessage.h"
+#include "overlay/Overlay.h"
 #include "overlay/OverlayBackend.h"
 
 namespace vantor {

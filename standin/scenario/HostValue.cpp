@@ -1,6 +1,6 @@
 #include "standin/scenario/HostValue.h"
 
-#include "host/HostMemory.h"
+#include "base/HostMemory.h"
 
 #include <cctype>
 #include <cmath>

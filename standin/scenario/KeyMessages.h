@@ -1,7 +1,7 @@
 #pragma once
 // Window messages as a keyboard and a mouse produce them, built without the platform headers so
 // the bits can be checked anywhere.
-#include "host/WindowMessage.h"
+#include "base/WindowMessage.h"
 
 #include <cstdint>
 #include <string_view>

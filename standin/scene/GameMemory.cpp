@@ -1,7 +1,7 @@
 #include "standin/scene/GameMemory.h"
 
+#include "base/HostMemory.h"
 #include "camera/CameraMath.h"
-#include "host/HostMemory.h"
 
 #include <algorithm>
 #include <cstring>

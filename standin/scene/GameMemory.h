@@ -1,6 +1,6 @@
 #pragma once
 // Where the stand-in keeps the game's objects in host memory, and their values at start.
-#include "host/HostAddresses.h"
+#include "base/HostAddresses.h"
 #include "materials/CarMaterial.h"
 
 #include <cstddef>

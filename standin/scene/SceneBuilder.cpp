@@ -1,6 +1,6 @@
 #include "standin/scene/SceneBuilder.h"
 
-#include "host/HostMemory.h"
+#include "base/HostMemory.h"
 #include "standin/scene/GameMemory.h"
 #include "standin/scene/GameWorld.h"
 

@@ -124,8 +124,9 @@ void ExpectControllerPolled(const Report& r, bool connected) {
     }
     const long long ms = r.number("frames.countedMs");
     EXPECT_LE(polls, std::min(counted, ms / 250 + 1)) << ms << " ms";
-    if (ms >= 1000)
+    if (ms >= 1000) {
         EXPECT_GE(polls, 1) << ms << " ms";
+    }
 }
 
 // The detours of a run with the right entry point, once the device existed.

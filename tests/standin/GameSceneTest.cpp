@@ -1,5 +1,5 @@
+#include "base/HostMemory.h"
 #include "camera/FreeCamera.h"
-#include "host/HostMemory.h"
 #include "standin/scene/GameMemory.h"
 #include "standin/scene/GameWorld.h"
 #include "standin/scene/HostCamera.h"

@@ -1,6 +1,6 @@
 #include "standin/scenario/ScenarioRunner.h"
 
-#include "host/HostMemory.h"
+#include "base/HostMemory.h"
 #include "tests/support/HostMemoryFixture.h"
 #include "tests/support/TempFolder.h"
 

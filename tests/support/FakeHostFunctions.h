@@ -1,7 +1,8 @@
 #pragma once
 // Host functions for tests: each call is recorded; the look-at answers with a matrix the test
 // chooses, so a test can tell its result from any composed matrix, or throws when told to.
-#include "host/HostFunctions.h"
+#include "base/HostFunctions.h"
+#include "camera/CameraMath.h"
 
 #include <cstring>
 #include <stdexcept>

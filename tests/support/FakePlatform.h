@@ -1,6 +1,6 @@
 #pragma once
 // A platform that answers from fields a test sets and records what the logic asked of it.
-#include "host/Platform.h"
+#include "base/Platform.h"
 #include "tests/support/ProfileFile.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "tests/support/HostMaterials.h"
 
-#include "host/HostMemory.h"
+#include "base/HostMemory.h"
 
 #include <algorithm>
 #include <cstring>

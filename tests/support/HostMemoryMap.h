@@ -1,6 +1,6 @@
 #pragma once
 // The host's address range at its real addresses, for tests and benchmarks.
-#include "host/HostMemory.h"
+#include "base/HostMemory.h"
 
 namespace vantor::test {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Files held in memory, for tests and fuzz targets: one file read from bytes the caller keeps,
 // and a file system of whole files by the paths the tool forms.
-#include "host/FileSystem.h"
+#include "base/FileSystem.h"
 
 #include <cstddef>
 #include <map>

@@ -9,7 +9,7 @@
 // The program's own module, which holds the font resources (a linker-provided symbol).
 extern "C" char __ImageBase;
 #else
-#include "host/NativeFileSystem.h"
+#include "base/NativeFileSystem.h"
 #include "overlay/FileFontSource.h"
 #endif
 

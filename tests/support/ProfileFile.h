@@ -2,7 +2,7 @@
 // Writing one key of an INI file the way the Windows profile functions do, for the tests' fake
 // platform: the key's line is replaced, a missing key is added at the end of its section and a
 // missing section at the end of the file. Everything else in the file stays as it was.
-#include "host/FileSystem.h"
+#include "base/FileSystem.h"
 
 #include <string_view>
 

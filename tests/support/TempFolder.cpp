@@ -5,10 +5,10 @@
 #include <random>
 
 #ifdef _WIN32
-#include "host/win32/Win32FileSystem.h"
+#include "base/win32/Win32FileSystem.h"
 using PlatformFileSystem = vantor::Win32FileSystem;
 #else
-#include "host/NativeFileSystem.h"
+#include "base/NativeFileSystem.h"
 using PlatformFileSystem = vantor::NativeFileSystem;
 #endif
 

@@ -1,7 +1,7 @@
 #pragma once
 // A fresh folder for one test, removed with everything in it afterwards, and a file system
 // whose relative paths (the game's, with backslashes) land inside it.
-#include "host/FileSystem.h"
+#include "base/FileSystem.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "host/win32/CodePatches.h"
+#include "base/HostMemory.h"
 #include "hook/InstructionDecoder.h"
-#include "host/HostMemory.h"
 #include "host/win32/CallGates.h"
 #include "standin/CodeWriter.h"
 #include "tests/support/HostMemoryFixture.h"

@@ -1,6 +1,7 @@
 #include "TrackJson.h"
 
 #include "FloatText.h"
+#include "JsonLexer.h"
 #include "NodeText.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string_view>
 
 namespace vantor::tool {
@@ -46,130 +46,7 @@ char* WriteNumber(char* p, const float& v) {
     return p;
 }
 
-// ---- Reading: the text comes in blocks; each number is converted once, from its own digits.
-
-struct Position {
-    std::uint64_t line = 1, column = 1;
-};
-
-// The JSON text, a block at a time, with the line and column of the next byte. The bytes of a
-// token being kept stay in the buffer, which grows only for a token longer than a block.
-class JsonSource {
-public:
-    JsonSource(InputFile& in, std::size_t blockSize)
-        : in_(in), capacity_(std::max<std::size_t>(blockSize, 1)), buffer_(new char[capacity_]) {}
-
-    // The next byte, or -1 at the end of the text.
-    int peek() {
-        if (pos_ == end_ && !fill())
-            return -1;
-        return static_cast<unsigned char>(buffer_[pos_]);
-    }
-    // Past the byte peek returned (never a line break: space() takes those).
-    void next() { ++pos_; }
-    void space() {
-        for (;;) {
-            const int c = peek();
-            if (c == '\n') {
-                ++line_;
-                lineStart_ = base_ + pos_ + 1;
-            } else if (c != ' ' && c != '\t' && c != '\r') {
-                return;
-            }
-            ++pos_;
-        }
-    }
-    Position position() const { return {line_, base_ + pos_ - lineStart_ + 1}; }
-
-    // Past the bytes up to the next quote, backslash or control character that are already in
-    // the buffer, appended to out.
-    void takePlain(std::string& out) {
-        const char* begin = buffer_.get() + pos_;
-        const char* end = buffer_.get() + end_;
-        const char* p = begin;
-        while (p != end && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20)
-            ++p;
-        out.append(begin, p);
-        pos_ += static_cast<std::size_t>(p - begin);
-    }
-
-    // Past the digits already in the buffer; how many.
-    std::size_t takeDigits() {
-        const std::size_t from = pos_;
-        while (pos_ != end_ && buffer_[pos_] >= '0' && buffer_[pos_] <= '9')
-            ++pos_;
-        return pos_ - from;
-    }
-
-    void keep() { kept_ = pos_; }
-    std::string_view kept() const { return {buffer_.get() + kept_, pos_ - kept_}; }
-    void release() { kept_ = kNone; }
-
-private:
-    static constexpr std::size_t kNone = SIZE_MAX;
-
-    bool fill() {
-        if (atEnd_)
-            return false;
-        const std::size_t from = kept_ == kNone ? pos_ : kept_;
-        std::memmove(buffer_.get(), buffer_.get() + from, end_ - from);
-        base_ += from;
-        pos_ -= from;
-        end_ -= from;
-        if (kept_ != kNone)
-            kept_ = 0;
-        if (end_ == capacity_) { // a kept token fills the block
-            std::unique_ptr<char[]> larger(new char[2 * capacity_]);
-            std::memcpy(larger.get(), buffer_.get(), end_);
-            buffer_ = std::move(larger);
-            capacity_ *= 2;
-        }
-        const std::size_t got = in_.read(buffer_.get() + end_, capacity_ - end_);
-        end_ += got;
-        atEnd_ = got == 0;
-        return got > 0;
-    }
-
-    InputFile& in_;
-    std::size_t capacity_;
-    std::unique_ptr<char[]> buffer_;
-    std::size_t pos_ = 0, end_ = 0;
-    std::size_t kept_ = kNone;
-    std::uint64_t base_ = 0; // offset in the text of buffer_[0]
-    std::uint64_t line_ = 1, lineStart_ = 0;
-    bool atEnd_ = false;
-};
-
-enum class Kind { Null, Bool, Number, String, Array, Object };
-
-const char* KindName(Kind k) {
-    switch (k) {
-    case Kind::Null:
-        return "null";
-    case Kind::Bool:
-        return "true or false";
-    case Kind::Number:
-        return "a number";
-    case Kind::String:
-        return "a string";
-    case Kind::Array:
-        return "an array";
-    case Kind::Object:
-        return "an object";
-    }
-    return "?";
-}
-
-// A value just begun: a scalar has been read whole (a number's token or a string's value in the
-// reader's text), an array or object only up to its opening bracket.
-struct Value {
-    Kind kind = Kind::Null;
-    Position at;
-};
-
-std::string At(Position at) {
-    return "line " + std::to_string(at.line) + ", column " + std::to_string(at.column) + ": ";
-}
+// ---- Reading: the lexer gives the values; each number is converted once, from its own digits.
 
 // What a fault is about, put into words only when there is a fault.
 struct Where {
@@ -181,11 +58,19 @@ struct Where {
     std::string text() const {
         if (name)
             return name;
-        std::string s = "nodes[" + std::to_string(node) + "]";
-        if (field)
-            s += std::string(".") + field;
-        if (item >= 0)
-            s += "[" + std::to_string(item) + "]";
+        // Appended piece by piece: GCC 12 warns falsely about "text" + std::string&&.
+        std::string s = "nodes[";
+        s += std::to_string(node);
+        s += ']';
+        if (field) {
+            s += '.';
+            s += field;
+        }
+        if (item >= 0) {
+            s += '[';
+            s += std::to_string(item);
+            s += ']';
+        }
         return s;
     }
     Where withField(const char* f) const { return {name, node, f, -1}; }
@@ -238,259 +123,20 @@ const Where kTheTrack{"the track"};
 
 class TrackReader {
 public:
-    TrackReader(InputFile& in, std::size_t blockSize) : src_(in, blockSize) {}
+    TrackReader(InputFile& in, std::size_t blockSize) : json_(in, blockSize) {}
 
     bool read(CameraTrack& track, std::string& error) {
         const bool ok = document(track);
         if (!ok)
-            error = error_;
+            error = json_.error();
         else if (fault_.found())
             error = fault_.message;
         return ok && !fault_.found();
     }
 
 private:
-    static constexpr int kMaxDepth = 32;
-
-    JsonSource src_;
-    std::string text_;       // the last string's value
-    std::string_view token_; // the last number's token, until the text is read further
-    std::string key_;
-    std::string error_;
+    JsonLexer json_;
     Fault fault_;
-
-    // ---- Syntax: a fault here ends the reading at once.
-
-    bool fail(const std::string& what) { return failAt(src_.position(), what); }
-    bool failAt(Position at, const std::string& what) {
-        error_ = At(at) + what;
-        return false;
-    }
-
-    bool begin(int depth, Value& v) {
-        src_.space();
-        if (depth > kMaxDepth)
-            return fail("nested too deeply");
-        v.at = src_.position();
-        switch (src_.peek()) {
-        case '{':
-            v.kind = Kind::Object;
-            src_.next();
-            return true;
-        case '[':
-            v.kind = Kind::Array;
-            src_.next();
-            return true;
-        case '"':
-            v.kind = Kind::String;
-            return string(text_);
-        case 't':
-            v.kind = Kind::Bool;
-            return literal("true", v.at);
-        case 'f':
-            v.kind = Kind::Bool;
-            return literal("false", v.at);
-        case 'n':
-            v.kind = Kind::Null;
-            return literal("null", v.at);
-        default:
-            v.kind = Kind::Number;
-            return number();
-        }
-    }
-
-    // The rest of a value whose content does not matter (after its fault, if any, is noted).
-    bool skipRest(const Value& v, int depth) {
-        bool more = false;
-        if (v.kind == Kind::Array) {
-            more = arrayStart();
-            while (more) {
-                Value item;
-                if (!begin(depth + 1, item) || !skipRest(item, depth + 1) || !arrayNext(more))
-                    return false;
-            }
-        } else if (v.kind == Kind::Object) {
-            more = objectStart();
-            while (more) {
-                Value member;
-                if (!memberKey() || !begin(depth + 1, member) || !skipRest(member, depth + 1) ||
-                    !objectNext(more))
-                    return false;
-            }
-        }
-        return true;
-    }
-
-    // After an opening bracket: whether an item (a member) comes before the closing one.
-    bool containerStart(char close) {
-        src_.space();
-        const bool more = src_.peek() != close;
-        if (!more)
-            src_.next();
-        return more;
-    }
-    // After an item: a comma (more to come) or the closing bracket.
-    bool containerNext(char close, bool& more) {
-        src_.space();
-        const int c = src_.peek();
-        if (c != ',' && c != close)
-            return fail(std::string("expected ',' or '") + close + "'");
-        src_.next();
-        more = c == ',';
-        return true;
-    }
-    bool objectStart() { return containerStart('}'); }
-    bool objectNext(bool& more) { return containerNext('}', more); }
-    bool arrayStart() { return containerStart(']'); }
-    bool arrayNext(bool& more) { return containerNext(']', more); }
-    // The next member's key into key_, up to its value.
-    bool memberKey() {
-        src_.space();
-        if (src_.peek() != '"')
-            return fail("expected a key in double quotes");
-        if (!string(key_))
-            return false;
-        src_.space();
-        if (src_.peek() != ':')
-            return fail("expected ':' after the key");
-        src_.next();
-        return true;
-    }
-    bool literal(std::string_view word, Position at) {
-        for (const char c : word) {
-            if (src_.peek() != static_cast<unsigned char>(c))
-                return failAt(at, "expected a value");
-            src_.next();
-        }
-        return true;
-    }
-
-    static int HexDigit(int c) {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    }
-
-    bool string(std::string& out) {
-        out.clear();
-        src_.next(); // "
-        for (;;) {
-            src_.takePlain(out);
-            const int c = src_.peek();
-            if (c < 0)
-                return fail("unterminated string");
-            if (c == '"') {
-                src_.next();
-                return true;
-            }
-            if (c < 0x20)
-                return fail("control character in a string");
-            src_.next();
-            if (c != '\\') {
-                out += static_cast<char>(c);
-                continue;
-            }
-            const int e = src_.peek();
-            if (e < 0)
-                return fail("unterminated string");
-            src_.next();
-            switch (e) {
-            case '"':
-            case '\\':
-            case '/':
-                out += static_cast<char>(e);
-                break;
-            case 'b':
-                out += '\b';
-                break;
-            case 'f':
-                out += '\f';
-                break;
-            case 'n':
-                out += '\n';
-                break;
-            case 'r':
-                out += '\r';
-                break;
-            case 't':
-                out += '\t';
-                break;
-            case 'u': {
-                unsigned code = 0;
-                for (int k = 0; k < 4; ++k) {
-                    const int d = HexDigit(src_.peek());
-                    if (d < 0)
-                        return fail("bad \\u escape");
-                    code = code * 16 + static_cast<unsigned>(d);
-                    src_.next();
-                }
-                // Keys and special values are ASCII; anything else only has to survive.
-                if (code < 0x80) {
-                    out += static_cast<char>(code);
-                } else if (code < 0x800) {
-                    out += static_cast<char>(0xC0 | (code >> 6));
-                    out += static_cast<char>(0x80 | (code & 0x3F));
-                } else {
-                    out += static_cast<char>(0xE0 | (code >> 12));
-                    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-                    out += static_cast<char>(0x80 | (code & 0x3F));
-                }
-                break;
-            }
-            default:
-                return fail("bad escape in a string");
-            }
-        }
-    }
-
-    static bool IsDigit(int c) { return c >= '0' && c <= '9'; }
-
-    bool digits() {
-        bool any = false;
-        while (IsDigit(src_.peek())) {
-            src_.takeDigits();
-            any = true;
-        }
-        return any;
-    }
-
-    // The token is checked against the JSON grammar; token_ shows it in the buffer until the
-    // text is read further.
-    bool number() {
-        src_.keep();
-        const bool ok = numberToken();
-        token_ = src_.kept();
-        src_.release();
-        return ok;
-    }
-    bool numberToken() {
-        bool sign = false;
-        if (src_.peek() == '-') {
-            src_.next();
-            sign = true;
-        }
-        if (src_.peek() == '0')
-            src_.next();
-        else if (!digits())
-            return fail(sign ? "expected a digit" : "expected a value");
-        if (src_.peek() == '.') {
-            src_.next();
-            if (!digits())
-                return fail("expected a digit after '.'");
-        }
-        if (src_.peek() == 'e' || src_.peek() == 'E') {
-            src_.next();
-            if (src_.peek() == '+' || src_.peek() == '-')
-                src_.next();
-            if (!digits())
-                return fail("expected a digit in the exponent");
-        }
-        return true;
-    }
 
     // ---- The track's fields: a fault is noted with its rank and reading goes on.
 
@@ -498,33 +144,35 @@ private:
         if (v.kind != Kind::Number)
             return fault.offer(rank, v.at, where,
                                std::string("expected a whole number, found ") + KindName(v.kind));
-        const char* end = token_.data() + token_.size();
-        const auto r = std::from_chars(token_.data(), end, out);
+        const std::string_view token = json_.token();
+        const char* end = token.data() + token.size();
+        const auto r = std::from_chars(token.data(), end, out);
         if (r.ec == std::errc::result_out_of_range)
-            fault.offer(rank, v.at, where, std::string(token_) + " does not fit 32 bits");
+            fault.offer(rank, v.at, where, std::string(token) + " does not fit 32 bits");
         else if (r.ec != std::errc() || r.ptr != end)
-            fault.offer(rank, v.at, where, "expected a whole number, found " + std::string(token_));
+            fault.offer(rank, v.at, where, "expected a whole number, found " + std::string(token));
     }
 
     void real(const Value& v, int rank, const Where& where, float& out, Fault& fault) {
         if (v.kind == Kind::String) {
-            if (text_ == "Infinity" || text_ == "-Infinity") {
-                out = text_[0] == '-' ? -INFINITY : INFINITY;
+            const std::string& text = json_.text();
+            if (text == "Infinity" || text == "-Infinity") {
+                out = text[0] == '-' ? -INFINITY : INFINITY;
                 return;
             }
             std::uint32_t bits = kQuietNaN;
             const std::string_view prefix = "NaN:0x";
-            if (text_.compare(0, prefix.size(), prefix) == 0) {
-                const char* begin = text_.data() + prefix.size();
-                const char* end = text_.data() + text_.size();
+            if (text.compare(0, prefix.size(), prefix) == 0) {
+                const char* begin = text.data() + prefix.size();
+                const char* end = text.data() + text.size();
                 const auto r = std::from_chars(begin, end, bits, 16);
                 if (r.ec != std::errc() || r.ptr != end || begin == end ||
                     !std::isnan(std::bit_cast<float>(bits)))
                     return fault.offer(rank, v.at, where,
-                                       "\"" + text_ + "\" is not the bits of a NaN");
-            } else if (text_ != "NaN") {
+                                       "\"" + text + "\" is not the bits of a NaN");
+            } else if (text != "NaN") {
                 return fault.offer(rank, v.at, where,
-                                   "expected a number, found the string \"" + text_ + "\"");
+                                   "expected a number, found the string \"" + text + "\"");
             }
             out = std::bit_cast<float>(bits);
             return;
@@ -532,12 +180,13 @@ private:
         if (v.kind != Kind::Number)
             return fault.offer(rank, v.at, where,
                                std::string("expected a number, found ") + KindName(v.kind));
-        const char* end = token_.data() + token_.size();
-        const auto r = std::from_chars(token_.data(), end, out);
+        const std::string_view token = json_.token();
+        const char* end = token.data() + token.size();
+        const auto r = std::from_chars(token.data(), end, out);
         if (r.ec == std::errc::result_out_of_range)
-            fault.offer(rank, v.at, where, std::string(token_) + " is out of the float range");
+            fault.offer(rank, v.at, where, std::string(token) + " is out of the float range");
         else if (r.ec != std::errc() || r.ptr != end)
-            fault.offer(rank, v.at, where, "expected a number, found " + std::string(token_));
+            fault.offer(rank, v.at, where, "expected a number, found " + std::string(token));
     }
 
     // An array of exactly count numbers; its length is checked before its items.
@@ -549,18 +198,18 @@ private:
         };
         if (v.kind != Kind::Array) {
             wrongLength();
-            return skipRest(v, depth);
+            return json_.skipRest(v, depth);
         }
         Fault items;
         int n = 0;
-        bool more = arrayStart();
+        bool more = json_.arrayStart();
         for (; more; ++n) {
             Value item;
-            if (!begin(depth + 1, item))
+            if (!json_.begin(depth + 1, item))
                 return false;
             if (n < count)
                 real(item, n, where.withItem(n), *out[n], items);
-            if (!skipRest(item, depth + 1) || !arrayNext(more))
+            if (!json_.skipRest(item, depth + 1) || !json_.arrayNext(more))
                 return false;
         }
         if (n != count)
@@ -575,7 +224,7 @@ private:
         if (v.kind != Kind::Object) {
             fault_.offer(kTrackNodeFault, v.at, where,
                          std::string("expected an object, found ") + KindName(v.kind));
-            return skipRest(v, 2);
+            return json_.skipRest(v, 2);
         }
         Fault fault;
         bool seen[kNodeKeyCount] = {};
@@ -584,35 +233,35 @@ private:
         float* const* const position = floats.data();
         float* const* const orientation = floats.data() + 3;
         float* const single[] = {nullptr, nullptr, nullptr, floats[7], floats[8], floats[9]};
-        bool more = objectStart();
+        bool more = json_.objectStart();
         while (more) {
             Value m;
-            if (!memberKey() || !begin(3, m))
+            if (!json_.memberKey() || !json_.begin(3, m))
                 return false;
-            const int key = NodeKeyIndex(key_);
+            const int key = NodeKeyIndex(json_.key());
             bool ok = true;
             if (key < 0 || seen[key]) {
                 fault.offer(kNodeKeyFault, m.at, where,
-                            key < 0 ? "unknown key \"" + key_ + "\""
-                                    : "key \"" + key_ + "\" appears twice");
-                ok = skipRest(m, 3);
+                            key < 0 ? "unknown key \"" + json_.key() + "\""
+                                    : "key \"" + json_.key() + "\" appears twice");
+                ok = json_.skipRest(m, 3);
             } else {
                 seen[key] = true;
                 const int rank = kNodeFirstField + key;
                 const Where field = where.withField(kNodeKeys[key].data());
                 if (key == 0) {
                     integer(m, rank, field, n.number, fault);
-                    ok = skipRest(m, 3);
+                    ok = json_.skipRest(m, 3);
                 } else if (key == 1) {
                     ok = reals(m, 3, rank, field, position, 3, fault);
                 } else if (key == 2) {
                     ok = reals(m, 3, rank, field, orientation, 4, fault);
                 } else {
                     real(m, rank, field, *single[key], fault);
-                    ok = skipRest(m, 3);
+                    ok = json_.skipRest(m, 3);
                 }
             }
-            if (!ok || !objectNext(more))
+            if (!ok || !json_.objectNext(more))
                 return false;
         }
         for (int key = 0; key < kNodeKeyCount; ++key)
@@ -626,10 +275,11 @@ private:
     }
 
     bool nodes(CameraTrack& track) {
-        bool more = arrayStart();
+        bool more = json_.arrayStart();
         for (std::size_t index = 0; more; ++index) {
             Value v;
-            if (!begin(2, v) || !node(v, index, track.nodes.append()) || !arrayNext(more))
+            if (!json_.begin(2, v) || !node(v, index, track.nodes.append()) ||
+                !json_.arrayNext(more))
                 return false;
         }
         return true;
@@ -637,32 +287,32 @@ private:
 
     bool trackObject(const Value& root, CameraTrack& track) {
         bool haveMode = false, haveNodes = false;
-        bool more = objectStart();
+        bool more = json_.objectStart();
         while (more) {
             Value m;
-            if (!memberKey() || !begin(1, m))
+            if (!json_.memberKey() || !json_.begin(1, m))
                 return false;
             bool ok = true;
-            if (key_ == "mode" && !haveMode) {
+            if (json_.key() == "mode" && !haveMode) {
                 haveMode = true;
                 integer(m, kTrackModeFault, Where{"mode"}, track.mode, fault_);
-                ok = skipRest(m, 1);
-            } else if (key_ == "nodes" && !haveNodes) {
+                ok = json_.skipRest(m, 1);
+            } else if (json_.key() == "nodes" && !haveNodes) {
                 haveNodes = true;
                 if (m.kind == Kind::Array) {
                     ok = nodes(track);
                 } else {
                     fault_.offer(kTrackNodesFault, m.at, Where{"nodes"}, "expected an array");
-                    ok = skipRest(m, 1);
+                    ok = json_.skipRest(m, 1);
                 }
             } else {
-                const bool known = key_ == "mode" || key_ == "nodes";
+                const bool known = json_.key() == "mode" || json_.key() == "nodes";
                 fault_.offer(kTrackKeyFault, m.at, kTheTrack,
-                             known ? "key \"" + key_ + "\" appears twice"
-                                   : "unknown key \"" + key_ + "\"");
-                ok = skipRest(m, 1);
+                             known ? "key \"" + json_.key() + "\" appears twice"
+                                   : "unknown key \"" + json_.key() + "\"");
+                ok = json_.skipRest(m, 1);
             }
-            if (!ok || !objectNext(more))
+            if (!ok || !json_.objectNext(more))
                 return false;
         }
         if (!haveMode)
@@ -674,7 +324,7 @@ private:
 
     bool document(CameraTrack& track) {
         Value root;
-        if (!begin(0, root))
+        if (!json_.begin(0, root))
             return false;
         bool ok;
         if (root.kind == Kind::Object) {
@@ -682,12 +332,11 @@ private:
         } else {
             fault_.offer(kTrackKeyFault, root.at, kTheTrack,
                          std::string("expected an object, found ") + KindName(root.kind));
-            ok = skipRest(root, 0);
+            ok = json_.skipRest(root, 0);
         }
         if (!ok)
             return false;
-        src_.space();
-        return src_.peek() < 0 || fail("unexpected text after the JSON value");
+        return json_.end();
     }
 };
 

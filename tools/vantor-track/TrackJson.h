@@ -4,7 +4,7 @@
 // Floats are written in their shortest form that reads back to the same float; values JSON has
 // no number for are strings: "Infinity", "-Infinity", "NaN", or "NaN:0x7FC00001" with the bits.
 #include "TextOutput.h"
-#include "host/FileSystem.h"
+#include "base/FileSystem.h"
 #include "tracks/TrackModel.h"
 
 #include <cstddef>

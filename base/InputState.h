@@ -1,8 +1,8 @@
 #pragma once
 // The input the free camera reads: keys held on the window thread and the controller's state
 // polled by the frame.
-#include "host/Platform.h"
-#include "host/Shared.h"
+#include "base/Platform.h"
+#include "base/Shared.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // Which object is the player's car: the game keeps it in one object in the front end and in
 // another during a race, each with its own layout.
-#include "host/HostAddresses.h"
+#include "base/HostAddresses.h"
 
 namespace vantor {
 

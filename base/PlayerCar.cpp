@@ -1,6 +1,6 @@
-#include "host/PlayerCar.h"
+#include "base/PlayerCar.h"
 
-#include "host/HostMemory.h"
+#include "base/HostMemory.h"
 
 namespace vantor {
 

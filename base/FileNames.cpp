@@ -1,4 +1,4 @@
-#include "host/FileNames.h"
+#include "base/FileNames.h"
 
 #include <algorithm>
 

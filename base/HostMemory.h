@@ -1,7 +1,7 @@
 #pragma once
 // Plain loads and stores of host memory at the host's own addresses. In the DLL these are the
 // game's pages; in native tests a fixture maps the same range (tests/support).
-#include "host/HostAddresses.h"
+#include "base/HostAddresses.h"
 
 #include <cstdint>
 #include <cstring>

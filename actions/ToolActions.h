@@ -1,10 +1,11 @@
 #pragma once
 // The tool's actions that several inputs share: hotkeys, the controller's buttons and the
 // overlay's tabs all call these, so an action does the same whoever asks for it. Each takes
-// the records it touches. The camera and track actions belong on the rendering thread.
+// the records it touches. Each bears the name of its key in the settings file's HOTKEYS section
+// and of its HotkeyAction. The camera and track actions belong on the rendering thread.
+#include "actions/ToolState.h"
+#include "base/Platform.h"
 #include "camera/FreeCamera.h"
-#include "host/Platform.h"
-#include "host/ToolState.h"
 #include "settings/IniDocument.h"
 #include "settings/ToolSettings.h"
 #include "tracks/TrackModel.h"
@@ -13,21 +14,20 @@ namespace vantor {
 
 // Shows or hides the overlay: the host's byte, the cursor's display count and, when shown with
 // the camera on, the cursor back where it was in the last frame the overlay was shown.
-void ToggleOverlay(ToolState& state, Platform& platform);
+void ToggleUI(ToolState& state, Platform& platform);
 
 // Switches the free camera on or off. The first switch in the process first resets the camera
 // to the game camera's place, whichever way it goes.
 void ToggleCamera(ToolState& state, FreeCamera& camera);
 
 // Pauses the game or gives it normal speed, through the game-speed override.
-void TogglePause(ToolState& state);
+void PauseGame(ToolState& state);
 
 // Switches the host's head-up display: its byte is off at 0 and on otherwise, and becomes 1 or 0.
-void ToggleHud();
+void ToggleHUD();
 
 // Switches mouse rotation on or off and writes it to the settings file.
-void ToggleMouseRotation(ToolSettings& settings, const IniDocument& settingsFile,
-                         Platform& platform);
+void ToggleMouseInput(ToolSettings& settings, const IniDocument& settingsFile, Platform& platform);
 
 // The flags of state that playback sets.
 PlaybackFlags PlaybackFlagsOf(ToolState& state);

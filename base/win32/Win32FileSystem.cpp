@@ -1,6 +1,6 @@
-#include "host/win32/Win32FileSystem.h"
+#include "base/win32/Win32FileSystem.h"
 
-#include "host/TemporaryName.h"
+#include "base/TemporaryName.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The file system of a POSIX host: for tests, benchmarks and the native track tool.
-#include "host/FileSystem.h"
+#include "base/FileSystem.h"
 
 #if !defined(_WIN32)
 

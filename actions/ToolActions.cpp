@@ -1,11 +1,12 @@
-#include "host/ToolActions.h"
+#include "actions/ToolActions.h"
 
-#include "host/HostMemory.h"
+#include "base/HostMemory.h"
 #include "settings/SettingsFile.h"
+#include "tweaks/GameTweaks.h"
 
 namespace vantor {
 
-void ToggleOverlay(ToolState& state, Platform& platform) {
+void ToggleUI(ToolState& state, Platform& platform) {
     const bool shown = !state.overlayVisible;
     // Where the cursor was when the overlay went away is where it comes back.
     if (!shown)
@@ -27,18 +28,18 @@ void ToggleCamera(ToolState& state, FreeCamera& camera) {
     state.cameraEnabled = !state.cameraEnabled;
 }
 
-void TogglePause(ToolState& state) {
+void PauseGame(ToolState& state) {
     const bool paused = !state.gameSpeedOverride;
     state.gameSpeedOverride = paused;
-    HostWrite(host::kGameSpeed, paused ? 0.0f : 1.0f);
+    SetGameSpeed(paused ? 0.0f : 1.0f);
 }
 
-void ToggleHud() {
+void ToggleHUD() {
     // Any non-zero byte is on: flipping only bit 0 would leave a 2 on for ever.
-    HostWrite<std::uint8_t>(host::kDrawHud, HostRead<std::uint8_t>(host::kDrawHud) == 0 ? 1 : 0);
+    SetDrawHud(!DrawHud());
 }
 
-void ToggleMouseRotation(ToolSettings& settings, const IniDocument& settingsFile,
+void ToggleMouseInput(ToolSettings& settings, const IniDocument& settingsFile,
                          Platform& platform) {
     settings.UseMouseToRotate = !settings.UseMouseToRotate;
     SaveUseMouseToRotate(settings, settingsFile, platform);

@@ -1,8 +1,8 @@
-#include "host/NativeFileSystem.h"
+#include "base/NativeFileSystem.h"
 
 #if !defined(_WIN32)
 
-#include "host/TemporaryName.h"
+#include "base/TemporaryName.h"
 
 #include <cerrno>
 #include <cstdio>

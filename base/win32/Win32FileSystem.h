@@ -1,5 +1,5 @@
 #pragma once
-#include "host/FileSystem.h"
+#include "base/FileSystem.h"
 
 namespace vantor {
 

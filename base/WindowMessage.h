@@ -11,7 +11,4 @@ struct WindowMessage {
     std::intptr_t lParam = 0;
 };
 
-// The overlay's message handler: non-zero when the overlay took the message.
-using OverlayMessageHandler = std::intptr_t (*)(const WindowMessage& message);
-
 } // namespace vantor

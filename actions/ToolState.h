@@ -1,8 +1,8 @@
 #pragma once
 // Run-time state shared by the frame driver, the window procedure and the overlay.
-#include "host/HostAddresses.h"
-#include "host/Platform.h"
-#include "host/Shared.h"
+#include "base/HostAddresses.h"
+#include "base/Platform.h"
+#include "base/Shared.h"
 
 #include <cstdint>
 

@@ -3,10 +3,13 @@
 // context pointer. In the DLL the entries reach the fixed addresses (and the trampolines of
 // detoured functions) with the host's calling conventions; tests point them at recording fakes.
 // A call costs one indirect call and allocates nothing.
-#include "camera/CameraMath.h"
-#include "host/HostAddresses.h"
+#include "base/HostAddresses.h"
 
 namespace vantor {
+
+// The camera's math types (camera/CameraMath.h), used here only through pointers.
+struct Matrix4;
+struct Vector4;
 
 struct HostFunctions {
     void* context = nullptr; // handed to every entry
