@@ -14,7 +14,7 @@ namespace vantor::standin {
 
 namespace {
 
-constexpr const char* kSpanNames[] = {"frame", "endScene", "camera", "present"};
+constexpr const char* kSpanNames[] = {"frame", "endScene", "camera", "scene", "present"};
 static_assert(std::size(kSpanNames) == static_cast<std::size_t>(Span::Count));
 
 double Microseconds(std::int64_t ticks) {

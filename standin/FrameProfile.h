@@ -1,7 +1,8 @@
 #pragma once
 // Where the time of the game's frames goes: the whole frame, the spans in which the tool runs
 // (EndScene, whose detour is the tool's frame, and the two camera calls, whose detour is its
-// camera hook) and Present, each frame from begin() on; and, on request, the Windows functions the
+// camera hook), the game's own drawing (which waits for the device when the drawing before it is
+// not done) and Present, each frame from begin() on; and, on request, the Windows functions the
 // tool calls, timed through its imports. The report gives medians and spreads, so runs with and
 // without the tool, the overlay shown or hidden, can be set side by side.
 #include "standin/Report.h"
@@ -11,7 +12,7 @@
 
 namespace vantor::standin {
 
-enum class Span { Frame, EndScene, Camera, Present, Count };
+enum class Span { Frame, EndScene, Camera, Scene, Present, Count };
 
 class FrameProfile {
 public:

@@ -137,13 +137,16 @@ bool HostGame::render() {
     bool ok = renderer_.ready() || renderer_.create(d);
     compose();
     const FramePicture& p = drawn_;
-    ok =
-        SUCCEEDED(d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, p.sky.clear, 1.0f, 0)) &&
-        ok;
-    ok = SUCCEEDED(d->BeginScene()) && ok;
-    ok = renderer_.draw(d, p, static_cast<int>(device_.parameters.BackBufferWidth),
-                        static_cast<int>(device_.parameters.BackBufferHeight)) &&
-         ok;
+    {
+        const SpanTimer timer(Span::Scene);
+        ok = SUCCEEDED(
+                 d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, p.sky.clear, 1.0f, 0)) &&
+             ok;
+        ok = SUCCEEDED(d->BeginScene()) && ok;
+        ok = renderer_.draw(d, p, static_cast<int>(device_.parameters.BackBufferWidth),
+                            static_cast<int>(device_.parameters.BackBufferHeight)) &&
+             ok;
+    }
     Record().inEndScene = true;
     {
         const SpanTimer timer(Span::EndScene);

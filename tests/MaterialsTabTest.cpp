@@ -21,6 +21,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -240,8 +241,11 @@ TEST_F(MaterialsTab, EmptyListShowsNothingToPick) {
 TEST_F(MaterialsTab, ALongListSubmitsTheEntriesInViewAndScrollsToTheRest) {
     constexpr int kMaterials = 300;
     std::vector<std::string> names;
-    for (int i = 0; i < kMaterials; ++i)
-        names.push_back("M" + std::to_string(1000 + i));
+    for (int i = 0; i < kMaterials; ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "M%d", 1000 + i);
+        names.push_back(name);
+    }
     lay(names);
     logText = false;
     start();

@@ -28,14 +28,22 @@ source tools/standin-lib.sh
 out="$root/build/standin-frames"
 rm -rf "$out" && mkdir -p "$out"
 
-# NAME ROUND OPTIONS...: one run; its report is $out/NAME-ROUND.txt.
+# NAME ROUND OPTIONS...: one run; its report is $out/NAME-ROUND.txt. The mouse rests over the game's
+# window, away from the overlay, as a player's does; a run named shown* shows the overlay first.
 frames_run() {
   local name="$1" round="$2"
   shift 2
   local dir="$out/$name-$round"
   standin_folder "$dir" "$root/Vantor.ini"
-  [[ "$name" == *-before ]] && cp "$STANDIN_FRAMES_BEFORE" "$dir/Vantor.asi"
-  if ! standin_run "$dir" 1280x1024 --frames "$frames" "$@"; then
+  [[ "$name" == *-before* ]] && cp "$STANDIN_FRAMES_BEFORE" "$dir/Vantor.asi"
+  {
+    echo "frames 5"
+    echo "mouse 900 650"
+    [[ "$name" == shown* ]] && echo "press Insert" # ToggleUI in the shipped Vantor.ini
+    echo "frames 2"
+    echo "frames $frames"
+  } >"$dir/frames.txt"
+  if ! standin_run "$dir" 1280x1024 --scenario frames.txt "$@"; then
     echo "standin-frames: the $name run failed; see $dir/standin.log" >&2
     tail -n 5 "$dir/standin.log" >&2 || true
     exit 1
@@ -46,13 +54,13 @@ frames_run() {
 configs=(none hidden shown)
 options_none=(--library absent.asi --settle-ms 1000)
 options_hidden=()
-options_shown=(--press Insert@5) # ToggleUI in the shipped Vantor.ini
+options_shown=()
 before="${STANDIN_FRAMES_BEFORE:-}"
 if [ -n "$before" ]; then
   [ -f "$before" ] || { echo "standin-frames: no library at $before" >&2; exit 1; }
   configs+=(hidden-before shown-before)
   options_hidden_before=()
-  options_shown_before=(--press Insert@5)
+  options_shown_before=()
 fi
 for round in $(seq 1 "$rounds"); do
   for c in "${configs[@]}"; do
@@ -61,10 +69,10 @@ for round in $(seq 1 "$rounds"); do
   done
 done
 frames_run hidden-calls 1 --time-calls
-frames_run shown-calls 1 --time-calls --press Insert@5
+frames_run shown-calls 1 --time-calls
 if [ -n "$before" ]; then
   frames_run hidden-calls-before 1 --time-calls
-  frames_run shown-calls-before 1 --time-calls --press Insert@5
+  frames_run shown-calls-before 1 --time-calls
 fi
 
 # The median over the rounds of a key of a configuration's reports.
@@ -111,11 +119,12 @@ if [ -n "$before" ]; then
 fi
 
 echo
-echo "Where the frame goes (median us per frame; the tool runs inside EndScene and the camera calls)"
+echo "Where the frame goes (median us per frame): the tool runs inside EndScene and the camera"
+echo "calls; scene is the game's own drawing, which waits while the device draws what came before"
 printf "%-14s" ""
 for c in "${configs[@]}"; do printf " %14s" "$c"; done
 echo
-for span in frame endScene camera present; do
+for span in frame endScene camera scene present; do
   printf "%-14s" "$span"
   for c in "${configs[@]}"; do printf " %14.1f" "$(value "$c" "profile.$span.medianUs")"; done
   echo
