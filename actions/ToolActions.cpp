@@ -39,10 +39,9 @@ void ToggleHUD() {
     SetDrawHud(!DrawHud());
 }
 
-void ToggleMouseInput(ToolSettings& settings, const IniDocument& settingsFile,
-                         Platform& platform) {
+void ToggleMouseInput(ToolSettings& settings, const IniDocument& settingsFile, FileSystem& files) {
     settings.UseMouseToRotate = !settings.UseMouseToRotate;
-    SaveUseMouseToRotate(settings, settingsFile, platform);
+    SaveUseMouseToRotate(settings, settingsFile, files); // a failed write keeps the toggle
 }
 
 PlaybackFlags PlaybackFlagsOf(ToolState& state) {

@@ -27,7 +27,7 @@ void PauseGame(ToolState& state);
 void ToggleHUD();
 
 // Switches mouse rotation on or off and writes it to the settings file.
-void ToggleMouseInput(ToolSettings& settings, const IniDocument& settingsFile, Platform& platform);
+void ToggleMouseInput(ToolSettings& settings, const IniDocument& settingsFile, FileSystem& files);
 
 // The flags of state that playback sets.
 PlaybackFlags PlaybackFlagsOf(ToolState& state);

@@ -2,6 +2,7 @@
 // File access by path and the listing of one folder. Paths are formed as the game expects them,
 // relative to the process's current folder with backslashes; each implementation maps them.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,8 @@ public:
     virtual ~InputFile() = default;
     // Reads up to size bytes; fewer only at the end of the file or on a read error.
     virtual std::size_t read(void* out, std::size_t size) = 0;
+    // The file's size in bytes when it was opened: a reader can refuse a file before reading it.
+    virtual std::uint64_t size() const = 0;
 };
 
 // A file being written; its owner closes it.
@@ -49,7 +52,11 @@ public:
     virtual bool exists(const char* path) = 0;
 };
 
-// Appends the whole file at path to text; false when it cannot be opened.
-bool ReadWholeFile(FileSystem& fs, const char* path, std::string& text);
+enum class WholeFileRead { Read, NotOpened, TooLarge };
+
+// Appends the whole file at path to text when it holds at most maxSize bytes; a larger file
+// (also one that grows past it while it is read) adds nothing.
+WholeFileRead ReadWholeFile(FileSystem& fs, const char* path, std::string& text,
+                            std::size_t maxSize);
 
 } // namespace vantor

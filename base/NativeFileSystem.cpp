@@ -18,8 +18,9 @@ namespace {
 // Reads go straight to the file: the caller's blocks are large, a buffer would only copy.
 class PosixInputFile final : public InputFile {
 public:
-    explicit PosixInputFile(int fd) : fd_(fd) {}
+    PosixInputFile(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
     ~PosixInputFile() override { close(fd_); }
+    std::uint64_t size() const override { return size_; }
     std::size_t read(void* out, std::size_t size) override {
         auto* p = static_cast<char*>(out);
         std::size_t done = 0;
@@ -36,6 +37,7 @@ public:
 
 private:
     int fd_;
+    std::uint64_t size_;
 };
 
 class PosixOutputFile final : public OutputFile {
@@ -92,7 +94,7 @@ std::unique_ptr<InputFile> NativeFileSystem::openForReading(const char* path) {
         close(fd);
         return nullptr;
     }
-    return std::make_unique<PosixInputFile>(fd);
+    return std::make_unique<PosixInputFile>(fd, static_cast<std::uint64_t>(st.st_size));
 }
 
 bool NativeFileSystem::replaceFileWith(const char* path,

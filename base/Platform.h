@@ -59,14 +59,12 @@ public:
     virtual std::uint32_t xInputGetState(std::uint32_t user, XInputState& out) = 0;
     // GetTickCount: milliseconds since the system started, wrapping after 2^32.
     virtual std::uint32_t tickCountMs() = 0;
-    // WritePrivateProfileStringA: replaces the key's line in path, or adds the key or the section.
-    virtual bool writeProfileString(const char* section, const char* key, const char* value,
-                                    const char* path) = 0;
-    // Full file name of the tool's own library (GetModuleHandleExA, GetModuleFileNameA).
+    // Full file name of the tool's own library, UTF-8 (GetModuleHandleExW, GetModuleFileNameW).
     virtual std::string libraryPath() = 0;
     // GetWindowRect: false, with out untouched, when the rectangle cannot be read.
     virtual bool windowRect(void* window, WindowRect& out) = 0;
-    // CreateDirectoryA with no security attributes; a folder that exists already is fine.
+    // CreateDirectoryW of the UTF-8 path with no security attributes; a folder that exists
+    // already is fine.
     virtual void createDirectory(const char* path) = 0;
     // Puts the tool's window procedure in place of the window's own (SetWindowLongW), keeping the
     // replaced one to hand on every message the tool does not consume.

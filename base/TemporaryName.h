@@ -28,6 +28,14 @@ inline std::string TemporaryNameBeside(std::string_view target) {
     return std::string(target.substr(0, folderLength)) + name;
 }
 
+// Whether name is one TemporaryNameBeside gives: a file a replacement left behind when the
+// process ended between writing it and renaming it.
+inline bool IsTemporaryName(std::string_view name) {
+    constexpr std::string_view prefix = ".vantor-", suffix = ".tmp";
+    return name.size() == prefix.size() + 16 + suffix.size() && name.starts_with(prefix) &&
+           name.ends_with(suffix);
+}
+
 // How many taken names a replacement tries before it gives up.
 inline constexpr int kTemporaryNameAttempts = 16;
 

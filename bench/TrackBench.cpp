@@ -113,7 +113,7 @@ void LoadTrackFileBench(benchmark::State& state, Heap heap) {
     for (auto _ : state) {
         if (heap == Heap::Fresh)
             FreshHeap(state);
-        if (!LoadTrackFile(tracks, large.files(), large.fs(), camera))
+        if (!IsLoaded(LoadTrackFile(tracks, large.files(), large.fs(), camera)))
             state.SkipWithError("load failed");
         state.PauseTiming();
         tracks.removeCurrentTrack(camera);

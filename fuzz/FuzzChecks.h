@@ -8,9 +8,12 @@
 
 namespace vantor::fuzz {
 
-// Settings text: every stored value reads as an integer the way strtol reads it; the document
-// printed as text parses back to itself; the settings read from it give a usable UI scale.
-std::string CheckSettingsText(std::string_view text);
+// Settings file bytes, read as the file beside the library: every stored value reads as an
+// integer the way strtol reads it; the document printed as text, in UTF-8 or in UTF-16 either way
+// round, reads back as itself; a file in UTF-16 reads as UTF-8 throughout; a key written back to
+// it is read as written, and nothing else read changes; the settings read from it give speeds
+// within their range and a usable UI scale.
+std::string CheckSettingsText(std::string_view bytes);
 
 // Track file bytes, loaded from the tracks folder: a track exactly when there is a whole header,
 // with every whole record the count promises; saving it writes those records back bit for bit;

@@ -3,9 +3,14 @@
 #include "overlay/OverlayScale.h"
 #include "settings/IniDocument.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsWriter.h"
+#include "settings/Text.h"
+#include "settings/Utf16.h"
+#include "tests/support/MemoryFileSystem.h"
 
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
 namespace vantor::fuzz {
@@ -44,23 +49,85 @@ std::string CheckInteger(const std::string& value) {
     return {};
 }
 
+// Whether text is UTF-8 throughout, said without the converter: shortest forms, no surrogates,
+// nothing past U+10FFFF.
+bool IsUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+        const unsigned char lead = at(i);
+        const std::size_t length = lead < 0x80         ? 1
+                                   : (lead >> 5) == 6  ? 2
+                                   : (lead >> 4) == 14 ? 3
+                                   : (lead >> 3) == 30 ? 4
+                                                       : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        std::uint32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((at(i + k) & 0xC0) != 0x80)
+                return false;
+            c = (c << 6) | (at(i + k) & 0x3F);
+        }
+        const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (c < least[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+// Bytes read as the settings file beside the library, as the tool reads it at load.
+IniDocument ReadAsSettingsFile(std::string_view bytes) {
+    test::MemoryFileSystem fs;
+    fs.files["C:\\Games\\scripts\\Vantor.ini"] = std::string(bytes);
+    return IniDocument(fs, kSettingsFileName, "C:\\Games\\scripts\\Vantor.asi");
+}
+
 } // namespace
 
-std::string CheckSettingsText(std::string_view text) {
-    IniDocument doc;
-    ParseIni(doc, text);
+std::string CheckSettingsText(std::string_view bytes) {
+    const IniDocument doc = ReadAsSettingsFile(bytes);
+    const bool utf16 = Utf16OrderOf(bytes) != Utf16Order::None;
+    if (doc.status != (utf16 ? SettingsFileStatus::ReadFromUtf16 : SettingsFileStatus::Read))
+        return std::string("the file is ") + ToString(doc.status);
     for (const auto& [name, keys] : doc.sections)
         for (const auto& [key, value] : keys)
             if (std::string broken = CheckInteger(value); !broken.empty())
                 return "[" + name + "] " + key + ": " + broken;
 
-    IniDocument again;
-    ParseIni(again, IniText(doc));
-    if (again.sections != doc.sections)
+    const std::string text = IniText(doc);
+    if (ReadAsSettingsFile(text).sections != doc.sections)
         return "the document printed as text does not parse back to itself";
+    // Saved as UTF-16 with a byte-order mark, either way round, it reads as the same document.
+    if (IsUtf8(text)) {
+        for (const auto& [order, mark] : {std::pair{Utf16Order::LittleEndian, "\xFF\xFE"},
+                                          std::pair{Utf16Order::BigEndian, "\xFE\xFF"}})
+            if (ReadAsSettingsFile(mark + Utf8ToUtf16(text, order)).sections != doc.sections)
+                return "the document printed as UTF-16 does not read back as itself";
+    } else if (utf16) {
+        return "a file converted from UTF-16 is not UTF-8 throughout";
+    }
+
+    // A key written back is what the reader then reads, and nothing else it reads changes.
+    bool utf16Text = false;
+    IniDocument written;
+    ParseIni(written,
+             SetSettingsKey(SettingsText(bytes, utf16Text), "GENERAL", "UseMouseToRotate", " 0"));
+    IniDocument::Section* general = nullptr;
+    auto expected = doc.sections;
+    for (auto& [name, keys] : expected)
+        if (!general && text::EqualsIgnoringCase(name, "GENERAL"))
+            general = &keys;
+    (general ? *general : expected["GENERAL"])["UseMouseToRotate"] = "0";
+    if (written.sections != expected)
+        return "writing a key changes what the reader reads other than that key";
 
     ToolSettings settings;
     ReadSettings(doc, settings);
+    for (const float speed :
+         {settings.MoveSpeed, settings.RotationSpeed, settings.RollSpeed, settings.FovSpeed})
+        if (!(std::fabs(speed) <= kMaxSpeedMagnitude))
+            return "a speed of " + std::to_string(speed) + " is taken";
     const float scale = EffectiveUIScale(settings.UIScale);
     if (!(scale >= kMinUIScale && scale <= kMaxUIScale))
         return "UIScale " + std::to_string(settings.UIScale) + " is used as " +

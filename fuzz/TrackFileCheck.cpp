@@ -117,7 +117,7 @@ std::string CheckTrackFile(std::string_view bytes) {
     files.selectedFile = 0;
 
     const bool header = bytes.size() >= kTrackHeaderSize;
-    if (LoadTrackFile(tracks, files, fs, camera) != header)
+    if (IsLoaded(LoadTrackFile(tracks, files, fs, camera)) != header)
         return header ? "a file with a whole header does not load" : "a file without one loads";
     if (!header)
         return {};

@@ -35,18 +35,20 @@ void OverlayFrameStep(ToolContext& ctx, IDirect3DDevice9* device) {
         return;
     void* window = HostPtr(HostReadPointer(host::kMainWindow));
     const std::lock_guard lock(ctx.overlayLock);
-    InitOverlay(ctx.state, *ctx.platform, ctx.overlaySetup, ctx.settings.UIScale, window, device);
+    InitOverlay(ctx.state, *ctx.platform, *ctx.fileSystem, ctx.overlaySetup, ctx.settings.UIScale,
+                window, device);
     if (ctx.state.overlayVisible && ctx.state.overlayInitialised) {
         OverlayRecords records = OverlayRecordsOf(ctx);
         RunOverlayFrame(*backend, records);
+        SaveOverlayLayout(ctx.overlaySetup, *ctx.fileSystem);
     }
 }
 
 void BeforeDeviceReset(ToolContext& ctx) noexcept {
     RunGuarded([&] {
-        if (OverlayBackend* backend = ctx.overlaySetup.backend) {
+        if (ctx.overlaySetup.backend) {
             const std::lock_guard lock(ctx.overlayLock);
-            ShutdownOverlay(ctx.state, *backend);
+            ShutdownOverlay(ctx.state, ctx.overlaySetup, *ctx.fileSystem);
         }
     });
 }

@@ -77,7 +77,7 @@ void RunAction(ToolContext& ctx, HotkeyAction action) {
         StopTrack(ctx.tracks, ctx.camera);
         break;
     case HotkeyAction::ToggleMouseInput:
-        ToggleMouseInput(ctx.settings, ctx.settingsFile, *ctx.platform);
+        ToggleMouseInput(ctx.settings, ctx.settingsFile, *ctx.fileSystem);
         break;
     case HotkeyAction::ToggleHUD:
         ToggleHUD();

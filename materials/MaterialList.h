@@ -2,8 +2,10 @@
 // The game's car materials: one circular list whose links are the address of each record's
 // next field, closed by the list head itself.
 #include "base/HostMemory.h"
+#include "base/HostPages.h"
 #include "materials/CarMaterial.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <utility>
@@ -15,28 +17,40 @@ namespace vantor {
 inline constexpr std::uint32_t kMaxHostMaterials = 4096;
 
 // The game's list one record at a time, in list order, allocating nothing. A null link ends it,
-// and so does the bound.
+// and so does the bound, and so does a link to a record that is not 4-byte aligned or not wholly
+// readable: the walk reads nothing it has not checked. The page answers last as long as the walk.
 class HostMaterialWalk {
 public:
-    HostMaterialWalk() : link_(HostReadPointer(host::kMaterialListHead)) {}
+    HostMaterialWalk() {
+        if (pages_.readable(host::kMaterialListHead, sizeof(HostAddr)))
+            link_ = HostReadPointer(host::kMaterialListHead);
+    }
 
     // The next record's address into record; false at the end of the list.
     bool next(HostAddr& record) {
+        constexpr HostAddr nextOffset = offsetof(CarMaterial, next);
         if (seen_ >= kMaxHostMaterials || link_ == 0 || link_ == host::kMaterialListHead)
             return false;
+        const HostAddr at = link_ - nextOffset;
+        if (link_ % alignof(CarMaterial) != 0 || link_ < nextOffset ||
+            !pages_.readable(at, kCarMaterialSize)) {
+            link_ = 0; // ended for good, even if the memory becomes readable later
+            return false;
+        }
         ++seen_;
-        record = link_ - static_cast<HostAddr>(offsetof(CarMaterial, next));
+        record = at;
         link_ = HostReadPointer(link_);
         return true;
     }
 
 private:
-    HostAddr link_;
+    HostPageCache pages_;
+    HostAddr link_ = 0;
     std::uint32_t seen_ = 0;
 };
 
-// Calls visit(record address) for each record of the game's list, in list order. A visitor that
-// returns bool ends the walk by returning false.
+// Calls visit(record address) for each record of the game's list, in list order, under the
+// walk's checks. A visitor that returns bool ends the walk by returning false.
 template <class Visitor> void ForEachHostMaterial(Visitor&& visit) {
     HostMaterialWalk walk;
     for (HostAddr record; walk.next(record);) {

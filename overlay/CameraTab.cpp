@@ -36,14 +36,16 @@ bool SpacedCheckbox(const char* label, bool& value) {
 }
 
 void DrawSpeed(const SpeedRow& row, ToolSettings& settings, const IniDocument& settingsFile,
-               Platform& platform, float scale) {
+               FileSystem& files, float scale) {
     float& value = settings.*row.field;
     if (!CaptionedFloatField(row.caption, row.id, value, 200.0f * scale, 1.0f, 3.0f))
         return;
     // Only movement has no meaning backwards; the turning speeds may reverse their controls.
     if (row.saved == SavedSetting::MoveSpeed && value < 0.0f)
         value = 0.0f;
-    SaveSetting(row.saved, settings, settingsFile, platform);
+    // Held where the settings file reads it back, so a restart keeps the speed typed.
+    value = std::clamp(value, -kMaxSpeedMagnitude, kMaxSpeedMagnitude);
+    SaveSetting(row.saved, settings, settingsFile, files);
 }
 
 void DrawModeCombo(FreeCamera& camera) {
@@ -63,7 +65,7 @@ void DrawFieldOfView(FreeCamera& camera, float scale) {
 } // namespace
 
 void DrawCameraTab(FreeCamera& camera, ToolSettings& settings, ToolState& state,
-                   const GamepadState& gamepad, const IniDocument& settingsFile, Platform& platform,
+                   const GamepadState& gamepad, const IniDocument& settingsFile, FileSystem& files,
                    float scale) {
     const ImVec2 buttonSize = ButtonSize(scale);
 
@@ -88,7 +90,7 @@ void DrawCameraTab(FreeCamera& camera, ToolSettings& settings, ToolState& state,
     for (int row = 0; row < 4; ++row) {
         ImGui::TableNextRow();
         ImGui::TableSetColumnIndex(0);
-        DrawSpeed(kSpeedRows[row], settings, settingsFile, platform, scale);
+        DrawSpeed(kSpeedRows[row], settings, settingsFile, files, scale);
         switch (row) {
         case 0: {
             ImGui::TableSetColumnIndex(1);
@@ -96,7 +98,7 @@ void DrawCameraTab(FreeCamera& camera, ToolSettings& settings, ToolState& state,
             ImGui::TableSetColumnIndex(2);
             bool useMouse = settings.UseMouseToRotate;
             if (SpacedCheckbox("Use mouse to rotate", useMouse))
-                ToggleMouseInput(settings, settingsFile, platform);
+                ToggleMouseInput(settings, settingsFile, files);
             break;
         }
         case 1:
@@ -109,7 +111,7 @@ void DrawCameraTab(FreeCamera& camera, ToolSettings& settings, ToolState& state,
             if (gamepad.connected) {
                 ImGui::TableSetColumnIndex(1);
                 if (SpacedCheckbox("Invert Gamepad", settings.GamepadInvert))
-                    SaveSetting(SavedSetting::GamepadInvert, settings, settingsFile, platform);
+                    SaveSetting(SavedSetting::GamepadInvert, settings, settingsFile, files);
             }
             break;
         case 3:

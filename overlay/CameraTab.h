@@ -3,8 +3,8 @@
 // and the input options. The speeds and the two saved options are written to the settings file
 // as they change.
 #include "actions/ToolState.h"
+#include "base/FileSystem.h"
 #include "base/InputState.h"
-#include "base/Platform.h"
 #include "camera/FreeCamera.h"
 #include "settings/IniDocument.h"
 #include "settings/ToolSettings.h"
@@ -12,9 +12,9 @@
 namespace vantor {
 
 // Draws the tab's body into the current window. settingsFile names the file the changed settings
-// are written to, through platform; scale is the effective UI scale (EffectiveUIScale).
+// are written to, through files; scale is the effective UI scale (EffectiveUIScale).
 void DrawCameraTab(FreeCamera& camera, ToolSettings& settings, ToolState& state,
-                   const GamepadState& gamepad, const IniDocument& settingsFile, Platform& platform,
+                   const GamepadState& gamepad, const IniDocument& settingsFile, FileSystem& files,
                    float scale);
 
 } // namespace vantor

@@ -4,6 +4,10 @@
 
 namespace vantor {
 
+namespace {
+constexpr std::size_t kMaxFontFileSize = std::size_t{16} << 20; // far more than a face needs
+} // namespace
+
 FileFontSource::FileFontSource(FileSystem& files, std::map<int, std::string> paths)
     : files_(files), paths_(std::move(paths)) {}
 
@@ -13,7 +17,8 @@ FontBytes FileFontSource::font(int resource) {
         std::vector<unsigned char> bytes;
         const auto path = paths_.find(resource);
         std::string text;
-        if (path != paths_.end() && ReadWholeFile(files_, path->second.c_str(), text))
+        if (path != paths_.end() && ReadWholeFile(files_, path->second.c_str(), text,
+                                                  kMaxFontFileSize) == WholeFileRead::Read)
             bytes.assign(text.begin(), text.end());
         found = loaded_.emplace(resource, std::move(bytes)).first;
     }

@@ -10,6 +10,7 @@ struct IDirect3DDevice9;
 
 namespace vantor {
 
+class FileSystem;
 class OverlayBackend;
 class Platform;
 struct OverlayRecords;
@@ -17,13 +18,17 @@ struct OverlaySetup;
 struct ToolState;
 struct WindowMessage;
 
-// Brings the overlay up while state.overlayInitialised is clear: a new current context with its
-// layout file, fonts (at the effective scale of uiScale) and colours; the first time in the
-// process also the tool's window procedure on `window`, the cursor hidden once and the overlay's
-// folders; the window size from the window's rectangle; then the back-end. False when the
-// back-end could not start: the context is gone again and the next frame tries anew.
-bool InitOverlay(ToolState& state, Platform& platform, const OverlaySetup& setup, float uiScale,
-                 void* window, IDirect3DDevice9* device);
+// Brings the overlay up while state.overlayInitialised is clear: a new current context with the
+// windows' places from the layout file (read from files), fonts (at the effective scale of
+// uiScale) and colours; the first time in the process also the tool's window procedure on
+// `window`, the cursor hidden once and the overlay's folders; the window size from the window's
+// rectangle; then the back-end. False when the back-end could not start: the context is gone
+// again and the next frame tries anew.
+bool InitOverlay(ToolState& state, Platform& platform, FileSystem& files, const OverlaySetup& setup,
+                 float uiScale, void* window, IDirect3DDevice9* device);
+
+// After a frame: the windows' places to the layout file, when Dear ImGui asks for a save.
+void SaveOverlayLayout(const OverlaySetup& setup, FileSystem& files);
 
 // One overlay frame: the back-end's new frame, ImGui::NewFrame, DrawOverlay, ImGui::Render, the
 // back-end's drawing. Should DrawOverlay throw, the frame is ended undrawn, what it left open
@@ -35,8 +40,9 @@ void RunOverlayFrame(OverlayBackend& backend, OverlayRecords& records);
 // it (Win32OverlayMessages).
 using OverlayMessageHandler = std::intptr_t (*)(const WindowMessage& message);
 
-// Before the device's Reset: the back-end's device objects, then the context (which writes the
-// layout file). Nothing while the overlay is down; the next frame brings it up again.
-void ShutdownOverlay(ToolState& state, OverlayBackend& backend);
+// Before the device's Reset: the back-end's device objects, the windows' places when they changed
+// since the last save, then the context. Nothing while the overlay is down; the next frame brings
+// it up again.
+void ShutdownOverlay(ToolState& state, const OverlaySetup& setup, FileSystem& files);
 
 } // namespace vantor

@@ -1,3 +1,4 @@
+#include "overlay/LayoutFile.h"
 #include "overlay/Overlay.h"
 
 #include "overlay/OverlayFonts.h"
@@ -24,8 +25,8 @@ void SetUpOncePerProcess(ToolState& state, Platform& platform, void* window) {
 
 } // namespace
 
-bool InitOverlay(ToolState& state, Platform& platform, const OverlaySetup& setup, float uiScale,
-                 void* window, IDirect3DDevice9* device) {
+bool InitOverlay(ToolState& state, Platform& platform, FileSystem& files, const OverlaySetup& setup,
+                 float uiScale, void* window, IDirect3DDevice9* device) {
     if (state.overlayInitialised)
         return true;
     // CreateContext keeps an existing current context current; the new one is meant.
@@ -33,7 +34,9 @@ bool InitOverlay(ToolState& state, Platform& platform, const OverlaySetup& setup
     ImGui::SetCurrentContext(context);
     ImGuiIO& io = ImGui::GetIO();
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
-    io.IniFilename = setup.layoutFile;
+    io.IniFilename = nullptr; // the layout is read and written here, bounded
+    if (setup.layoutFile)
+        LoadLayout(files, setup.layoutFile, OverlayWindowNames());
     AddOverlayFonts(*io.Fonts, *setup.fonts, uiScale);
     ApplyOverlayColours(ImGui::GetStyle());
 
@@ -69,11 +72,18 @@ void RunOverlayFrame(OverlayBackend& backend, OverlayRecords& records) {
     backend.render();
 }
 
-void ShutdownOverlay(ToolState& state, OverlayBackend& backend) {
+void SaveOverlayLayout(const OverlaySetup& setup, FileSystem& files) {
+    if (setup.layoutFile)
+        SaveLayout(files, setup.layoutFile, OverlayWindowNames(), false);
+}
+
+void ShutdownOverlay(ToolState& state, const OverlaySetup& setup, FileSystem& files) {
     if (!state.overlayInitialised)
         return;
-    backend.shutdown();
-    ImGui::DestroyContext(); // the current one, ours; writes the layout file
+    setup.backend->shutdown();
+    if (setup.layoutFile)
+        SaveLayout(files, setup.layoutFile, OverlayWindowNames(), true);
+    ImGui::DestroyContext(); // the current one, ours
     state.overlayInitialised = false;
 }
 

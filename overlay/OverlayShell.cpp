@@ -1,5 +1,6 @@
 #include "overlay/OverlayShell.h"
 
+#include "overlay/LayoutFile.h"
 #include "overlay/OverlayFonts.h"
 #include "overlay/OverlayStyle.h"
 #include "overlay/Widgets.h"
@@ -9,6 +10,9 @@
 namespace vantor {
 
 namespace {
+
+constexpr float kPopupBannerHeight = 24.0f; // scaled
+
 float ContentWidth() {
     return ImGui::GetWindowWidth() - 2.0f * ImGui::GetStyle().WindowPadding.x;
 }
@@ -44,12 +48,13 @@ void DrawPopupWindow(const PopupFrame& popup, bool& open, FunctionRef body, floa
         return;
     const char* title = popup.title;
     const float width = popup.width, height = popup.height;
+    KeepWindowOnScreen(title, width * scale, height * scale, kPopupBannerHeight * scale);
     ImGui::SetNextWindowSize(ImVec2(width * scale, height * scale), ImGuiCond_Always);
     ImGui::Begin(title, &open,
                  ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
                      ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
                      ImGuiWindowFlags_NoCollapse);
-    DrawRule(kColourWhite, 24.0f, scale);
+    DrawRule(kColourWhite, kPopupBannerHeight, scale);
     MoveCursorDown(2.0f * scale);
     MoveCursorRight(2.0f * scale);
 

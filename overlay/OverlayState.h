@@ -19,7 +19,8 @@ struct OverlayState {
     VisualsTabState visuals;
 };
 
-// Dear ImGui's layout file, and the folders made at the first initialisation, in this order.
+// The layout file (where the tool's windows were placed), and the folders made at the first
+// initialisation, in this order.
 inline constexpr const char* kLayoutFile = "scripts\\Vantor\\imgui.ini";
 inline constexpr std::array<const char*, 3> kOverlayFolders = {"scripts\\Vantor", kTracksFolder,
                                                                kMaterialsFolder};
@@ -28,7 +29,7 @@ inline constexpr std::array<const char*, 3> kOverlayFolders = {"scripts\\Vantor"
 struct OverlaySetup {
     OverlayBackend* backend = nullptr; // none: the tool runs without an overlay
     FontSource* fonts = nullptr;       // the five fonts' bytes
-    const char* layoutFile = nullptr;  // Dear ImGui's layout file, or null for none
+    const char* layoutFile = nullptr;  // where the windows' places are kept, or null for nowhere
 };
 
 } // namespace vantor

@@ -4,6 +4,7 @@
 #include "overlay/OverlayWindow.h"
 #include "overlay/AboutTab.h"
 #include "overlay/CameraTab.h"
+#include "overlay/LayoutFile.h"
 #include "overlay/MaterialsTab.h"
 #include "overlay/MiscTab.h"
 #include "overlay/OverlayScale.h"
@@ -16,9 +17,13 @@
 
 #include <imgui.h>
 
+#include <iterator>
+
 namespace vantor {
 
 namespace {
+
+constexpr float kBannerHeight = 50.0f; // scaled
 
 struct TabRow {
     const TabPage& page;
@@ -29,7 +34,7 @@ struct TabRow {
 constexpr TabRow kTabs[kTabCount] = {
     {kTabPages[kTabCamera],
      [](OverlayRecords& r, float scale) {
-         DrawCameraTab(r.camera, r.settings, r.state, r.gamepad, r.settingsFile, r.platform, scale);
+         DrawCameraTab(r.camera, r.settings, r.state, r.gamepad, r.settingsFile, r.files, scale);
      }},
     {kTabPages[kTabTracks],
      [](OverlayRecords& r, float scale) {
@@ -76,6 +81,10 @@ constexpr PopupRow kPopups[] = {
      [](OverlayRecords& r, float scale) { DrawMaterialResetPopup(r.materials, scale); }},
 };
 
+constexpr const char* kWindowNames[] = {kMainWindowName, kSavePopup.title, kLoadPopup.title,
+                                        kRemoveTrackPopup.title, kMaterialResetPopup.title};
+static_assert(std::size(kWindowNames) == 1 + std::size(kPopups));
+
 // Any other value shows the Camera tab.
 const TabRow& TabOf(std::int32_t selected) {
     return selected > kTabCamera && selected < kTabCount ? kTabs[selected] : kTabs[kTabCamera];
@@ -90,7 +99,7 @@ bool AnyPopupOpen(OverlayRecords& r) {
 
 void DrawBanner(float scale) {
     static constexpr char kTitle[] = "VANTOR";
-    DrawRule(kColourWhite, 50.0f, scale);
+    DrawRule(kColourWhite, kBannerHeight, scale);
     ImGui::PushStyleColor(ImGuiCol_Text, kColourBlack);
     ImGui::PushFont(OverlayFont(kFontTitle));
     MoveCursorDown(12.0f * scale);
@@ -102,14 +111,18 @@ void DrawBanner(float scale) {
 
 } // namespace
 
+std::span<const char* const> OverlayWindowNames() {
+    return kWindowNames;
+}
+
 void DrawOverlay(OverlayRecords& r) {
     // The one place a frame turns the setting into the scale every size is multiplied by.
     const float scale = EffectiveUIScale(r.settings.UIScale);
     OverlayState& overlay = r.overlay;
     // The height follows the tab the frame began with: a click resizes the next frame.
-    ImGui::SetNextWindowSize(
-        ImVec2(700.0f * scale, TabOf(overlay.selectedTab).page.windowHeight * scale),
-        ImGuiCond_Always);
+    const ImVec2 size(700.0f * scale, TabOf(overlay.selectedTab).page.windowHeight * scale);
+    KeepWindowOnScreen(kMainWindowName, size.x, size.y, kBannerHeight * scale);
+    ImGui::SetNextWindowSize(size, ImGuiCond_Always);
     const bool popupOpen = AnyPopupOpen(r);
     if (!ImGui::Begin(kMainWindowName, nullptr, MainWindowFlags(popupOpen))) {
         ImGui::End();

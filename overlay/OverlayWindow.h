@@ -15,6 +15,8 @@
 #include "tracks/TrackModel.h"
 #include "tweaks/GameTweaks.h"
 
+#include <span>
+
 namespace vantor {
 
 // The records the shell and its tabs edit, gathered by the frame driver for one frame. The shell
@@ -38,5 +40,8 @@ struct OverlayRecords {
 
 // The overlay window and its popups, inside a Dear ImGui frame.
 void DrawOverlay(OverlayRecords& records);
+
+// The tool's windows, whose places the layout file keeps: the main window and the popups.
+std::span<const char* const> OverlayWindowNames();
 
 } // namespace vantor

@@ -1,6 +1,7 @@
 #include "settings/IniDocument.h"
 
 #include "settings/Text.h"
+#include "settings/Utf16.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,8 +14,9 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// The meaningful part of one line: comments cut, byte-order marks dropped, white space trimmed.
-std::string_view Content(std::string_view line) {
+} // namespace
+
+std::string_view IniLineContent(std::string_view line) {
     if (const auto semicolon = line.find(';'); semicolon != std::string_view::npos)
         line = line.substr(0, semicolon);
     if (const auto slashes = line.rfind(" //"); slashes != std::string_view::npos)
@@ -23,6 +25,8 @@ std::string_view Content(std::string_view line) {
         line.remove_prefix(kByteOrderMark.size());
     return Trim(line);
 }
+
+namespace {
 
 int DigitValue(char c) {
     if (c >= '0' && c <= '9')
@@ -46,18 +50,49 @@ std::string FormSettingsPath(std::string_view fileName, std::string_view library
     return std::string(libraryPath.substr(0, libraryPath.rfind('.'))) + ".ini";
 }
 
+const char* ToString(SettingsFileStatus status) {
+    switch (status) {
+    case SettingsFileStatus::Read:
+        return "read";
+    case SettingsFileStatus::ReadFromUtf16:
+        return "read from UTF-16";
+    case SettingsFileStatus::Missing:
+        return "not found or not readable: every setting takes its default";
+    case SettingsFileStatus::TooLarge:
+        return "larger than 1 MiB, not read: every setting takes its default";
+    }
+    return "?";
+}
+
+std::string SettingsText(std::string_view bytes, bool& wasUtf16) {
+    const Utf16Order order = Utf16OrderOf(bytes);
+    wasUtf16 = order != Utf16Order::None;
+    return wasUtf16 ? Utf16ToUtf8(bytes.substr(2), order) : std::string(bytes);
+}
+
 IniDocument::IniDocument(FileSystem& fs, std::string_view fileName, std::string_view libraryPath)
     : path(FormSettingsPath(fileName, libraryPath)) {
-    std::string text;
-    if (ReadWholeFile(fs, path.c_str(), text))
-        ParseIni(*this, text);
+    std::string bytes;
+    switch (ReadWholeFile(fs, path.c_str(), bytes, kMaxSettingsFileSize)) {
+    case WholeFileRead::NotOpened:
+        status = SettingsFileStatus::Missing;
+        return;
+    case WholeFileRead::TooLarge:
+        status = SettingsFileStatus::TooLarge;
+        return;
+    case WholeFileRead::Read:
+        break;
+    }
+    bool wasUtf16 = false;
+    ParseIni(*this, SettingsText(bytes, wasUtf16));
+    status = wasUtf16 ? SettingsFileStatus::ReadFromUtf16 : SettingsFileStatus::Read;
 }
 
 void ParseIni(IniDocument& doc, std::string_view text) {
     IniDocument::Section* section = nullptr; // key lines before any header go to ""
     while (!text.empty()) {
         const auto end = text.find('\n');
-        const std::string_view line = Content(text.substr(0, end));
+        const std::string_view line = IniLineContent(text.substr(0, end));
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         if (line.empty())
             continue;

@@ -10,22 +10,44 @@
 
 namespace vantor {
 
+// The most of the settings file the tool reads. A larger file is no settings file a player wrote,
+// and holding it whole could take more memory than the game can spare.
+inline constexpr std::size_t kMaxSettingsFileSize = std::size_t{1} << 20;
+
+// How the settings file was read, for the caller to report.
+enum class SettingsFileStatus {
+    Read,
+    ReadFromUtf16, // converted from UTF-16 with a byte-order mark
+    Missing,       // not there, or cannot be opened: every setting takes its default
+    TooLarge,      // over kMaxSettingsFileSize: read as empty, so every setting takes its default
+};
+const char* ToString(SettingsFileStatus status);
+
 struct IniDocument {
     // Byte-wise ordered, so case-sensitive as stored.
     using Section = std::map<std::string, std::string, std::less<>>;
 
-    std::string path; // full path, in the system code page
+    std::string path; // full path, UTF-8
     std::map<std::string, Section, std::less<>> sections;
+    SettingsFileStatus status = SettingsFileStatus::Missing;
 
     IniDocument() = default;
     // Forms the path of fileName beside the library at libraryPath and loads it from fs at once;
-    // a file that cannot be opened leaves the document empty.
+    // a file that cannot be opened or is too large leaves the document empty.
     IniDocument(FileSystem& fs, std::string_view fileName, std::string_view libraryPath);
 };
+
+// The settings file's bytes as the text the reader parses: UTF-16 with a byte-order mark is
+// converted to UTF-8, anything else is taken as it is.
+std::string SettingsText(std::string_view bytes, bool& wasUtf16);
 
 // fileName beside the library: unchanged when it holds a ":", else after the library's folder;
 // an empty name gives the library's own name with ".ini".
 std::string FormSettingsPath(std::string_view fileName, std::string_view libraryPath);
+
+// The part of one line the reader takes, as a view into line: comments cut, byte-order marks
+// dropped, white space trimmed.
+std::string_view IniLineContent(std::string_view line);
 
 // Adds the sections and keys of text to doc (comments, byte-order marks and white space
 // dropped; the first occurrence of a key in a section wins).

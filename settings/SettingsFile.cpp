@@ -1,7 +1,9 @@
 #include "settings/SettingsFile.h"
 
 #include "settings/KeyNames.h"
+#include "settings/SettingsWriter.h"
 
+#include <cmath>
 #include <cstdio>
 #include <type_traits>
 #include <variant>
@@ -14,6 +16,12 @@ namespace {
 bool ReadBool(const IniDocument& doc, std::string_view section, std::string_view key,
               bool defaultValue) {
     return ReadInteger(doc, section, key, defaultValue ? 1 : 0) == 1;
+}
+
+// A speed the camera can run with, or the default.
+float ReadSpeed(const IniDocument& doc, const char* section, const char* key, float defaultValue) {
+    const float value = ReadFloat(doc, section, key, defaultValue);
+    return std::isfinite(value) && std::fabs(value) <= kMaxSpeedMagnitude ? value : defaultValue;
 }
 
 // A saved setting: its key (the field's name), its section and its field, a float or a flag.
@@ -51,8 +59,8 @@ void ReadSettings(const IniDocument& doc, ToolSettings& settings) {
         std::visit(
             [&](auto field) {
                 auto& value = settings.*field;
-                if constexpr (kIsFloat<decltype(value)>)
-                    value = ReadFloat(doc, row.section, row.key, defaults.*field);
+                if constexpr (kIsFloat<decltype(value)>) // the camera's speeds
+                    value = ReadSpeed(doc, row.section, row.key, defaults.*field);
                 else
                     value = ReadBool(doc, row.section, row.key, defaults.*field);
             },
@@ -65,11 +73,11 @@ void ReadSettings(const IniDocument& doc, ToolSettings& settings) {
             doc, kHotkeyActionNames[a], static_cast<std::int32_t>(defaults.hotkeys[a])));
 }
 
-void SaveSetting(SavedSetting which, const ToolSettings& settings, const IniDocument& doc,
-                 Platform& platform) {
+bool SaveSetting(SavedSetting which, const ToolSettings& settings, const IniDocument& doc,
+                 FileSystem& files) {
     const auto index = static_cast<std::size_t>(which);
     if (index >= std::size(kSavedSettings))
-        return;
+        return false;
     const SavedSettingRow& row = kSavedSettings[index];
     // The value always starts with a space, which trimming drops again on reading.
     char value[255];
@@ -82,7 +90,7 @@ void SaveSetting(SavedSetting which, const ToolSettings& settings, const IniDocu
                 std::snprintf(value, sizeof value, "%s%d", " ", v ? 1 : 0);
         },
         row.field);
-    platform.writeProfileString(row.section, row.key, value, doc.path.c_str());
+    return WriteSettingsKey(files, doc.path.c_str(), row.section, row.key, value);
 }
 
 } // namespace vantor

@@ -1,6 +1,6 @@
 #pragma once
 // Reading every setting from the settings file, and writing back the few the user changes.
-#include "base/Platform.h"
+#include "base/FileSystem.h"
 #include "settings/IniDocument.h"
 #include "settings/ToolSettings.h"
 
@@ -13,8 +13,14 @@ inline constexpr const char* kCameraSection = "CAMERA_SETTINGS";
 inline constexpr const char* kGeneralSection = "GENERAL";
 inline constexpr const char* kHotkeysSection = "HOTKEYS";
 
+// The largest speed either way. Up to it the camera's steps stay finite however long a frame or
+// far a mouse move (a turn per frame stays within what the sine and cosine take); the default is
+// 10, so every speed a player means is far inside.
+inline constexpr float kMaxSpeedMagnitude = 1.0e9f;
+
 // Fills every field of settings from doc, in file order; missing or invalid values give the
-// field's default.
+// field's default. A speed that is not finite or lies outside [-kMaxSpeedMagnitude,
+// kMaxSpeedMagnitude] is invalid.
 void ReadSettings(const IniDocument& doc, ToolSettings& settings);
 
 // A HOTKEYS value: a virtual-key number (decimal or 0x hex) or a key name (F1, Insert, ...).
@@ -37,13 +43,15 @@ enum class SavedSetting {
 #undef VANTOR_SAVED_SETTING_ENUMERATOR
 };
 
-// Writes one setting to doc's file, leaving doc itself unchanged.
-void SaveSetting(SavedSetting which, const ToolSettings& settings, const IniDocument& doc,
-                 Platform& platform);
+// Writes one setting to doc's file through files (WriteSettingsKey: to the line the reader reads,
+// by write-then-rename), leaving doc itself unchanged. False when the file could not be written:
+// it stays as it was, and the setting keeps its new value in memory.
+bool SaveSetting(SavedSetting which, const ToolSettings& settings, const IniDocument& doc,
+                 FileSystem& files);
 
-inline void SaveUseMouseToRotate(const ToolSettings& settings, const IniDocument& doc,
-                                 Platform& platform) {
-    SaveSetting(SavedSetting::UseMouseToRotate, settings, doc, platform);
+inline bool SaveUseMouseToRotate(const ToolSettings& settings, const IniDocument& doc,
+                                 FileSystem& files) {
+    return SaveSetting(SavedSetting::UseMouseToRotate, settings, doc, files);
 }
 
 } // namespace vantor

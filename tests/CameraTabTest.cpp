@@ -5,7 +5,7 @@
 #include "overlay/OverlayShell.h"
 #include "overlay/OverlayStyle.h"
 #include "settings/SettingsFile.h"
-#include "tests/support/FakePlatform.h"
+#include "tests/support/CountingFileSystem.h"
 #include "tests/support/TabFrame.h"
 #include "tests/support/TempFolder.h"
 
@@ -41,7 +41,7 @@ std::string SettingsTextWith(const std::string& key, const std::string& value,
 class CameraTab : public ::testing::Test {
 protected:
     test::TempFolder folder;
-    test::FakePlatform platform;
+    test::CountingFileSystem files{folder.fileSystem()};
     IniDocument settingsFile;
     ToolSettings settings;
     ToolState state;
@@ -52,9 +52,8 @@ protected:
 
     void SetUp() override {
         folder.writeText("Vantor.ini", kSettingsText);
-        platform.library = folder.hostPath("Vantor.asi");
-        platform.fileSystem = &folder.fileSystem();
-        settingsFile = IniDocument(folder.fileSystem(), kSettingsFileName, platform.libraryPath());
+        settingsFile =
+            IniDocument(folder.fileSystem(), kSettingsFileName, folder.hostPath("Vantor.asi"));
         ReadSettings(settingsFile, settings);
         camera.hostWorldMatrix.r[3] = {1.0f, 2.0f, 3.0f, 1.0f}; // where the game camera was
         start(1.0f);
@@ -62,7 +61,7 @@ protected:
 
     void start(float scale) {
         test::StartTabDriver(driver, frame, scale, [this] {
-            DrawCameraTab(camera, settings, state, gamepad, settingsFile, platform, frame.uiScale);
+            DrawCameraTab(camera, settings, state, gamepad, settingsFile, files, frame.uiScale);
         });
     }
 
@@ -131,10 +130,9 @@ TEST_P(CameraTabSpeeds, ATypedSpeedTakesEffectAndIsWrittenToTheSettingsFile) {
     EXPECT_EQ(settings.*c.setting, c.expected);
     if (c.key) {
         EXPECT_EQ(settingsText(), SettingsTextWith(c.key, c.saved));
-        ASSERT_FALSE(platform.profileWrites.empty());
-        EXPECT_EQ(platform.profileWrites.back().section, "CAMERA_SETTINGS");
+        EXPECT_FALSE(files.replaced.empty());
     } else {
-        EXPECT_TRUE(platform.profileWrites.empty());
+        EXPECT_TRUE(files.replaced.empty());
         EXPECT_EQ(settingsText(), kSettingsText);
     }
 }
@@ -154,6 +152,11 @@ INSTANTIATE_TEST_SUITE_P(
                   " -0.500000"},
         SpeedCase{"##CameraFovSpeed", "30", &ToolSettings::FovSpeed, 30.0f, "FovSpeed",
                   " 30.000000"},
+        // Held to the range the settings file reads back.
+        SpeedCase{"##CameraRollSpeed", "-5e9", &ToolSettings::RollSpeed, -1.0e9f, "RollSpeed",
+                  " -1000000000.000000"},
+        SpeedCase{"##CameraMovementSpeed", "3e38", &ToolSettings::MoveSpeed, 1.0e9f, "MoveSpeed",
+                  " 1000000000.000000"},
         // A value that is not finite would turn the camera into NaN in every later session.
         SpeedCase{"##CameraRotationSpeed", "1e39", &ToolSettings::RotationSpeed, 10.0f, nullptr,
                   nullptr},
@@ -167,7 +170,7 @@ TEST_F(CameraTab, EachStepButtonPressWritesTheSpeedOnce) {
     ASSERT_TRUE(driver->click(test::ItemRef("+", field->id)));
     ASSERT_TRUE(driver->click(test::ItemRef("+", field->id)));
     EXPECT_EQ(settings.RollSpeed, 12.0f);
-    EXPECT_EQ(platform.profileWrites.size(), 2u);
+    EXPECT_EQ(files.replaced.size(), 2u);
     EXPECT_EQ(settingsText(), SettingsTextWith("RollSpeed", " 12.000000"));
 
     // The movement speed's "-" stops at 0.
@@ -192,7 +195,7 @@ TEST_F(CameraTab, TheFieldOfViewIsHeldTo5To120AndNeverSaved) {
         ASSERT_TRUE(driver->type("##CameraFov", c.typed));
         EXPECT_EQ(camera.fieldOfView, c.expected);
     }
-    EXPECT_TRUE(platform.profileWrites.empty());
+    EXPECT_TRUE(files.replaced.empty());
 }
 
 TEST_F(CameraTab, ChoosingAnotherModeResetsTheCameraAndTheSameOneDoesNot) {
@@ -214,7 +217,7 @@ TEST_F(CameraTab, ChoosingAnotherModeResetsTheCameraAndTheSameOneDoesNot) {
     choose("Free");
     EXPECT_EQ(camera.mode, CameraMode::Free);
     ExpectPosition(camera, {1.0f, 2.0f, 3.0f});
-    EXPECT_TRUE(platform.profileWrites.empty());
+    EXPECT_TRUE(files.replaced.empty());
 }
 
 TEST_F(CameraTab, CheckboxesEditTheirFlagAndOnlyTheSavedOptionsWriteTheFile) {
@@ -236,7 +239,7 @@ TEST_F(CameraTab, CheckboxesEditTheirFlagAndOnlyTheSavedOptionsWriteTheFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         folder.writeText("Vantor.ini", kSettingsText);
-        platform.profileWrites.clear();
+        files.replaced.clear();
         driver->frame();
         const test::RecordedItem* box = driver->find(c.label);
         ASSERT_NE(box, nullptr);
@@ -244,11 +247,10 @@ TEST_F(CameraTab, CheckboxesEditTheirFlagAndOnlyTheSavedOptionsWriteTheFile) {
         ASSERT_TRUE(driver->click(c.label));
         EXPECT_EQ(c.value(), !c.before);
         if (c.key) {
-            ASSERT_EQ(platform.profileWrites.size(), 1u);
-            EXPECT_EQ(platform.profileWrites[0].section, "GENERAL");
+            EXPECT_EQ(files.replaced, std::vector<std::string>{folder.hostPath("Vantor.ini")});
             EXPECT_EQ(settingsText(), SettingsTextWith(c.key, " 0"));
         } else {
-            EXPECT_TRUE(platform.profileWrites.empty());
+            EXPECT_TRUE(files.replaced.empty());
         }
     }
 }

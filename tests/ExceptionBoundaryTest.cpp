@@ -5,6 +5,8 @@
 #include "host/Hotkeys.h"
 #include "overlay/HeadlessOverlayBackend.h"
 #include "overlay/OverlayShell.h"
+#include "settings/SettingsFile.h"
+#include "tests/support/CountingFileSystem.h"
 #include "tests/support/FakeHostFunctions.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/HostMemoryFixture.h"
@@ -24,22 +26,33 @@ namespace {
 
 constexpr std::uint32_t kF1 = 0x70, kF2 = 0x71;
 
-// Saving a setting fails by throwing while told to.
-class ThrowingPlatform : public test::FakePlatform {
+// Saving a setting fails by throwing while told to; the saves that go through are counted.
+class ThrowingFileSystem final : public FileSystem {
 public:
-    bool profileWriteThrows = false;
-    bool writeProfileString(const char* section, const char* key, const char* value,
-                            const char* path) override {
-        if (profileWriteThrows)
-            throw std::runtime_error("profile write");
-        return FakePlatform::writeProfileString(section, key, value, path);
+    explicit ThrowingFileSystem(FileSystem& inner) : counted(inner) {}
+    bool writeThrows = false;
+    test::CountingFileSystem counted;
+
+    std::unique_ptr<InputFile> openForReading(const char* path) override {
+        return counted.openForReading(path);
     }
+    bool replaceFileWith(const char* path,
+                         const std::function<bool(OutputFile&)>& content) override {
+        if (writeThrows)
+            throw std::runtime_error("write");
+        return counted.replaceFileWith(path, content);
+    }
+    std::vector<std::string> listDirectory(const char* path) override {
+        return counted.listDirectory(path);
+    }
+    bool exists(const char* path) override { return counted.exists(path); }
 };
 
 class ExceptionBoundary : public test::HostMemoryTest {
 protected:
     test::TempFolder folder;
-    ThrowingPlatform platform;
+    ThrowingFileSystem files{folder.fileSystem()};
+    test::FakePlatform platform;
     test::FakeHostFunctions host;
     HeadlessOverlayBackend backend;
     ToolContext ctx;
@@ -48,11 +61,18 @@ protected:
         HostMemoryTest::SetUp();
         platform.rect = WindowRect{0, 0, 800, 600};
         ctx.platform = &platform;
-        ctx.fileSystem = &folder.fileSystem();
+        ctx.fileSystem = &files;
+        ctx.settingsFile =
+            IniDocument(folder.fileSystem(), kSettingsFileName, folder.hostPath("Vantor.asi"));
         ctx.host = &host.functions();
         ctx.overlaySetup = {&backend, &test::BuildFontSource(), nullptr};
     }
     void TearDown() override { BeforeDeviceReset(ctx); }
+    std::string mouseSetting() {
+        IniDocument doc(folder.fileSystem(), kSettingsFileName, folder.hostPath("Vantor.asi"));
+        const std::string* value = LookupIniValue(doc, kGeneralSection, "UseMouseToRotate");
+        return value ? *value : "<none>";
+    }
 
     static bool MainWindowDrawn() {
         const ImGuiWindow* w = ImGui::FindWindowByName(kMainWindowName);
@@ -85,17 +105,17 @@ TEST_F(ExceptionBoundary, AFrameThatThrowsInTheOverlayEndsThereAndTheNextRunsAsA
     RunFrame(ctx);
 
     // The release clicks the checkbox, whose setting cannot be saved.
-    platform.profileWriteThrows = true;
+    files.writeThrows = true;
     const int frames = ImGui::GetFrameCount();
     const int polls = platform.gamepadPolls;
     io.AddMouseButtonEvent(ImGuiMouseButton_Left, false);
     RunFrame(ctx);
     EXPECT_FALSE(ctx.settings.UseMouseToRotate); // changed before the save threw
-    EXPECT_TRUE(platform.profileWrites.empty());
+    EXPECT_TRUE(files.counted.replaced.empty());
     EXPECT_EQ(platform.gamepadPolls, polls); // the rest of that frame did not run
     EXPECT_EQ(ImGui::GetDrawData(), nullptr);
 
-    platform.profileWriteThrows = false;
+    files.writeThrows = false;
     RunFrame(ctx);
     EXPECT_EQ(ImGui::GetFrameCount(), frames + 2);
     EXPECT_TRUE(MainWindowDrawn());
@@ -111,8 +131,8 @@ TEST_F(ExceptionBoundary, AFrameThatThrowsInTheOverlayEndsThereAndTheNextRunsAsA
     io.AddMouseButtonEvent(ImGuiMouseButton_Left, false);
     RunFrame(ctx);
     EXPECT_TRUE(ctx.settings.UseMouseToRotate);
-    ASSERT_EQ(platform.profileWrites.size(), 1u);
-    EXPECT_EQ(platform.profileWrites[0].value, " 1");
+    EXPECT_EQ(files.counted.replaced.size(), 1u);
+    EXPECT_EQ(mouseSetting(), "1");
 }
 
 // What the overlay's message handler does: throws while told to, else takes nothing.
@@ -131,13 +151,13 @@ TEST_F(ExceptionBoundary, AMessageWhoseHandlingThrowsStillGoesOnToTheHostAndTheN
     };
 
     // A hotkey action that throws: its key is not taken as held, so its next press fires.
-    platform.profileWriteThrows = true;
+    files.writeThrows = true;
     EXPECT_EQ(send(kWmKeyDown, kF2), MessageRoute::PassOn);
-    EXPECT_TRUE(platform.profileWrites.empty());
-    platform.profileWriteThrows = false;
+    EXPECT_TRUE(files.counted.replaced.empty());
+    files.writeThrows = false;
     EXPECT_EQ(send(kWmKeyDown, kF2), MessageRoute::PassOn);
-    ASSERT_EQ(platform.profileWrites.size(), 1u);
-    EXPECT_EQ(platform.profileWrites[0].value, " 1"); // flipped twice
+    EXPECT_EQ(files.counted.replaced.size(), 1u);
+    EXPECT_EQ(mouseSetting(), "1"); // flipped twice
 
     // The overlay's handler throws: the message goes to the host, its hotkeys do not fire.
     EXPECT_EQ(send(kWmKeyDown, kF1), MessageRoute::PassOn);

@@ -1,4 +1,5 @@
 #include "camera/FreeCamera.h"
+#include "settings/SettingsFile.h"
 #include "tests/support/HostMemoryFixture.h"
 
 #include <gtest/gtest.h>
@@ -321,6 +322,30 @@ TEST_F(FreeCameraTest, NaNOrientationStaysUntilAPoseReplacesIt) {
     SetPose(cam, {1, 1, 1}, {0, 0, 0, 1}, 60);
     EXPECT_EQ(cam.worldMatrix.r[0].x, 1);
     EXPECT_EQ(cam.fieldOfView, 60);
+}
+
+// The largest speeds the settings file keeps, either way, leave the camera finite through long
+// frames with every key held, the controller pushed all the way and the mouse flung.
+TEST_F(FreeCameraTest, TheLargestSpeedsKeptLeaveTheCameraFinite) {
+    setFrameTime(1.0f);
+    connectPad({0xFFFF, 255, 0, 32767, -32768, -32768, 32767});
+    for (const float speed : {kMaxSpeedMagnitude, -kMaxSpeedMagnitude}) {
+        SCOPED_TRACE(speed);
+        settings.MoveSpeed = settings.RotationSpeed = settings.RollSpeed = settings.FovSpeed =
+            speed;
+        resetIn(CameraMode::Free);
+        for (int a = 0; a < kHotkeyActionCount; ++a)
+            hold(static_cast<HotkeyAction>(a), a % 2 == 0);
+        for (int frame = 0; frame < 600; ++frame) {
+            KeyboardStep(cam, settings, keys);
+            GamepadStep(cam, settings, pad, inputOff);
+            MouseLookStep(cam, settings, frame % 2 ? 20000.0f : -7000.0f, 9000.0f);
+        }
+        const Quaternion& q = cam.orientation;
+        for (const float v :
+             {cam.position.x, cam.position.y, cam.position.z, q.x, q.y, q.z, q.w, cam.fieldOfView})
+            EXPECT_TRUE(std::isfinite(v)) << v;
+    }
 }
 
 } // namespace

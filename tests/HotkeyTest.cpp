@@ -4,6 +4,7 @@
 #include "settings/SettingsFile.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/HostMemoryFixture.h"
+#include "tests/support/MemoryFileSystem.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -23,11 +24,12 @@ protected:
         Fresh();
     }
 
-    // A new context, as at load, with the fake platform.
+    // A new context, as at load, with the fake platform and files in memory.
     void Fresh() {
         ctx = std::make_unique<ToolContext>();
         platform = std::make_unique<test::FakePlatform>();
         ctx->platform = platform.get();
+        ctx->fileSystem = &files;
     }
 
     void Bind(HotkeyAction action, std::uint32_t key) { ctx->settings.hotkey(action) = key; }
@@ -60,6 +62,7 @@ protected:
 
     std::unique_ptr<ToolContext> ctx;
     std::unique_ptr<test::FakePlatform> platform;
+    test::MemoryFileSystem files;
 };
 
 TEST_F(HotkeyTest, AKeyHeldForManyRepeatsFiresOnceAndAgainAfterRelease) {
@@ -297,9 +300,9 @@ TEST_F(HotkeyTest, ToggleMouseInputRewritesItsLineAtEveryPress) {
     const std::string before = "[CAMERA_SETTINGS]\r\nMoveSpeed=10.000000\r\n\r\n"
                                "[GENERAL]\r\n; mouse\r\nUseMouseToRotate=1\r\nGamepadInvert=1\r\n";
     dir.writeText("Vantor.ini", before);
-    platform->library = dir.hostPath("Vantor.asi");
-    platform->fileSystem = &dir.fileSystem();
-    ctx->settingsFile = IniDocument(dir.fileSystem(), kSettingsFileName, platform->libraryPath());
+    ctx->fileSystem = &dir.fileSystem();
+    ctx->settingsFile =
+        IniDocument(dir.fileSystem(), kSettingsFileName, dir.hostPath("Vantor.asi"));
     ReadSettings(ctx->settingsFile, ctx->settings);
     Bind(HotkeyAction::ToggleMouseInput, kF1);
 
@@ -314,8 +317,6 @@ TEST_F(HotkeyTest, ToggleMouseInputRewritesItsLineAtEveryPress) {
     EXPECT_EQ(dir.readText("Vantor.ini"),
               "[CAMERA_SETTINGS]\r\nMoveSpeed=10.000000\r\n\r\n"
               "[GENERAL]\r\n; mouse\r\nUseMouseToRotate= 1\r\nGamepadInvert=1\r\n");
-    ASSERT_EQ(platform->profileWrites.size(), 2u);
-    EXPECT_EQ(platform->profileWrites[1].path, dir.hostPath("Vantor.ini"));
 }
 
 TEST_F(HotkeyTest, AltKeysAndF10FireNothing) {

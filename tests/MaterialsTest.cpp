@@ -2,6 +2,7 @@
 #include "materials/MaterialList.h"
 #include "tests/support/HostMaterials.h"
 #include "tests/support/HostMemoryFixture.h"
+#include "tests/support/HostMemoryMap.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,33 @@ TEST_F(HostMaterialWalk, VisitsInListOrderAndEndsAtTheHeadANullLinkOrTheBound) {
         ASSERT_EQ(visited.size(), c.visits);
         for (std::size_t k = 0; k < c.firstVisits.size(); ++k)
             EXPECT_EQ(visited[k], records[c.firstVisits[k]]) << k;
+    }
+}
+
+// A link the game left pointing at memory that cannot be read, or at no record it could have
+// made, ends the walk as a null link does, before anything there is read.
+TEST_F(HostMaterialWalk, ALinkToMemoryThatCannotBeReadEndsTheWalk) {
+    constexpr HostAddr kUnreadable = 0x720000; // one page, past the records laid out
+    const struct Case {
+        const char* what;
+        HostAddr link; // what the second record's link holds
+    } cases[] = {
+        {"a record in a page that cannot be read", kUnreadable + 0x100 + 4},
+        {"a record whose tail lies in one", kUnreadable - 100 + 4},
+        {"a link that is not 4-byte aligned", test::kMaterialsBase + 4 + 2},
+        {"a link into the first page of memory", 0x104},
+        {"a link past the end of the address space", 0xFFFFFFFC},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(test::ResetHostMemory());
+        const std::vector<HostAddr> records = test::LayOutHostMaterials(2);
+        HostWrite<std::uint32_t>(records[1] + 4, c.link);
+        const test::UnreadableHostPages gone(kUnreadable, kUnreadable + kHostPageSize);
+        ASSERT_TRUE(gone.made());
+        std::vector<HostAddr> visited;
+        ForEachHostMaterial([&](HostAddr r) { visited.push_back(r); });
+        EXPECT_EQ(visited, records);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "host/FrameDriver.h"
 #include "host/Hotkeys.h"
 #include "overlay/HeadlessOverlayBackend.h"
+#include "overlay/LayoutFile.h"
 #include "overlay/OverlayShell.h"
 #include "tests/support/FakeHostFunctions.h"
 #include "tests/support/FakePlatform.h"
@@ -30,6 +31,7 @@ namespace vantor {
 namespace {
 
 constexpr HostAddr kWindowHandle = 0x00C0FFEE;
+constexpr const char* kLayout = "scripts\\Vantor\\imgui.ini";
 constexpr std::uint32_t kF1 = 0x70;
 
 // The headless back-end, counting what the frame driver asks of it.
@@ -60,7 +62,6 @@ protected:
     test::FakePlatform platform;
     test::FakeHostFunctions host;
     CountingBackend backend;
-    std::string layoutFile; // outlives the context, which writes it when destroyed
     ToolContext ctx;
 
     void SetUp() override {
@@ -71,9 +72,18 @@ protected:
         ctx.fileSystem = &folder.fileSystem();
         ctx.host = &host.functions();
         ctx.overlaySetup = {&backend, &test::BuildFontSource(), nullptr};
+        std::filesystem::create_directories(folder.at("scripts\\Vantor")); // where the layout goes
     }
     void TearDown() override { BeforeDeviceReset(ctx); }
 
+    // How many windows the context holds settings for.
+    static int WindowEntries() {
+        int count = 0;
+        ImChunkStream<ImGuiWindowSettings>& all = ImGui::GetCurrentContext()->SettingsWindows;
+        for (ImGuiWindowSettings* w = all.begin(); w; w = all.next_chunk(w))
+            ++count;
+        return count;
+    }
     const ImGuiWindow* MainWindow() const {
         const ImGuiWindow* w = ImGui::FindWindowByName(kMainWindowName);
         return w && w->Active ? w : nullptr;
@@ -90,8 +100,7 @@ protected:
 };
 
 TEST_F(OverlayFrame, FirstFrameBringsItUpOnceWithItsSetUpAndTheProcessSetUpHappensOnce) {
-    layoutFile = (folder.path() / "imgui.ini").string();
-    ctx.overlaySetup.layoutFile = layoutFile.c_str();
+    ctx.overlaySetup.layoutFile = kLayout;
     RunFrame(ctx);
     RunFrame(ctx);
     EXPECT_EQ(backend.inits, 1);
@@ -99,7 +108,7 @@ TEST_F(OverlayFrame, FirstFrameBringsItUpOnceWithItsSetUpAndTheProcessSetUpHappe
     ASSERT_NE(ImGui::GetCurrentContext(), nullptr);
     const ImGuiIO& io = ImGui::GetIO();
     EXPECT_TRUE(io.ConfigFlags & ImGuiConfigFlags_NoMouseCursorChange);
-    EXPECT_EQ(io.IniFilename, layoutFile.c_str());
+    EXPECT_EQ(io.IniFilename, nullptr); // the tool reads and writes the layout itself
     EXPECT_EQ(io.Fonts->Fonts.Size, 5);
     EXPECT_EQ(ImGui::GetStyle().Colors[ImGuiCol_Button], ImVec4(0, 0, 0, 1));
     EXPECT_EQ(ImGui::GetStyle().Colors[ImGuiCol_ButtonHovered],
@@ -208,8 +217,7 @@ TEST_F(OverlayFrame, AResetKeepsTheSelectedTabAndMeasuresTheWindowAgain) {
 }
 
 TEST_F(OverlayFrame, TheLayoutFileKeepsTheWindowWhereItWasDraggedAcrossAReset) {
-    layoutFile = (folder.path() / "imgui.ini").string();
-    ctx.overlaySetup.layoutFile = layoutFile.c_str();
+    ctx.overlaySetup.layoutFile = kLayout;
     ctx.state.overlayVisible = true;
     RunFrame(ctx);
     ASSERT_NE(MainWindow(), nullptr);
@@ -229,16 +237,99 @@ TEST_F(OverlayFrame, TheLayoutFileKeepsTheWindowWhereItWasDraggedAcrossAReset) {
     RunFrame(ctx);
     const ImVec2 moved = MainWindow()->Pos;
     ASSERT_EQ(moved, ImVec2(start.x + 120, start.y + 40));
+    EXPECT_FALSE(folder.exists(kLayout)); // not while the place may still change
 
     BeforeDeviceReset(ctx);
-    std::ifstream file(layoutFile);
-    std::stringstream text;
-    text << file.rdbuf();
-    EXPECT_NE(text.str().find("[Window][Vantor v1.1]"), std::string::npos) << text.str();
+    EXPECT_EQ(folder.readText(kLayout), "[Window][Vantor v1.1]\nPos=180,100\nSize=700,380\n");
 
     RunFrame(ctx);
     ASSERT_NE(MainWindow(), nullptr);
     EXPECT_EQ(MainWindow()->Pos, moved);
+}
+
+// The layout files other programs or earlier builds leave: only the tool's own windows' entries
+// reach Dear ImGui, from a file of at most 64 KiB, and the file is replaced by those entries.
+TEST_F(OverlayFrame, OnlyTheToolsWindowsComeFromABoundedLayoutFile) {
+    const std::string ours = "[Window][Vantor v1.1]\nPos=200,150\nSize=700,380\nCollapsed=0\n";
+    const auto foreign = [](int count) {
+        std::string text;
+        for (int k = 0; k < count; ++k)
+            text += "[Window][Other " + std::to_string(k) + "]\nPos=" + std::to_string(k) +
+                    ",0\nSize=10,10\n\n";
+        return text;
+    };
+    const struct Case {
+        const char* what;
+        std::string file;
+        ImVec2 place;
+    } cases[] = {
+        {"ours among a thousand others", foreign(500) + ours + foreign(500), {200, 150}},
+        {"ours twice: the first counts",
+         ours + "[Window][Vantor v1.1]\nPos=300,300\n[Table][0x1]\nColumn 0 Width=4\n",
+         {200, 150}},
+        {"100,000 entries (3.5 MB)", ours + foreign(100000), {60, 60}},
+        {"65 KiB", ours + std::string(65 << 10, ';'), {60, 60}},
+    };
+    ctx.overlaySetup.layoutFile = kLayout;
+    ctx.state.overlayVisible = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.writeText(kLayout, c.file);
+        RunFrame(ctx);
+        ASSERT_NE(MainWindow(), nullptr);
+        EXPECT_EQ(MainWindow()->Pos, c.place);
+        EXPECT_LE(WindowEntries(), 2); // ours, and the one Dear ImGui makes for itself
+        BeforeDeviceReset(ctx);
+        const std::string written = folder.readText(kLayout);
+        EXPECT_EQ(written.find("Other"), std::string::npos);
+        EXPECT_EQ(written.find("Table"), std::string::npos);
+        EXPECT_NE(written.find("[Window][Vantor v1.1]"), std::string::npos) << written;
+        EXPECT_LT(written.size(), 200u);
+    }
+}
+
+// A place where less of the window than its banner would be on this display, saved on a larger
+// screen or dragged to the edge, is not taken: the window starts at its default place.
+TEST_F(OverlayFrame, AWindowSavedOffTheScreenStartsAtItsDefaultPlace) {
+    const struct Case {
+        const char* pos;
+        ImVec2 place;
+    } cases[] = {
+        {"-32768,-32768", {60, 60}}, // Dear ImGui would have left a corner of 19 pixels
+        {"32767,32767", {60, 60}},
+        {"700,500", {60, 60}},   // 100 x 100 pixels on screen: less than 700 x 50
+        {"-650,100", {60, 60}},  // 50 x 380
+        {"100,550", {100, 550}}, // 700 x 50: a strip as large as the banner is left
+        {"100,551", {60, 60}},
+        {"400,100", {400, 100}}, // partly off the right edge
+        {"-300,-100", {-300, -100}},
+    };
+    ctx.overlaySetup.layoutFile = kLayout;
+    ctx.state.overlayVisible = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pos);
+        folder.writeText(kLayout, std::string("[Window][Vantor v1.1]\nPos=") + c.pos + "\n");
+        RunFrame(ctx);
+        ASSERT_NE(MainWindow(), nullptr);
+        EXPECT_EQ(MainWindow()->Pos, c.place);
+        BeforeDeviceReset(ctx);
+    }
+}
+
+TEST(LayoutFile, OnlyTheNamedWindowsEntriesAreKept) {
+    const char* const windows[] = {"Vantor v1.1", "Load"};
+    const std::string text = "; a comment\r\n"
+                             "[Window][Load]\r\nPos=1,2\r\n\r\n"
+                             "[Window][Loader]\nPos=3,4\n"
+                             "[Table][0xABC,2]\nColumn 0  Weight=1.0\n"
+                             "[Window][Vantor v1.1]\nPos=5,6\nSize=7,8\n"
+                             "[Docking][Data]\n"
+                             "[Window][Load]\nPos=9,9\n"
+                             "[Window][]\nPos=0,0\n"
+                             "[Window][Vantor v1.1";
+    EXPECT_EQ(ToolWindowEntries(text, windows),
+              "[Window][Load]\nPos=1,2\n[Window][Vantor v1.1]\nPos=5,6\nSize=7,8\n");
+    EXPECT_EQ(ToolWindowEntries("", windows), "");
 }
 
 TEST_F(OverlayFrame, ABackEndThatDoesNotStartLeavesNoContextAndIsTriedAgain) {

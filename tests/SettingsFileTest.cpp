@@ -1,13 +1,14 @@
 #include "settings/SettingsFile.h"
 
 #include "settings/KeyNames.h"
-#include "tests/support/FakePlatform.h"
-#include "tests/support/ProfileFile.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -204,6 +205,83 @@ TEST(Settings, ReadFromTheFileBesideTheLibrary) {
     EXPECT_EQ(s.hotkey(HotkeyAction::ExitTool), 0u);
 }
 
+// Files other programs write, or that grew out of hand: read when they can be, else every key
+// takes its default, and the status says which.
+TEST(Settings, FilesOtherProgramsWriteAreReadOrGiveTheDefaults) {
+    const std::string text = "[CAMERA_SETTINGS]\r\nMoveSpeed=25\r\n[HOTKEYS]\r\nToggleUI=F5\r\n";
+    const auto utf16 = [&](bool bigEndian) {
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (const char c : text) { // the text is ASCII: one unit per character
+            bytes += bigEndian ? '\0' : c;
+            bytes += bigEndian ? c : '\0';
+        }
+        return bytes;
+    };
+    std::string atTheBound = text;
+    atTheBound.resize(kMaxSettingsFileSize, ' ');
+    const struct Case {
+        const char* what;
+        std::string bytes;
+        std::uint64_t sparseSize; // grown to this size without writing, when not 0
+        SettingsFileStatus status;
+        bool read;
+    } cases[] = {
+        {"UTF-8", text, 0, SettingsFileStatus::Read, true},
+        {"UTF-16, little-endian", utf16(false), 0, SettingsFileStatus::ReadFromUtf16, true},
+        {"UTF-16, big-endian", utf16(true), 0, SettingsFileStatus::ReadFromUtf16, true},
+        {"1 MiB", atTheBound, 0, SettingsFileStatus::Read, true},
+        {"a byte more", atTheBound + " ", 0, SettingsFileStatus::TooLarge, false},
+        {"1.1 GB", text, 1100000000, SettingsFileStatus::TooLarge, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempFolder dir;
+        dir.writeText("Vantor.ini", c.bytes);
+        if (c.sparseSize)
+            std::filesystem::resize_file(dir.at("Vantor.ini"), c.sparseSize);
+        const IniDocument doc(dir.fileSystem(), "Vantor.ini", dir.hostPath("Vantor.asi"));
+        EXPECT_EQ(doc.status, c.status);
+        ToolSettings s;
+        ReadSettings(doc, s);
+        EXPECT_EQ(s.MoveSpeed, c.read ? 25.0f : 10.0f);
+        EXPECT_EQ(s.hotkey(HotkeyAction::ToggleUI), c.read ? 0x74u : 0u);
+    }
+    test::TempFolder empty;
+    EXPECT_EQ(IniDocument(empty.fileSystem(), "Vantor.ini", empty.hostPath("Vantor.asi")).status,
+              SettingsFileStatus::Missing);
+}
+
+// A speed the camera cannot run with falls back to its default; every other finite value, in
+// either direction, is kept.
+TEST(Settings, SpeedsOutsideTheirRangeTakeTheirDefault) {
+    const auto read = [](const std::string& value) {
+        std::string text = "[CAMERA_SETTINGS]\n";
+        for (const char* key : {"MoveSpeed", "RotationSpeed", "RollSpeed", "FovSpeed"})
+            text += std::string(key) + "=" + value + "\n";
+        ToolSettings s;
+        ReadSettings(Parse(text), s);
+        return std::array{s.MoveSpeed, s.RotationSpeed, s.RollSpeed, s.FovSpeed};
+    };
+    const struct {
+        const char* value;
+        float expected;
+    } cases[] = {
+        {"25", 25.0f},     {"0", 0.0f},         {"-25", -25.0f},  {"1e9", 1.0e9f},
+        {"-1e9", -1.0e9f}, {"0.0001", 0.0001f}, {"1.1e9", 10.0f}, {"-2e9", 10.0f},
+        {"1e30", 10.0f},   {"1e39", 10.0f},     {"-1e39", 10.0f},
+    };
+    for (const auto& c : cases)
+        for (const float speed : read(c.value))
+            EXPECT_EQ(speed, c.expected) << c.value;
+    // Infinities and NaNs in words, where the C library reads them so (the one of the Windows
+    // build reads no number there, so 0).
+    for (const char* value : {"inf", "-infinity", "nan", "-nan(1)"}) {
+        const double library = std::atof(value);
+        for (const float speed : read(value))
+            EXPECT_EQ(speed, std::isfinite(library) ? 0.0f : 10.0f) << value;
+    }
+}
+
 TEST(Settings, UseMouseToRotateIsTrueOnlyForOne) {
     const struct {
         const char* line;
@@ -244,65 +322,12 @@ TEST(KeyNames, NamesGiveVirtualKeyCodes) {
         EXPECT_EQ(KeyCodeFromName(c.name), c.code) << c.name;
 }
 
-// The Windows profile write as the native build carries it out.
-TEST(ProfileFile, ReplacesAddsAndCreatesLikeTheWindowsProfileFunctions) {
-    const struct {
-        const char* name;
-        const char* before; // nullptr: no file
-        const char* section;
-        const char* key;
-        const char* after;
-    } cases[] = {
-        {"replaces the line",
-         "; top\r\n[GENERAL]\r\n; mouse\r\nUseMouseToRotate=1 ; c\r\nUIScale=1\r\n", "GENERAL",
-         "UseMouseToRotate",
-         "; top\r\n[GENERAL]\r\n; mouse\r\nUseMouseToRotate= 0\r\nUIScale=1\r\n"},
-        {"case-insensitive section and key", "[general]\nusemousetorotate = 1\n", "GENERAL",
-         "UseMouseToRotate", "[general]\nUseMouseToRotate= 0\n"},
-        {"only the named section", "[HOTKEYS]\nUseMouseToRotate=1\n[GENERAL]\nUIScale=1\n",
-         "GENERAL", "UseMouseToRotate",
-         "[HOTKEYS]\nUseMouseToRotate=1\n[GENERAL]\nUIScale=1\nUseMouseToRotate= 0\n"},
-        {"adds after the section's last key",
-         "[GENERAL]\nUIScale=1\n\n; keys\n[HOTKEYS]\nToggleUI=45\n", "GENERAL", "UseMouseToRotate",
-         "[GENERAL]\nUIScale=1\nUseMouseToRotate= 0\n\n; keys\n[HOTKEYS]\nToggleUI=45\n"},
-        {"adds to an empty section", "[GENERAL]\n[HOTKEYS]\n", "GENERAL", "UseMouseToRotate",
-         "[GENERAL]\nUseMouseToRotate= 0\n[HOTKEYS]\n"},
-        {"adds to a last line without line feed", "[GENERAL]\nUIScale=1", "GENERAL",
-         "UseMouseToRotate", "[GENERAL]\nUIScale=1\nUseMouseToRotate= 0\n"},
-        {"adds a missing section", "[HOTKEYS]\r\nToggleUI=45", "GENERAL", "UseMouseToRotate",
-         "[HOTKEYS]\r\nToggleUI=45\r\n\r\n[GENERAL]\r\nUseMouseToRotate= 0\r\n"},
-        {"keeps a byte-order mark", "\xEF\xBB\xBF[GENERAL]\nUseMouseToRotate=1\n", "GENERAL",
-         "UseMouseToRotate", "\xEF\xBB\xBF[GENERAL]\nUseMouseToRotate= 0\n"},
-        {"creates the file", nullptr, "GENERAL", "UseMouseToRotate",
-         "[GENERAL]\r\nUseMouseToRotate= 0\r\n"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        test::TempFolder dir;
-        if (c.before)
-            dir.writeText("Vantor.ini", c.before);
-        EXPECT_TRUE(test::WriteProfileStringToFile(dir.fileSystem(), c.section, c.key, " 0",
-                                                   dir.hostPath("Vantor.ini").c_str()));
-        EXPECT_EQ(dir.readText("Vantor.ini"), c.after);
-        EXPECT_FALSE(dir.exists("Vantor.ini.tmp"));
-    }
-}
-
-TEST(ProfileFile, AFailedWriteReportsItAndChangesNothing) {
-    test::TempFolder dir;
-    EXPECT_FALSE(test::WriteProfileStringToFile(dir.fileSystem(), "GENERAL", "K", "1",
-                                                dir.hostPath("missing\\Vantor.ini").c_str()));
-    EXPECT_FALSE(dir.exists("missing"));
-}
-
-// Each written key goes to its section with its value form and reads back as written.
+// Each written key goes to its section with its value form and reads back as written; a write
+// that cannot be made says so and changes nothing.
 TEST(Settings, SavedSettingsReadBack) {
     test::TempFolder dir;
     dir.writeText("Vantor.ini", "[CAMERA_SETTINGS]\nMoveSpeed=10\n[GENERAL]\nUIScale=1.25\n");
-    test::FakePlatform platform;
-    platform.library = dir.hostPath("Vantor.asi");
-    platform.fileSystem = &dir.fileSystem();
-    const IniDocument doc(dir.fileSystem(), kSettingsFileName, platform.libraryPath());
+    const IniDocument doc(dir.fileSystem(), kSettingsFileName, dir.hostPath("Vantor.asi"));
 
     ToolSettings s;
     s.UseMouseToRotate = false;
@@ -311,34 +336,20 @@ TEST(Settings, SavedSettingsReadBack) {
     s.RotationSpeed = 0.1f;
     s.RollSpeed = 3.0f;
     s.FovSpeed = 1234567.0f;
-    for (SavedSetting which :
-         {SavedSetting::UseMouseToRotate, SavedSetting::GamepadInvert, SavedSetting::MoveSpeed,
-          SavedSetting::RotationSpeed, SavedSetting::RollSpeed, SavedSetting::FovSpeed})
-        SaveSetting(which, s, doc, platform);
-
-    ASSERT_EQ(platform.profileWrites.size(), 6u);
-    const struct {
-        const char* section;
-        const char* key;
-        const char* value;
-    } expected[] = {
-        {"GENERAL", "UseMouseToRotate", " 0"},
-        {"GENERAL", "GamepadInvert", " 1"},
-        {"CAMERA_SETTINGS", "MoveSpeed", " 12.500000"},
-        {"CAMERA_SETTINGS", "RotationSpeed", " 0.100000"},
-        {"CAMERA_SETTINGS", "RollSpeed", " 3.000000"},
-        {"CAMERA_SETTINGS", "FovSpeed", " 1234567.000000"},
-    };
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(platform.profileWrites[i].section, expected[i].section);
-        EXPECT_EQ(platform.profileWrites[i].key, expected[i].key);
-        EXPECT_EQ(platform.profileWrites[i].value, expected[i].value);
-        EXPECT_EQ(platform.profileWrites[i].path, dir.hostPath("Vantor.ini"));
-    }
+    const SavedSetting all[] = {SavedSetting::UseMouseToRotate, SavedSetting::GamepadInvert,
+                                SavedSetting::MoveSpeed,        SavedSetting::RotationSpeed,
+                                SavedSetting::RollSpeed,        SavedSetting::FovSpeed};
+    for (const SavedSetting which : all)
+        EXPECT_TRUE(SaveSetting(which, s, doc, dir.fileSystem()));
+    EXPECT_EQ(dir.readText("Vantor.ini"),
+              "[CAMERA_SETTINGS]\nMoveSpeed= 12.500000\nRotationSpeed= 0.100000\n"
+              "RollSpeed= 3.000000\nFovSpeed= 1234567.000000\n"
+              "[GENERAL]\nUIScale=1.25\nUseMouseToRotate= 0\nGamepadInvert= 1\n");
     EXPECT_EQ(ValueOf(doc, "CAMERA_SETTINGS", "MoveSpeed"), "10"); // the document is not changed
 
     ToolSettings back;
-    ReadSettings(IniDocument(dir.fileSystem(), kSettingsFileName, platform.libraryPath()), back);
+    ReadSettings(IniDocument(dir.fileSystem(), kSettingsFileName, dir.hostPath("Vantor.asi")),
+                 back);
     EXPECT_FALSE(back.UseMouseToRotate);
     EXPECT_TRUE(back.GamepadInvert);
     EXPECT_EQ(back.MoveSpeed, 12.5f);
@@ -346,6 +357,11 @@ TEST(Settings, SavedSettingsReadBack) {
     EXPECT_EQ(back.RollSpeed, 3.0f);
     EXPECT_EQ(back.FovSpeed, 1234567.0f);
     EXPECT_EQ(back.UIScale, 1.25f);
+
+    const IniDocument nowhere(dir.fileSystem(), kSettingsFileName,
+                              dir.hostPath("missing\\Vantor.asi"));
+    EXPECT_FALSE(SaveSetting(SavedSetting::MoveSpeed, s, nowhere, dir.fileSystem()));
+    EXPECT_FALSE(dir.exists("missing"));
 }
 
 // The file players get: every key of the three sections, each explained by a comment line above
@@ -353,7 +369,8 @@ TEST(Settings, SavedSettingsReadBack) {
 TEST(Settings, ShippedFileIsCompleteAndConsistent) {
     const std::string path = std::string(VANTOR_SOURCE_DIR) + "/Vantor.ini";
     std::string text;
-    const bool read = ReadWholeFile(test::SystemFileSystem(), path.c_str(), text);
+    const bool read = ReadWholeFile(test::SystemFileSystem(), path.c_str(), text,
+                                    kMaxSettingsFileSize) == WholeFileRead::Read;
 #ifdef _WIN32
     if (!read)
         GTEST_SKIP() << "source tree not reachable from here";

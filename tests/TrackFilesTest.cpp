@@ -1,5 +1,7 @@
 #include "tracks/TrackFiles.h"
 #include "camera/FreeCamera.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/CountingFileSystem.h"
 #include "tests/support/LittleEndianBytes.h"
 #include "tests/support/TempFolder.h"
 #include "tracks/TrackFileFormat.h"
@@ -8,6 +10,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 namespace vantor {
 namespace {
@@ -56,7 +59,7 @@ protected:
     bool load(const std::string& entry) {
         files.trackFileNames = {entry};
         files.selectedFile = 0;
-        return LoadTrackFile(tracks, files, fs, camera);
+        return IsLoaded(LoadTrackFile(tracks, files, fs, camera));
     }
     void addNode(std::int32_t number, float x) {
         CameraNode& n = tracks.currentTrackRef()->nodes.append();
@@ -145,32 +148,35 @@ TEST_F(TrackFiles, ALoadAddsANewCurrentTrackNamedWithTheExtension) {
 }
 
 TEST_F(TrackFiles, OddAndDamagedFilesLoadWithoutReadingPastTheirEnd) {
+    using enum TrackLoadResult;
     struct Case {
         const char* what;
         Bytes bytes;
-        bool loads;
+        TrackLoadResult result;
         std::int32_t mode;
         std::size_t nodes;
     };
     Bytes halfRecord = FileBytes(5, 1, 3);
     halfRecord.resize(halfRecord.size() - 20);
     const Case cases[] = {
-        {"count 0", FileBytes(0, 2, 0), true, 2, 0},
-        {"negative count, records present", FileBytes(-3, 1, 2), true, 1, 0},
-        {"fewer records than the count: the whole ones stay", halfRecord, true, 1, 2},
-        {"a count far beyond the size", FileBytes(0x7FFFFFFF, 0, 1), true, 0, 1},
-        {"bytes after the records are ignored", FileBytes(1, 0, 2), true, 0, 1},
-        {"a mode no camera has is kept", FileBytes(1, 9, 1), true, 9, 1},
-        {"nonzero padding is ignored", FileBytes(2, 0, 2, 0xDEADBEEF), true, 0, 2},
-        {"no whole header", Bytes{1, 0, 0, 0, 0, 0}, false, 0, 0},
-        {"an empty file", Bytes{}, false, 0, 0},
+        {"count 0", FileBytes(0, 2, 0), Loaded, 2, 0},
+        {"negative count, records present", FileBytes(-3, 1, 2), Loaded, 1, 0},
+        {"fewer records than the count: the whole ones stay", halfRecord, EndsEarly, 1, 2},
+        {"a count far beyond the size", FileBytes(0x7FFFFFFF, 0, 1), EndsEarly, 0, 1},
+        {"bytes after the records are ignored", FileBytes(1, 0, 2), Loaded, 0, 1},
+        {"a mode no camera has is kept", FileBytes(1, 9, 1), Loaded, 9, 1},
+        {"nonzero padding is ignored", FileBytes(2, 0, 2, 0xDEADBEEF), Loaded, 0, 2},
+        {"no whole header", Bytes{1, 0, 0, 0, 0, 0}, Failed, 0, 0},
+        {"an empty file", Bytes{}, Failed, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         folder.writeBytes(trackFile("t.bin"), c.bytes);
         const std::size_t before = tracks.tracks.size();
-        ASSERT_EQ(load("t.bin"), c.loads);
-        if (!c.loads) {
+        files.trackFileNames = {"t.bin"};
+        files.selectedFile = 0;
+        ASSERT_EQ(LoadTrackFile(tracks, files, fs, camera), c.result);
+        if (!IsLoaded(c.result)) {
             EXPECT_EQ(tracks.tracks.size(), before);
             continue;
         }
@@ -181,6 +187,102 @@ TEST_F(TrackFiles, OddAndDamagedFilesLoadWithoutReadingPastTheirEnd) {
             EXPECT_EQ(t.nodes[1]->position.z, 21.0f);
         }
     }
+}
+
+// A file whose size implies more nodes than a load takes is refused before a byte of it is read,
+// however few its count promises. The files are sparse: their size costs no disk.
+TEST_F(TrackFiles, AFileTooLargeToLoadIsRefusedUnread) {
+    constexpr std::uint64_t kAtCap = kTrackHeaderSize + kTrackNodeSize * kMaxLoadedTrackNodes;
+    struct Case {
+        const char* what;
+        std::int32_t count;
+        std::uint64_t size;
+        TrackLoadResult result;
+    };
+    const Case cases[] = {
+        {"the most nodes a load takes", 0, kAtCap, TrackLoadResult::Loaded},
+        {"and part of one more record", 0, kAtCap + kTrackNodeSize - 1, TrackLoadResult::Loaded},
+        {"one node more", 0, kAtCap + kTrackNodeSize, TrackLoadResult::TooLarge},
+        {"1 GiB, count 2", 2, std::uint64_t{1} << 30, TrackLoadResult::TooLarge},
+        {"1 GiB, the largest count", 0x7FFFFFFF, std::uint64_t{1} << 30, TrackLoadResult::TooLarge},
+    };
+    test::CountingFileSystem counted(fs);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.writeBytes(trackFile("big.bin"), FileBytes(c.count, 0, 0));
+        std::filesystem::resize_file(folder.at(trackFile("big.bin")), c.size);
+        const std::size_t before = tracks.tracks.size();
+        counted.bytesRead = 0;
+        files.trackFileNames = {"big.bin"};
+        files.selectedFile = 0;
+        files.loadPopupOpen = true;
+        LoadTrackClicked(tracks, files, counted, camera);
+        if (c.result == TrackLoadResult::TooLarge) {
+            EXPECT_EQ(files.fileStatusMessage, kMessageTooLarge);
+            EXPECT_TRUE(files.loadPopupOpen);
+            EXPECT_EQ(tracks.tracks.size(), before);
+            EXPECT_EQ(counted.bytesRead, 0u);
+        } else {
+            EXPECT_EQ(files.fileStatusMessage, nullptr);
+            EXPECT_FALSE(files.loadPopupOpen);
+            EXPECT_EQ(tracks.tracks.size(), before + 1);
+            EXPECT_LE(counted.bytesRead, kTrackHeaderSize + 1); // the header, and a look past it
+        }
+    }
+}
+
+// A file that ends before its count is reached loads the records it holds whole, and the Load
+// popup stays open to say the file ends early; a whole file closes it.
+TEST_F(TrackFiles, TheLoadPopupSaysWhenAFileEndsEarly) {
+    struct Case {
+        Bytes bytes;
+        const char* message;
+        bool popupOpen;
+        std::size_t nodes;
+    };
+    const Case cases[] = {{FileBytes(3, 0, 3), nullptr, false, 3},
+                          {FileBytes(5, 0, 3), kMessageFileEndsEarly, true, 3},
+                          {FileBytes(1, 0, 0), kMessageFileEndsEarly, true, 0}};
+    for (const Case& c : cases) {
+        folder.writeBytes(trackFile("t.bin"), c.bytes);
+        files.trackFileNames = {"t.bin"};
+        files.selectedFile = 0;
+        files.loadPopupOpen = true;
+        const std::size_t before = tracks.tracks.size();
+        LoadTrackClicked(tracks, files, fs, camera);
+        EXPECT_EQ(files.fileStatusMessage, c.message);
+        EXPECT_EQ(files.loadPopupOpen, c.popupOpen);
+        ASSERT_EQ(tracks.tracks.size(), before + 1);
+        EXPECT_EQ(tracks.currentTrackRef()->nodes.size(), c.nodes);
+    }
+}
+
+// Memory that runs out anywhere in a load leaves no track behind and says the file cannot be
+// loaded, rather than ending the frame with nothing said.
+TEST_F(TrackFiles, ALoadThatRunsOutOfMemoryAddsNothingAndSaysSo) {
+    folder.writeBytes(trackFile("t.bin"), FileBytes(40, 1, 40));
+    files.trackFileNames = {"t.bin"};
+    bool failedOnce = false;
+    for (std::uint64_t allowed = 0;; ++allowed) {
+        ASSERT_LT(allowed, 1000u) << "the load never completed";
+        files.selectedFile = 0;
+        files.loadPopupOpen = true;
+        const std::size_t before = tracks.tracks.size();
+        {
+            test::FailingAllocations failing(allowed);
+            LoadTrackClicked(tracks, files, fs, camera);
+        }
+        if (files.fileStatusMessage == nullptr) {
+            ASSERT_EQ(tracks.tracks.size(), before + 1);
+            EXPECT_EQ(tracks.currentTrackRef()->nodes.size(), 40u);
+            break;
+        }
+        failedOnce = true;
+        EXPECT_EQ(files.fileStatusMessage, kMessageUnableToLoad) << allowed;
+        EXPECT_TRUE(files.loadPopupOpen);
+        EXPECT_EQ(tracks.tracks.size(), before) << allowed;
+    }
+    EXPECT_TRUE(failedOnce);
 }
 
 TEST_F(TrackFiles, TheReaderTellsAnExactFileFromADamagedOne) {
@@ -268,22 +370,29 @@ TEST_F(TrackFiles, NamesThatAreNotPlainFileNamesOrDoNotFitAreRefused) {
     EXPECT_FALSE(load(longName));
     EXPECT_TRUE(load(longName.substr(0, 77)));
 
-    // Its name, longer than the Save field, is shortened where the user sees it.
+    // Its name, longer than the Save field, is shortened where the user sees it, never inside a
+    // character.
     OpenSaveTrackPopup(files, tracks);
     EXPECT_EQ(std::string(files.saveFileName), std::string(63, 'n'));
+    tracks.currentTrackRef()->name = std::string(62, 'n') + "\xC3\xA9.bin"; // é across the end
+    OpenSaveTrackPopup(files, tracks);
+    EXPECT_EQ(std::string(files.saveFileName), std::string(62, 'n'));
 }
 
 TEST_F(TrackFiles, TheListingShowsEveryEntryAndAFolderCannotBeLoaded) {
     folder.writeBytes(trackFile("a.bin"), FileBytes(0, 0, 0));
     folder.writeBytes(trackFile("notes.txt"), {});
     std::filesystem::create_directories(folder.at(trackFile("sub")));
+    // What a save interrupted between its write and its rename leaves behind is not offered.
+    folder.writeBytes(trackFile(".vantor-0123456789abcdef.tmp"), FileBytes(0, 0, 0));
+    folder.writeBytes(trackFile(".vantor-notes.tmp"), {}); // not a name a save makes
     files.selectedFile = 2;
     OpenLoadTrackPopup(files, fs);
     EXPECT_TRUE(files.loadPopupOpen);
     EXPECT_EQ(files.selectedFile, -1);
     std::vector<std::string> names = files.trackFileNames;
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"a.bin", "notes.txt", "sub"}));
+    EXPECT_EQ(names, (std::vector<std::string>{".vantor-notes.tmp", "a.bin", "notes.txt", "sub"}));
 
     files.trackFileNames = {"sub"};
     files.selectedFile = 0;
@@ -293,12 +402,29 @@ TEST_F(TrackFiles, TheListingShowsEveryEntryAndAFolderCannotBeLoaded) {
     EXPECT_EQ(tracks.tracks.size(), 1u);
 
     files.selectedFile = 5; // outside the list
-    EXPECT_FALSE(LoadTrackFile(tracks, files, fs, camera));
+    EXPECT_EQ(LoadTrackFile(tracks, files, fs, camera), TrackLoadResult::Failed);
 
     std::filesystem::remove_all(folder.at("scripts"));
     RefreshTrackFileList(files, fs);
     EXPECT_TRUE(files.trackFileNames.empty());
 }
+
+#ifndef _WIN32
+// A name that leads out of the folder is neither listed nor loaded, whatever the folder holds:
+// here a file whose name is ..\outside.bin, which this system allows.
+TEST_F(TrackFiles, ANameThatLeadsOutOfTheFolderIsNeitherListedNorLoaded) {
+    { std::ofstream(folder.at(trackFile("")) / "..\\outside.bin") << "12345678"; }
+    folder.writeBytes(trackFile("inside.bin"), FileBytes(0, 0, 0));
+    folder.writeBytes("scripts\\Vantor\\outside.bin", FileBytes(2, 0, 2));
+    OpenLoadTrackPopup(files, fs);
+    EXPECT_EQ(files.trackFileNames, std::vector<std::string>{"inside.bin"});
+
+    files.trackFileNames = {"..\\outside.bin"};
+    files.selectedFile = 0;
+    EXPECT_EQ(LoadTrackFile(tracks, files, fs, camera), TrackLoadResult::Failed);
+    EXPECT_EQ(tracks.tracks.size(), 1u);
+}
+#endif
 
 TEST_F(TrackFiles, TheStatusMessageIsSharedByBothPopupsUntilAButtonIsClicked) {
     files.saveFileName[0] = '\0';

@@ -40,7 +40,7 @@ e2e_run() {
   local keys=()
   while [ "$#" -gt 0 ] && [ "$1" != "--" ]; do keys+=("$1"); shift; done
   [ "$#" -gt 0 ] && shift
-  local dir="$run/$name" start=$SECONDS status=0 screen=1280x1024
+  local dir="$run/${E2E_FOLDER:-$name}" start=$SECONDS status=0 screen=1280x1024
   # The UIScale 2 run draws a picture of 1600 x 900.
   [ "$name" = scale2 ] && screen=1600x900
   standin_folder "$dir" "$settings" "${keys[@]}"
@@ -74,7 +74,9 @@ e2e_run 0 right-entry "$shipped" -- --frames 60 --reset-at 30 --press Q@10 \
 e2e_run 0 device-later "$shipped" -- --frames 30 --device-after-ms 1500
 e2e_run 0 controller "$shipped" -- --frames 30 --controller connected
 e2e_run 0 game "$shipped" -- --scenario scenarios/game.txt
-e2e_run 0 overlay "$shipped" -- --scenario scenarios/overlay.txt
+# The game installed under a folder whose name the system code page cannot spell: the settings
+# beside the library are found all the same (the shipped hotkeys drive the scenario).
+E2E_FOLDER="Игра 游戏" e2e_run 0 overlay "$shipped" -- --scenario scenarios/overlay.txt
 # The tool as a player uses it, with a player's own bindings (tests/e2e/Vantor.ini).
 for scenario in tabs flying modes track materials misc; do
   e2e_run 0 "$scenario" "$player" -- --scenario "scenarios/$scenario.txt"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Every test: the folders' include directions, the native unit tests, the same under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the thread hand-off under ThreadSanitizer, short
-# runs of the fuzz targets, then the Windows build of the unit tests under wine and the stand-in
-# host end to end.
+# runs of the fuzz targets, then the Windows build of the unit tests under wine, saves on a full
+# disk in both builds and the stand-in host end to end.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -30,6 +30,9 @@ echo "== windows (under wine, on a virtual display: some tests need a window)"
 cmake --preset windows >/dev/null
 cmake --build --preset windows
 xvfb-run -a -s "-screen 0 1024x768x24" bash tools/wine-run.sh build/windows/tests/vantor_tests.exe
+
+echo "== saves on a full disk (a small tmpfs), native and under wine"
+bash tools/full-disk.sh build/native/tests/vantor_tests build/windows/tests/vantor_tests.exe
 
 echo "== end to end (stand-in host under wine)"
 bash tools/e2e.sh

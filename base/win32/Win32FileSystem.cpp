@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <climits>
 
 namespace vantor {
 
@@ -12,8 +13,9 @@ namespace {
 
 class Win32InputFile final : public InputFile {
 public:
-    explicit Win32InputFile(HANDLE h) : handle_(h) {}
+    Win32InputFile(HANDLE h, std::uint64_t size) : handle_(h), size_(size) {}
     ~Win32InputFile() override { CloseHandle(handle_); }
+    std::uint64_t size() const override { return size_; }
     std::size_t read(void* out, std::size_t size) override {
         auto* p = static_cast<char*>(out);
         std::size_t done = 0;
@@ -29,6 +31,7 @@ public:
 
 private:
     HANDLE handle_;
+    std::uint64_t size_;
 };
 
 class Win32OutputFile final : public OutputFile {
@@ -53,8 +56,8 @@ private:
 
 // Only a file on disk may be replaced, or nothing: never a device, a folder, a link or a
 // read-only file.
-bool MayReplace(const char* path) {
-    const HANDLE h = CreateFileA(
+bool MayReplace(const wchar_t* path) {
+    const HANDLE h = CreateFileW(
         path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
         FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE)
@@ -68,34 +71,73 @@ bool MayReplace(const char* path) {
     return file;
 }
 
-// The code page the narrow file functions use.
-UINT FileCodePage() {
-    return AreFileApisANSI() ? CP_ACP : CP_OEMCP;
-}
-
 } // namespace
 
+bool WideFromUtf8(std::string_view text, std::wstring& out) {
+    out.clear();
+    if (text.empty())
+        return true;
+    if (text.find('\0') != std::string_view::npos || text.size() > INT_MAX)
+        return false;
+    const int bytes = static_cast<int>(text.size());
+    const int units =
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), bytes, nullptr, 0);
+    if (units <= 0)
+        return false;
+    out.resize(static_cast<std::size_t>(units));
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), bytes, out.data(), units);
+    return true;
+}
+
+bool Utf8FromWide(std::wstring_view text, std::string& out) {
+    out.clear();
+    if (text.empty())
+        return true;
+    if (text.size() > INT_MAX / 4)
+        return false;
+    const int units = static_cast<int>(text.size());
+    const int bytes = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text.data(), units,
+                                          nullptr, 0, nullptr, nullptr);
+    if (bytes <= 0)
+        return false;
+    out.resize(static_cast<std::size_t>(bytes));
+    WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text.data(), units, out.data(), bytes,
+                        nullptr, nullptr);
+    return true;
+}
+
 std::unique_ptr<InputFile> Win32FileSystem::openForReading(const char* path) {
+    std::wstring wide;
+    if (!WideFromUtf8(path, wide))
+        return nullptr;
     // Without FILE_FLAG_BACKUP_SEMANTICS a folder does not open.
-    const HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    const HANDLE h =
+        CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return nullptr;
-    return std::make_unique<Win32InputFile>(h);
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(h, &size)) {
+        CloseHandle(h);
+        return nullptr;
+    }
+    return std::make_unique<Win32InputFile>(h, static_cast<std::uint64_t>(size.QuadPart));
 }
 
 bool Win32FileSystem::replaceFileWith(const char* path,
                                       const std::function<bool(OutputFile&)>& content) {
-    if (!MayReplace(path))
+    std::wstring target;
+    if (!WideFromUtf8(path, target) || !MayReplace(target.c_str()))
         return false;
     // Created exclusively under a fresh name: a file left by an earlier crash, or anything planted
     // at a name, is neither written nor in the way.
-    std::string temp;
+    std::wstring temp;
     HANDLE h = INVALID_HANDLE_VALUE;
     for (int attempt = 0; h == INVALID_HANDLE_VALUE && attempt < kTemporaryNameAttempts;
          ++attempt) {
-        temp = TemporaryNameBeside(path);
-        h = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+        if (!WideFromUtf8(TemporaryNameBeside(path), temp))
+            return false;
+        h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                         nullptr);
         if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS &&
             GetLastError() != ERROR_ALREADY_EXISTS)
@@ -107,45 +149,37 @@ bool Win32FileSystem::replaceFileWith(const char* path,
     bool ok = content(out);
     ok = ok && FlushFileBuffers(h); // on disk before it replaces anything
     ok = CloseHandle(h) && ok;
-    ok = ok && MayReplace(path) &&
-         MoveFileExA(temp.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    ok = ok && MayReplace(target.c_str()) &&
+         MoveFileExW(temp.c_str(), target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!ok)
-        DeleteFileA(temp.c_str());
+        DeleteFileW(temp.c_str());
     return ok;
 }
 
 std::vector<std::string> Win32FileSystem::listDirectory(const char* path) {
     std::vector<std::string> names;
-    const UINT codePage = FileCodePage();
-    const std::string pattern = std::string(path) + "\\*";
-    const int wideLength = MultiByteToWideChar(codePage, 0, pattern.c_str(), -1, nullptr, 0);
-    if (wideLength <= 0)
+    std::wstring pattern;
+    if (!WideFromUtf8(path, pattern))
         return names;
-    std::wstring widePattern(static_cast<std::size_t>(wideLength), L'\0');
-    MultiByteToWideChar(codePage, 0, pattern.c_str(), -1, widePattern.data(), wideLength);
-
+    pattern += L"\\*";
     WIN32_FIND_DATAW entry{};
-    const HANDLE find = FindFirstFileW(widePattern.c_str(), &entry);
+    const HANDLE find = FindFirstFileW(pattern.c_str(), &entry);
     if (find == INVALID_HANDLE_VALUE)
         return names;
+    std::string name;
     do {
-        const wchar_t* name = entry.cFileName;
-        if (lstrcmpW(name, L".") == 0 || lstrcmpW(name, L"..") == 0)
-            continue;
-        const int length = WideCharToMultiByte(codePage, 0, name, -1, nullptr, 0, nullptr, nullptr);
-        if (length <= 1)
-            continue;
-        std::string narrow(static_cast<std::size_t>(length), '\0');
-        WideCharToMultiByte(codePage, 0, name, -1, narrow.data(), length, nullptr, nullptr);
-        narrow.resize(static_cast<std::size_t>(length - 1)); // drop the terminator
-        names.push_back(std::move(narrow));
+        const std::wstring_view wide = entry.cFileName;
+        if (wide != L"." && wide != L".." && Utf8FromWide(wide, name))
+            names.push_back(name);
     } while (FindNextFileW(find, &entry));
     FindClose(find);
     return names;
 }
 
 bool Win32FileSystem::exists(const char* path) {
-    return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+    std::wstring wide;
+    return WideFromUtf8(path, wide) && GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 } // namespace vantor

@@ -32,7 +32,12 @@ struct ContextLink {
         tool.platform = &platform;
         tool.fileSystem = &fileSystem;
         tool.host = &Win32HostFunctions();
-        tool.settingsFile = IniDocument(fileSystem, kSettingsFileName, platform.libraryPath());
+        // Nothing may leave a static constructor: the game would end while it loads the library.
+        try {
+            tool.settingsFile = IniDocument(fileSystem, kSettingsFileName, platform.libraryPath());
+        } catch (...) {
+            tool.settingsFile = IniDocument(); // no memory for it: every setting its default
+        }
         tool.overlaySetup = {&overlayBackend, &overlayFonts, kLayoutFile};
         gVantorInstance.overlayMessages = &Win32OverlayMessages;
         gVantorInstance.context = &tool;

@@ -1,5 +1,6 @@
 #include "host/win32/Win32Platform.h"
 
+#include "base/win32/Win32FileSystem.h"
 #include "host/win32/ToolWindowProcShell.h"
 
 #include <windows.h>
@@ -46,22 +47,20 @@ std::uint32_t Win32Platform::tickCountMs() {
     return GetTickCount();
 }
 
-bool Win32Platform::writeProfileString(const char* section, const char* key, const char* value,
-                                       const char* path) {
-    return WritePrivateProfileStringA(section, key, value, path) != FALSE;
-}
-
 std::string Win32Platform::libraryPath() {
     HMODULE self = nullptr;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
                            GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCSTR>(&DllMarker), &self);
-    // Grows past MAX_PATH rather than forming a path from a truncated name.
-    std::vector<char> name(MAX_PATH);
+                       reinterpret_cast<LPCWSTR>(&DllMarker), &self);
+    // Wide, so that a folder named in any language is found; grows past MAX_PATH rather than
+    // forming a path from a truncated name.
+    std::vector<wchar_t> name(MAX_PATH);
     for (;;) {
-        const DWORD got = GetModuleFileNameA(self, name.data(), static_cast<DWORD>(name.size()));
-        if (got < name.size())
-            return std::string(name.data(), got);
+        const DWORD got = GetModuleFileNameW(self, name.data(), static_cast<DWORD>(name.size()));
+        if (got < name.size()) {
+            std::string path;
+            return Utf8FromWide({name.data(), got}, path) ? path : std::string();
+        }
         if (name.size() >= 32768)
             return std::string();
         name.resize(name.size() * 2);
@@ -78,7 +77,9 @@ bool Win32Platform::windowRect(void* window, WindowRect& out) {
 }
 
 void Win32Platform::createDirectory(const char* path) {
-    CreateDirectoryA(path, nullptr);
+    std::wstring wide;
+    if (WideFromUtf8(path, wide))
+        CreateDirectoryW(wide.c_str(), nullptr);
 }
 
 void Win32Platform::replaceWindowProc(void* window) {

@@ -14,8 +14,6 @@ public:
     int showCursor(bool show) override;
     std::uint32_t xInputGetState(std::uint32_t user, XInputState& out) override;
     std::uint32_t tickCountMs() override;
-    bool writeProfileString(const char* section, const char* key, const char* value,
-                            const char* path) override;
     std::string libraryPath() override;
     bool windowRect(void* window, WindowRect& out) override;
     void createDirectory(const char* path) override;

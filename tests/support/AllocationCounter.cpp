@@ -6,6 +6,8 @@
 
 namespace {
 std::atomic<std::uint64_t> allocations{0};
+std::atomic<bool> failing{false};
+std::atomic<std::int64_t> granted{0};
 
 void* Counted(void* p) {
     if (!p)
@@ -14,11 +16,19 @@ void* Counted(void* p) {
     return p;
 }
 
+void RefuseWhenFailing() {
+    if (failing.load(std::memory_order_relaxed) &&
+        granted.fetch_sub(1, std::memory_order_relaxed) <= 0)
+        throw std::bad_alloc();
+}
+
 void* Allocate(std::size_t size) {
+    RefuseWhenFailing();
     return Counted(std::malloc(size ? size : 1));
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t a) {
+    RefuseWhenFailing();
     const auto alignment = static_cast<std::size_t>(a);
 #ifdef _WIN32
     return Counted(_aligned_malloc(size ? size : 1, alignment));
@@ -38,6 +48,15 @@ void FreeAligned(void* p) {
 
 std::uint64_t vantor::test::AllocationCount() {
     return allocations.load();
+}
+
+vantor::test::FailingAllocations::FailingAllocations(std::uint64_t allowed) {
+    granted.store(static_cast<std::int64_t>(allowed));
+    failing.store(true);
+}
+
+vantor::test::FailingAllocations::~FailingAllocations() {
+    failing.store(false);
 }
 
 void* operator new(std::size_t size) {

@@ -1,7 +1,6 @@
 #pragma once
 // A platform that answers from fields a test sets and records what the logic asked of it.
 #include "base/Platform.h"
-#include "tests/support/ProfileFile.h"
 
 #include <optional>
 #include <string>
@@ -21,12 +20,7 @@ public:
     int gamepadPolls = 0;
     std::uint32_t tickCount = 0;                            // what tickCountMs() answers
     std::string library = "C:\\Games\\scripts\\Vantor.asi"; // what libraryPath() answers
-    struct ProfileWrite {
-        std::string section, key, value, path;
-    };
-    std::vector<ProfileWrite> profileWrites;
-    FileSystem* fileSystem = nullptr; // where profile writes are carried out; none: only recorded
-    std::optional<WindowRect> rect;   // what windowRect answers; none: it fails
+    std::optional<WindowRect> rect; // what windowRect answers; none: it fails
     std::vector<std::string> directoriesCreated;
     std::vector<void*> windowProcsReplaced; // the windows whose procedure was replaced
     std::vector<std::string> openedLinks;
@@ -52,12 +46,6 @@ public:
         return kErrorSuccess;
     }
     std::uint32_t tickCountMs() override { return tickCount; }
-    // Recorded, and carried out on the file as the Windows profile functions would.
-    bool writeProfileString(const char* section, const char* key, const char* value,
-                            const char* path) override {
-        profileWrites.push_back({section, key, value, path});
-        return fileSystem && WriteProfileStringToFile(*fileSystem, section, key, value, path);
-    }
     std::string libraryPath() override { return library; }
     bool windowRect(void*, WindowRect& out) override {
         if (rect)

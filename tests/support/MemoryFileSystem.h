@@ -12,11 +12,13 @@ namespace vantor::test {
 
 class MemoryInputFile final : public InputFile {
 public:
-    explicit MemoryInputFile(std::string_view bytes) : bytes_(bytes) {}
+    explicit MemoryInputFile(std::string_view bytes) : bytes_(bytes), size_(bytes.size()) {}
     std::size_t read(void* out, std::size_t size) override;
+    std::uint64_t size() const override { return size_; }
 
 private:
     std::string_view bytes_; // what is left to read
+    std::uint64_t size_;
 };
 
 class MemoryFileSystem final : public FileSystem {

@@ -238,6 +238,30 @@ int Run(const std::vector<std::string>& args) {
 } // namespace
 } // namespace vantor::tool
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <shellapi.h> // needs windows.h first
+
+// The arguments as typed, UTF-8 as the file system takes them; argv holds them in a code page,
+// with look-alikes for what it lacks.
+int main() {
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> args;
+    for (int k = 1; wide && k < count; ++k) {
+        std::string arg;
+        if (!vantor::Utf8FromWide(wide[k], arg)) {
+            std::fputs("vantor-track: an argument is not valid text\n", stderr);
+            return 2;
+        }
+        args.push_back(arg);
+    }
+    LocalFree(wide);
+    return vantor::tool::Run(args);
+}
+#else
 int main(int argc, char** argv) {
     return vantor::tool::Run(std::vector<std::string>(argv + 1, argv + argc));
 }
+#endif
