@@ -1,4 +1,5 @@
-// The camera-matrix hook runs for every camera update of the host.
+// The camera-matrix hook runs for every camera update of the host; with auto-focus it also finds
+// the car and measures the distance to it, in every mode.
 #include "camera/ViewOverride.h"
 #include "tests/support/HostMemoryFixture.h"
 #include "tracks/TrackModel.h"
@@ -15,7 +16,7 @@ void NoSetCameraMatrix(void*, HostAddr, void* view, float) {
     benchmark::DoNotOptimize(view);
 }
 
-void CameraMatrixHookBench(benchmark::State& state, CameraMode mode) {
+void CameraMatrixHookBench(benchmark::State& state, CameraMode mode, bool focusOnCar) {
     if (!test::ResetHostMemory()) {
         state.SkipWithError("host address range unavailable");
         return;
@@ -36,15 +37,18 @@ void CameraMatrixHookBench(benchmark::State& state, CameraMode mode) {
     const Matrix4 hostView = MatrixInverse(PoseMatrix({4, 5, 6}, {0, 0, 0, 1}));
     for (auto _ : state) {
         Matrix4 view = hostView;
-        CameraMatrixHook(camera, tracks.playingPose(), dof, true, host, host::kPlayerCamera, &view,
-                         0.5f);
+        CameraMatrixHook(camera, tracks.playingPose(), dof, focusOnCar, true, host,
+                         host::kPlayerCamera, &view, 0.5f);
         benchmark::DoNotOptimize(view);
     }
 }
 
-BENCHMARK_CAPTURE(CameraMatrixHookBench, Free, CameraMode::Free);
-BENCHMARK_CAPTURE(CameraMatrixHookBench, AttachToCar, CameraMode::AttachToCar);
-BENCHMARK_CAPTURE(CameraMatrixHookBench, LookAtCar, CameraMode::LookAtCar);
+BENCHMARK_CAPTURE(CameraMatrixHookBench, Free, CameraMode::Free, false);
+BENCHMARK_CAPTURE(CameraMatrixHookBench, AttachToCar, CameraMode::AttachToCar, false);
+BENCHMARK_CAPTURE(CameraMatrixHookBench, LookAtCar, CameraMode::LookAtCar, false);
+BENCHMARK_CAPTURE(CameraMatrixHookBench, FreeFocusOnCar, CameraMode::Free, true);
+BENCHMARK_CAPTURE(CameraMatrixHookBench, AttachToCarFocusOnCar, CameraMode::AttachToCar, true);
+BENCHMARK_CAPTURE(CameraMatrixHookBench, LookAtCarFocusOnCar, CameraMode::LookAtCar, true);
 
 } // namespace
 } // namespace vantor

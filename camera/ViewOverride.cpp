@@ -6,6 +6,7 @@
 #include "camera/CameraSimd.h"
 
 #include <array>
+#include <cmath>
 #include <cstring>
 
 namespace vantor {
@@ -21,28 +22,40 @@ Vector4 LookAtTarget(const Matrix4& car) {
     return target;
 }
 
+// A view and where the camera it shows stands in the world.
+struct ComposedView {
+    Matrix4 view;
+    Vector3 eye;
+};
+
+Vector3 Position(const Vector4& row) {
+    return {row.x, row.y, row.z};
+}
+
 // The view for a pose with world matrix W in mode: carried into the world by the car's matrix
 // when attached, aimed at the car when looking at it, and otherwise the inverse of W. Without
 // a car matrix every mode shows the pose itself (the inverse of W), so the host always gets a
 // real view, never a world matrix.
-Matrix4 ComposeView(const Matrix4& world, const Vector4& eye, const Matrix4* car, CameraMode mode,
-                    const HostFunctions& host) {
-    if (car && mode == CameraMode::AttachToCar)
-        return MatrixInverse(MatrixMultiply(world, *car));
+ComposedView ComposeView(const Matrix4& world, const Vector4& eye, const Matrix4* car,
+                         CameraMode mode, const HostFunctions& host) {
+    if (car && mode == CameraMode::AttachToCar) {
+        const Matrix4 carried = MatrixMultiply(world, *car);
+        return {MatrixInverse(carried), Position(carried.r[3])};
+    }
     if (car && mode == CameraMode::LookAtCar) {
         Matrix4 view = world;
         const Vector4 target = LookAtTarget(*car);
         HostLookAt(host, &view, &eye, &target, &kUp);
-        return view;
+        return {view, Position(eye)};
     }
-    return MatrixInverse(world);
+    return {MatrixInverse(world), Position(world.r[3])};
 }
 
 void WriteFieldOfView(HostAddr camera, float degrees) {
     HostWrite(camera + host::kCameraFieldOfView, FieldOfViewUnits(degrees));
 }
 
-void WriteDepthOfField(HostAddr camera, const DofOverride& dof) {
+void WriteDepthOfField(HostAddr camera, const DofValues& dof) {
     const std::array<float, 4> block = {dof.targetDistance, dof.focalDistance, dof.depthOfField,
                                         dof.falloff};
     HostWrite(camera + host::kCameraDepthOfField, block);
@@ -86,70 +99,106 @@ std::uint16_t FieldOfViewUnits(float degrees) {
     return static_cast<std::uint16_t>(static_cast<std::uint32_t>(whole) & 0xFFFFu);
 }
 
-Matrix4 ComposeFreeView(const FreeCamera& cam, const Matrix4* car, const HostFunctions& host) {
+namespace {
+
+ComposedView ComposeFreeCamera(const FreeCamera& cam, const Matrix4* car,
+                               const HostFunctions& host) {
     const Vector4 eye{cam.position.x, cam.position.y, cam.position.z, 0.0f};
     return ComposeView(cam.worldMatrix, eye, car, cam.mode, host);
+}
+
+ComposedView ComposeTrackPose(const PlaybackPose& pose, CameraMode mode, const Matrix4* car,
+                              const HostFunctions& host) {
+    return ComposeView(pose.worldMatrix, pose.worldMatrix.r[3], car, mode, host);
+}
+
+} // namespace
+
+Matrix4 ComposeFreeView(const FreeCamera& cam, const Matrix4* car, const HostFunctions& host) {
+    return ComposeFreeCamera(cam, car, host).view;
 }
 
 PlaybackPose ComposeTrackView(const PlaybackPose& pose, CameraMode mode, const Matrix4* car,
                               const HostFunctions& host) {
     PlaybackPose view = pose;
-    const Vector4 eye = pose.worldMatrix.r[3];
-    view.worldMatrix = ComposeView(pose.worldMatrix, eye, car, mode, host);
+    view.worldMatrix = ComposeTrackPose(pose, mode, car, host).view;
     return view;
 }
 
 namespace {
 
+float Distance(const Vector3& a, const Vector3& b) {
+    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+DofValues DepthOfFieldToWrite(const DofValues& typed, const Vector3& eye, const Matrix4* car) {
+    DofValues values = typed;
+    if (car) {
+        // Far out a distance can overflow; then the typed values stand, as with no car.
+        const float d = Distance(eye, Position(car->r[3]));
+        if (std::isfinite(d))
+            values.targetDistance = values.focalDistance = d;
+    }
+    return values;
+}
+
 // The tool's part of the hook, for the player camera.
 void OverridePlayerCamera(FreeCamera& freeCamera, const PlaybackPose* trackPose,
-                          const DofOverride& dof, bool cameraEnabled, const HostFunctions& host,
-                          HostAddr camera, void* view) {
+                          const DofOverride& dof, bool focusOnCar, bool cameraEnabled,
+                          const HostFunctions& host, HostAddr camera, void* view) {
     // The host's view need not be aligned: work on a copy.
     Matrix4 hostView;
     std::memcpy(&hostView, view, sizeof hostView);
     freeCamera.hostWorldMatrix = MatrixInverse(hostView);
+    // Where the camera the host shows stands: its own until the tool's view replaces it.
+    Vector3 eye = Position(freeCamera.hostWorldMatrix.r[3]);
+
+    const CameraMode mode = freeCamera.mode;
+    const bool carMode = mode == CameraMode::AttachToCar || mode == CameraMode::LookAtCar;
+    Matrix4 carMatrix;
+    const bool carFound =
+        ((cameraEnabled && carMode) || (dof.enabled && focusOnCar)) && PlayerCarMatrix(carMatrix);
 
     if (cameraEnabled) {
-        const CameraMode mode = freeCamera.mode;
-        Matrix4 carMatrix;
-        const Matrix4* car = nullptr;
-        if ((mode == CameraMode::AttachToCar || mode == CameraMode::LookAtCar) &&
-            PlayerCarMatrix(carMatrix))
-            car = &carMatrix;
-
+        const Matrix4* car = carFound && carMode ? &carMatrix : nullptr;
         // A view that is not finite (a pose near the float range's end can give one, and so
         // can a car matrix that cannot be inverted) never reaches the host: its own stands.
         if (trackPose) {
             // A playing track writes its own field of view whatever the override says.
-            const PlaybackPose pose = ComposeTrackView(*trackPose, mode, car, host);
-            if (simd::AllFinite(pose.worldMatrix)) {
-                std::memcpy(view, &pose.worldMatrix, sizeof pose.worldMatrix);
-                WriteFieldOfView(camera, pose.fieldOfView);
+            const ComposedView composed = ComposeTrackPose(*trackPose, mode, car, host);
+            if (simd::AllFinite(composed.view)) {
+                std::memcpy(view, &composed.view, sizeof composed.view);
+                WriteFieldOfView(camera, trackPose->fieldOfView);
+                eye = composed.eye;
             }
         } else {
-            const Matrix4 composed = ComposeFreeView(freeCamera, car, host);
-            if (simd::AllFinite(composed)) {
-                std::memcpy(view, &composed, sizeof composed);
+            const ComposedView composed = ComposeFreeCamera(freeCamera, car, host);
+            if (simd::AllFinite(composed.view)) {
+                std::memcpy(view, &composed.view, sizeof composed.view);
                 if (freeCamera.fovOverride)
                     WriteFieldOfView(camera, freeCamera.fieldOfView);
+                eye = composed.eye;
             }
         }
     }
 
     if (dof.enabled)
-        WriteDepthOfField(camera, dof);
+        WriteDepthOfField(
+            camera,
+            DepthOfFieldToWrite(dof.values, eye, focusOnCar && carFound ? &carMatrix : nullptr));
 }
 
 } // namespace
 
 void CameraMatrixHook(FreeCamera& freeCamera, const PlaybackPose* trackPose, const DofOverride& dof,
-                      bool cameraEnabled, const HostFunctions& host, HostAddr camera, void* view,
-                      float arg) noexcept {
+                      bool focusOnCar, bool cameraEnabled, const HostFunctions& host,
+                      HostAddr camera, void* view, float arg) noexcept {
     // The view is replaced only by a whole copy, so whatever throws leaves it whole.
     if (camera == host::kPlayerCamera)
         RunGuarded([&] {
-            OverridePlayerCamera(freeCamera, trackPose, dof, cameraEnabled, host, camera, view);
+            OverridePlayerCamera(freeCamera, trackPose, dof, focusOnCar, cameraEnabled, host,
+                                 camera, view);
         });
     HostSetCameraMatrix(host, camera, view, arg);
 }

@@ -42,7 +42,9 @@ constexpr TabRow kTabs[kTabCount] = {
                        r.files, scale);
      }},
     {kTabPages[kTabVisuals],
-     [](OverlayRecords& r, float scale) { DrawVisualsTab(r.dof, r.overlay.visuals, scale); }},
+     [](OverlayRecords& r, float scale) {
+         DrawVisualsTab(r.dof, r.overlay.visuals, r.settings, r.settingsFile, r.files, scale);
+     }},
     {kTabPages[kTabMaterials],
      [](OverlayRecords& r, float scale) {
          DrawMaterialsTab(r.materials, {r.state.carPaintOverride, r.state.wheelPaintOverride},

@@ -2,6 +2,7 @@
 
 #include "base/HostMemory.h"
 #include "overlay/Widgets.h"
+#include "settings/SettingsFile.h"
 
 #include <imgui.h>
 
@@ -17,7 +18,8 @@ void ClearCameraDepthOfField() {
 
 } // namespace
 
-void DrawVisualsTab(DofOverride& dof, VisualsTabState& tab, float scale) {
+void DrawVisualsTab(DofOverride& dof, VisualsTabState& tab, ToolSettings& settings,
+                    const IniDocument& settingsFile, FileSystem& files, float scale) {
     MoveCursorRight(250.0f * scale);
     // The camera is cleared in the first frame without a click after a switch: two switches in a
     // row clear it once.
@@ -35,16 +37,20 @@ void DrawVisualsTab(DofOverride& dof, VisualsTabState& tab, float scale) {
     const float width = 200.0f * scale;
     ImGui::TableNextRow();
     ImGui::TableSetColumnIndex(0);
-    CaptionedFloatField("Depth of field", "##DepthOfField", dof.depthOfField, width);
+    CaptionedFloatField("Depth of field", "##DepthOfField", dof.values.depthOfField, width);
     ImGui::TableSetColumnIndex(1);
-    CaptionedFloatField("Focal distance", "##FocalDistance", dof.focalDistance, width);
+    CaptionedFloatField("Focal distance", "##FocalDistance", dof.values.focalDistance, width);
     ImGui::TableSetColumnIndex(2);
-    CaptionedFloatField("Target distance", "##TargetDistance", dof.targetDistance, width);
+    CaptionedFloatField("Target distance", "##TargetDistance", dof.values.targetDistance, width);
     ImGui::TableNextRow();
     ImGui::TableSetColumnIndex(0);
-    CaptionedFloatField("Dof falloff", "##DofFalloff", dof.falloff, width);
+    CaptionedFloatField("Dof falloff", "##DofFalloff", dof.values.falloff, width);
     ImGui::TableSetColumnIndex(1);
-    CaptionedFloatField("Dof max intensity", "##DofMaxIntensity", dof.maxIntensity, width);
+    CaptionedFloatField("Dof max intensity", "##DofMaxIntensity", dof.values.maxIntensity, width);
+    ImGui::TableSetColumnIndex(2);
+    PlainText("Auto-focus");
+    if (ImGui::Checkbox("On the car##FocusOnCar", &settings.FocusOnCar))
+        SaveSetting(SavedSetting::FocusOnCar, settings, settingsFile, files);
     ImGui::EndDisabled();
     ImGui::EndTable();
 }

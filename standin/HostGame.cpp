@@ -228,6 +228,17 @@ bool HostGame::quantity(std::string_view name, double& out) {
     };
     const CarLook drawnCar = drawn_.car.value_or(CarLook{});
     const auto car = [this](auto value) { return drawn_.car ? value : std::nan(""); };
+    // From the camera the picture was drawn with to the car, in doubles: the reference the
+    // tool's float distance is checked against.
+    const auto carDistance = [&] {
+        const Vector4 eye = MatrixInverse(drawn_.view).r[3];
+        const Vector4& p = drawnCar.matrix.r[3];
+        const double dx = double{eye.x} - p.x, dy = double{eye.y} - p.y, dz = double{eye.z} - p.z;
+        return car(std::sqrt(dx * dx + dy * dy + dz * dz));
+    };
+    const auto dof = [](int i) {
+        return double{HostRead<float>(host::kPlayerCamera + host::kCameraDepthOfField + 4 * i)};
+    };
     const struct {
         std::string_view name;
         std::function<double()> value;
@@ -250,6 +261,7 @@ bool HostGame::quantity(std::string_view name, double& out) {
         {"car.x", [&] { return car(drawnCar.matrix.r[3].x); }},
         {"car.y", [&] { return car(drawnCar.matrix.r[3].y); }},
         {"car.z", [&] { return car(drawnCar.matrix.r[3].z); }},
+        {"car.distance", carDistance},
         {"car.screen.x", [&] { return carOnScreen(false); }},
         {"car.screen.y", [&] { return carOnScreen(true); }},
         {"box.detail", [&] { return car(drawnCar.bodyDetail); }},
@@ -260,6 +272,12 @@ bool HostGame::quantity(std::string_view name, double& out) {
         {"wheels.red", [&] { return car(Channel(drawnCar.wheels, 16)); }},
         {"wheels.green", [&] { return car(Channel(drawnCar.wheels, 8)); }},
         {"wheels.blue", [&] { return car(Channel(drawnCar.wheels, 0)); }},
+        // The player camera's depth-of-field block, as the tool left it this frame.
+        {"dof.target", [&] { return dof(0); }},
+        {"dof.focal", [&] { return dof(1); }},
+        {"dof.depth", [&] { return dof(2); }},
+        {"dof.falloff", [&] { return dof(3); }},
+        {"dof.maxIntensity", [&] { return dof(4); }},
         {"skids.calls", [&] { return Record().removeSkidsCalls; }},
         {"lookAt.calls", [&] { return Record().lookAtCalls; }},
         {"hook.viewsReplaced", [&] { return Record().cameraViewReplaced; }},

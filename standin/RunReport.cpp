@@ -129,6 +129,15 @@ void ReportRun(Report& report, const RunFacts& facts, const HostGame& game) {
     report.add("host.drawHud", std::uint64_t{HostRead<std::uint8_t>(host::kDrawHud)});
     report.add("host.fieldOfView", std::uint64_t{HostRead<std::uint16_t>(
                                        host::kPlayerCamera + host::kCameraFieldOfView)});
+    const auto dof =
+        HostRead<std::array<float, 5>>(host::kPlayerCamera + host::kCameraDepthOfField);
+    std::string dofText;
+    for (const float v : dof) {
+        if (!dofText.empty())
+            dofText += ' ';
+        dofText += std::to_string(v);
+    }
+    report.add("host.depthOfField", dofText);
     report.add("host.forcedLod", std::to_string(HostRead<std::int32_t>(host::kForcedLod1)));
     report.add("host.lookAtCalls", std::uint64_t{after.lookAtCalls});
     report.add("host.removeSkidsCalls", std::uint64_t{after.removeSkidsCalls});

@@ -147,6 +147,7 @@ TEST(Settings, NoFileGivesEveryDefault) {
     s.MoveSpeed = s.RotationSpeed = s.RollSpeed = s.FovSpeed = s.UIScale = 3.0f;
     s.UseMouseToRotate = false;
     s.GamepadInvert = false;
+    s.FocusOnCar = true;
     s.hotkeys.fill(9);
     s.CommunityLink = "https://example.org";
     ReadSettings(doc, s);
@@ -156,6 +157,7 @@ TEST(Settings, NoFileGivesEveryDefault) {
     EXPECT_EQ(s.FovSpeed, 10.0f);
     EXPECT_TRUE(s.UseMouseToRotate);
     EXPECT_TRUE(s.GamepadInvert);
+    EXPECT_FALSE(s.FocusOnCar);
     EXPECT_EQ(s.UIScale, 1.0f);
     EXPECT_EQ(s.CommunityLink, "");
     for (std::uint32_t code : s.hotkeys)
@@ -336,15 +338,17 @@ TEST(Settings, SavedSettingsReadBack) {
     s.RotationSpeed = 0.1f;
     s.RollSpeed = 3.0f;
     s.FovSpeed = 1234567.0f;
+    s.FocusOnCar = true;
     const SavedSetting all[] = {SavedSetting::UseMouseToRotate, SavedSetting::GamepadInvert,
-                                SavedSetting::MoveSpeed,        SavedSetting::RotationSpeed,
-                                SavedSetting::RollSpeed,        SavedSetting::FovSpeed};
+                                SavedSetting::FocusOnCar,       SavedSetting::MoveSpeed,
+                                SavedSetting::RotationSpeed,    SavedSetting::RollSpeed,
+                                SavedSetting::FovSpeed};
     for (const SavedSetting which : all)
         EXPECT_TRUE(SaveSetting(which, s, doc, dir.fileSystem()));
     EXPECT_EQ(dir.readText("Vantor.ini"),
               "[CAMERA_SETTINGS]\nMoveSpeed= 12.500000\nRotationSpeed= 0.100000\n"
               "RollSpeed= 3.000000\nFovSpeed= 1234567.000000\n"
-              "[GENERAL]\nUIScale=1.25\nUseMouseToRotate= 0\nGamepadInvert= 1\n");
+              "[GENERAL]\nUIScale=1.25\nUseMouseToRotate= 0\nGamepadInvert= 1\nFocusOnCar= 1\n");
     EXPECT_EQ(ValueOf(doc, "CAMERA_SETTINGS", "MoveSpeed"), "10"); // the document is not changed
 
     ToolSettings back;
@@ -352,6 +356,7 @@ TEST(Settings, SavedSettingsReadBack) {
                  back);
     EXPECT_FALSE(back.UseMouseToRotate);
     EXPECT_TRUE(back.GamepadInvert);
+    EXPECT_TRUE(back.FocusOnCar);
     EXPECT_EQ(back.MoveSpeed, 12.5f);
     EXPECT_EQ(back.RotationSpeed, 0.1f);
     EXPECT_EQ(back.RollSpeed, 3.0f);
@@ -383,6 +388,7 @@ TEST(Settings, ShippedFileIsCompleteAndConsistent) {
         {"CAMERA_SETTINGS", "RollSpeed"}, {"CAMERA_SETTINGS", "FovSpeed"},
         {"GENERAL", "UseMouseToRotate"},  {"GENERAL", "GamepadInvert"},
         {"GENERAL", "UIScale"},           {"GENERAL", "CommunityLink"},
+        {"GENERAL", "FocusOnCar"},
     };
     for (std::string_view name : kHotkeyActionNames)
         keys.emplace_back("HOTKEYS", std::string(name));
@@ -402,6 +408,7 @@ TEST(Settings, ShippedFileIsCompleteAndConsistent) {
     EXPECT_EQ(s.UIScale, defaults.UIScale);
     EXPECT_EQ(s.CommunityLink, ""); // the button stays greyed until a link is set
     EXPECT_TRUE(s.UseMouseToRotate);
+    EXPECT_FALSE(s.FocusOnCar); // auto-focus is the player's choice
     for (int a = 0; a < kHotkeyActionCount; ++a) {
         const std::string& value = *LookupIniValue(doc, "HOTKEYS", kHotkeyActionNames[a]);
         EXPECT_TRUE(value == "0" || s.hotkeys[a] != 0) << kHotkeyActionNames[a] << "=" << value;

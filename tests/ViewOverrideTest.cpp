@@ -91,8 +91,8 @@ protected:
     // One call from the host for camera with view, as the detour receives it.
     Matrix4 CallHook(HostAddr camera, const Matrix4& hostView, float arg = 0.25f) {
         Matrix4 view = hostView;
-        CameraMatrixHook(cam, tracks.playingPose(), dof, state.cameraEnabled, host.functions(),
-                         camera, &view, arg);
+        CameraMatrixHook(cam, tracks.playingPose(), dof, focusOnCar, state.cameraEnabled,
+                         host.functions(), camera, &view, arg);
         EXPECT_EQ(host.setCameraMatrixCalls.size(), 1u);
         if (!host.setCameraMatrixCalls.empty()) {
             const auto& call = host.setCameraMatrixCalls.back();
@@ -112,12 +112,13 @@ protected:
     FreeCamera cam;
     TrackManager tracks;
     DofOverride dof;
+    bool focusOnCar = false;
     ToolState state;
 };
 
 TEST_F(ViewOverrideTest, OtherCameraObjectsPassThroughUntouched) {
     state.cameraEnabled = true;
-    dof = {true, 1, 2, 3, 4, 5};
+    dof = {true, {1, 2, 3, 4, 5}};
     SetPose(cam, {1, 2, 3}, kResetOrientation, 90.0f);
     const auto before = HostRead<std::array<std::uint8_t, 64>>(kOtherCamera + 180);
 
@@ -142,7 +143,7 @@ TEST_F(ViewOverrideTest, WithTheCameraDisabledOnlyTheCaptureAndDepthOfFieldHappe
     EXPECT_EQ((HostRead<std::array<float, 5>>(host::kPlayerCamera + 192)),
               (std::array<float, 5>{}));
 
-    dof = {true, 1.5f, 2.5f, 3.5f, 4.5f, 5.5f};
+    dof = {true, {1.5f, 2.5f, 3.5f, 4.5f, 5.5f}};
     ExpectMatrixNear(CallHook(host::kPlayerCamera, hostView), hostView, "view");
     EXPECT_EQ((HostRead<std::array<float, 5>>(host::kPlayerCamera + 192)),
               (std::array<float, 5>{1.5f, 2.5f, 3.5f, 4.5f, 5.5f}));
@@ -339,6 +340,103 @@ TEST_F(ViewOverrideTest, WhenTheToolsPartThrowsTheHostStillGetsItsCallWithItsOwn
     host.lookAtThrows = false;
     ExpectMatrixNear(CallHook(host::kPlayerCamera, hostView), host.lookAtResult, "look at");
     EXPECT_EQ(FieldOfViewField(), 8191);
+}
+
+// Auto-focus: the target and focal distances written are the distance from the camera the host
+// is left with to the car, whatever composed it; the other three values are the typed ones, and
+// with no car all five are.
+TEST_F(ViewOverrideTest, FocusOnCarWritesTheDistanceFromTheCameraShownToTheCar) {
+    const Vector3 p{3, -4, 5};      // the free camera's or the track pose's position
+    const Vector3 game{10, 20, 30}; // the game camera's
+    const Vector3 carried = Plus(p, kCarPosition);
+    const struct {
+        const char* what;
+        bool enabled;
+        CameraMode mode;
+        Car car;
+        bool playing;
+        Vector3 p;   // the pose's position
+        Vector3 eye; // where the camera shown is
+        bool typed;  // no car: the typed values stand
+    } cases[] = {
+        {"free", true, CameraMode::Free, Car::Race, false, p, p, false},
+        {"free, front end", true, CameraMode::Free, Car::FrontEnd, false, p, p, false},
+        {"attached", true, CameraMode::AttachToCar, Car::Race, false, p, carried, false},
+        {"attached, front end", true, CameraMode::AttachToCar, Car::FrontEnd, false, p, carried,
+         false},
+        {"look at", true, CameraMode::LookAtCar, Car::Race, false, p, p, false},
+        {"track, attached", true, CameraMode::AttachToCar, Car::Race, true, p, carried, false},
+        {"track, look at", true, CameraMode::LookAtCar, Car::Race, true, p, p, false},
+        {"the game's own camera", false, CameraMode::AttachToCar, Car::Race, false, p, game, false},
+        {"a view that is not finite: the game's stands",
+         true,
+         CameraMode::Free,
+         Car::Race,
+         false,
+         {INFINITY, 0, 0},
+         game,
+         false},
+        {"free, no car", true, CameraMode::Free, Car::None, false, p, {}, true},
+        {"look at, null race matrix",
+         true,
+         CameraMode::LookAtCar,
+         Car::RaceNullMatrix,
+         false,
+         p,
+         {},
+         true},
+        {"game camera, null front-end car",
+         false,
+         CameraMode::Free,
+         Car::FrontEndNullObject,
+         false,
+         p,
+         {},
+         true},
+    };
+    const DofOverride typed{true, {1.5f, 2.5f, 3.5f, 4.5f, 5.5f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(test::ResetHostMemory());
+        PlaceCar(c.car);
+        dof = typed;
+        focusOnCar = true;
+        state.cameraEnabled = c.enabled;
+        cam.mode = c.mode;
+        SetPose(cam, c.p, kResetOrientation, 45.0f);
+        tracks.playing = c.playing;
+        tracks.playbackPose.worldMatrix = ResetPoseWorld(c.p);
+        tracks.playbackPose.fieldOfView = 45.0f;
+        if (c.playing)
+            SetPose(cam, {-50, -50, -50}, kResetOrientation, 45.0f); // not what is shown
+
+        CallHook(host::kPlayerCamera, Translation({-game.x, -game.y, -game.z}));
+
+        const auto written = HostRead<std::array<float, 5>>(host::kPlayerCamera + 192);
+        if (c.typed) {
+            EXPECT_EQ(written, (std::array<float, 5>{1.5f, 2.5f, 3.5f, 4.5f, 5.5f}));
+            continue;
+        }
+        const double dx = double(c.eye.x) - kCarPosition.x, dy = double(c.eye.y) - kCarPosition.y,
+                     dz = double(c.eye.z) - kCarPosition.z;
+        const double distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+        EXPECT_NEAR(written[0], distance, distance * 1e-6) << "target distance";
+        EXPECT_EQ(written[1], written[0]) << "focal distance";
+        EXPECT_EQ(written[2], 3.5f);
+        EXPECT_EQ(written[3], 4.5f);
+        EXPECT_EQ(written[4], 5.5f);
+    }
+
+    // Auto-focus acts through the override: with it off, nothing is written.
+    ASSERT_TRUE(test::ResetHostMemory());
+    PlaceCar(Car::Race);
+    dof.enabled = false;
+    state.cameraEnabled = true;
+    tracks.playing = false;
+    SetPose(cam, p, kResetOrientation, 45.0f);
+    CallHook(host::kPlayerCamera, Translation({}));
+    EXPECT_EQ((HostRead<std::array<float, 5>>(host::kPlayerCamera + 192)),
+              (std::array<float, 5>{}));
 }
 
 TEST(FieldOfViewUnits, SixtyFiveThousandFiveHundredThirtyFiveUnitsPerTurnTruncated) {

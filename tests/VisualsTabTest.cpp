@@ -1,11 +1,14 @@
-// The depth-of-field tab driven as a user drives it: the master checkbox, the five fields it
-// greys out, and the one clean-up of the player camera's values after each switch.
+// The depth-of-field tab driven as a user drives it: the master checkbox, the five fields and the
+// auto-focus box it greys out, and the one clean-up of the player camera's values after each
+// switch.
 #include "overlay/VisualsTab.h"
 
 #include "base/HostMemory.h"
+#include "settings/SettingsFile.h"
 #include "tests/support/HostMemoryFixture.h"
 #include "tests/support/OverlayDriver.h"
 #include "tests/support/TabFrame.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -36,34 +39,41 @@ protected:
 
     DofOverride dof;
     VisualsTabState tab;
+    test::TempFolder folder;
+    ToolSettings settings;
+    IniDocument settingsFile{folder.fileSystem(), kSettingsFileName, folder.hostPath("Vantor.asi")};
     bool tabDrawn = true; // false: the overlay is hidden or another tab is shown
     test::OverlayDriver driver{[this] {
         if (tabDrawn)
-            test::DrawInTabWindow([this] { DrawVisualsTab(dof, tab, 1.0f); }, 1.0f);
+            test::DrawInTabWindow(
+                [this] {
+                    DrawVisualsTab(dof, tab, settings, settingsFile, folder.fileSystem(), 1.0f);
+                },
+                1.0f);
     }};
 };
 
 TEST_F(VisualsTab, FieldsAreGreyedUntilTheOverrideIsOnThenEachEditsItsOwnValue) {
     struct Field {
         const char* id;
-        float DofOverride::*value;
+        float DofValues::*value;
         const char* typed;
         float expected;
     };
     // Negative values and values above 1 are taken as typed.
     const Field fields[] = {
-        {"##DepthOfField", &DofOverride::depthOfField, "-2.5", -2.5f},
-        {"##FocalDistance", &DofOverride::focalDistance, "12", 12.0f},
-        {"##TargetDistance", &DofOverride::targetDistance, "3.25", 3.25f},
-        {"##DofFalloff", &DofOverride::falloff, "0.125", 0.125f},
-        {"##DofMaxIntensity", &DofOverride::maxIntensity, "1.5", 1.5f},
+        {"##DepthOfField", &DofValues::depthOfField, "-2.5", -2.5f},
+        {"##FocalDistance", &DofValues::focalDistance, "12", 12.0f},
+        {"##TargetDistance", &DofValues::targetDistance, "3.25", 3.25f},
+        {"##DofFalloff", &DofValues::falloff, "0.125", 0.125f},
+        {"##DofMaxIntensity", &DofValues::maxIntensity, "1.5", 1.5f},
     };
     for (const Field& f : fields) {
         const test::RecordedItem* item = driver.find(f.id);
         ASSERT_NE(item, nullptr) << f.id;
         EXPECT_TRUE(item->disabled()) << f.id;
         ASSERT_TRUE(driver.type(f.id, f.typed));
-        EXPECT_EQ(dof.*f.value, 0.0f) << f.id << " took input while greyed";
+        EXPECT_EQ(dof.values.*f.value, 0.0f) << f.id << " took input while greyed";
     }
 
     ASSERT_TRUE(driver.click("Override visuals"));
@@ -74,7 +84,33 @@ TEST_F(VisualsTab, FieldsAreGreyedUntilTheOverrideIsOnThenEachEditsItsOwnValue) 
         ASSERT_TRUE(driver.type(f.id, f.typed));
     }
     for (const Field& f : fields)
-        EXPECT_EQ(dof.*f.value, f.expected) << f.id;
+        EXPECT_EQ(dof.values.*f.value, f.expected) << f.id;
+}
+
+// Auto-focus is a setting: greyed with the override off, and each change written to the settings
+// file's GENERAL section, from which the next start reads it.
+TEST_F(VisualsTab, TheAutoFocusBoxIsASavedSettingUsableOnlyWithTheOverride) {
+    folder.writeText("Vantor.ini", "[GENERAL]\r\nUIScale=1\r\n");
+    const char* const box = "On the car##FocusOnCar";
+    ASSERT_NE(driver.find(box), nullptr);
+    EXPECT_TRUE(driver.find(box)->disabled());
+    ASSERT_TRUE(driver.click(box));
+    EXPECT_FALSE(settings.FocusOnCar);
+    EXPECT_EQ(folder.readText("Vantor.ini"), "[GENERAL]\r\nUIScale=1\r\n");
+
+    ASSERT_TRUE(driver.click("Override visuals"));
+    driver.frame();
+    for (const bool on : {true, false}) {
+        ASSERT_TRUE(driver.click(box));
+        EXPECT_EQ(settings.FocusOnCar, on);
+        EXPECT_EQ(driver.find(box)->checked(), on);
+        ToolSettings read;
+        ReadSettings(
+            IniDocument(folder.fileSystem(), kSettingsFileName, folder.hostPath("Vantor.asi")),
+            read);
+        EXPECT_EQ(read.FocusOnCar, on);
+    }
+    EXPECT_EQ(folder.readText("Vantor.ini"), "[GENERAL]\r\nUIScale=1\r\nFocusOnCar= 0\r\n");
 }
 
 TEST_F(VisualsTab, EachSwitchClearsTheCameraOnceInTheNextFrame) {

@@ -82,6 +82,8 @@ for scenario in tabs flying modes track materials misc; do
   e2e_run 0 "$scenario" "$player" -- --scenario "scenarios/$scenario.txt"
 done
 e2e_run 0 scale2 "$player" UIScale=2.0 -- --scenario scenarios/scale2.txt
+# Auto-focus on the car, switched on in the settings file.
+e2e_run 0 focus "$player" FocusOnCar=1 -- --scenario scenarios/focus.txt
 # The demo of tools/build.sh, so that it keeps working.
 e2e_run 0 demo "$player" -- --scenario scenarios/demo.txt
 e2e_run 1 failing "$shipped" -- --scenario scenarios/failing.txt

@@ -143,9 +143,18 @@ private:
 
     bool frames(CommandBody& out) {
         long long n = 0;
-        if (!count(2) || !integer(t_[1], 1, 1000000, n))
+        const bool checked = t_.size() > 2 && t_[2] == "expect";
+        if ((!checked && !count(2)) || !integer(t_[1], 1, 1000000, n))
             return false;
-        out = cmd::Frames{static_cast<unsigned>(n)};
+        cmd::Frames f{static_cast<unsigned>(n)};
+        if (checked) {
+            const Tokens expectation(t_.begin() + 2, t_.end());
+            CommandBody body;
+            if (!LineParser(expectation, error_).expectCompare(body))
+                return false;
+            f.each = std::get<cmd::ExpectCompare>(body);
+        }
+        out = f;
         return true;
     }
     bool key(CommandBody& out) {

@@ -3,6 +3,7 @@
 // hold afterwards. One command a line; "#" starts a comment; a token with spaces is quoted.
 //
 //   frames N                  run N frames
+//   frames N expect A OP B [within T]      run N frames, the expectation checked after each
 //   press KEY                 key down, then up (KEY: a settings-file key name or a number)
 //   hold KEY / release KEY    key down (repeating as a keyboard does while held) / key up
 //   type "TEXT"               the characters as WM_CHAR
@@ -20,6 +21,7 @@
 #include "standin/scenario/HostValue.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -40,8 +42,14 @@ struct Operand {
 };
 
 namespace cmd {
+struct ExpectCompare {
+    Operand left, right;
+    CompareOp op{};
+    double tolerance = 0;
+};
 struct Frames {
     unsigned count = 0;
+    std::optional<ExpectCompare> each = std::nullopt; // checked after every frame
 };
 enum class KeyAction { Press, Hold, Release };
 struct Key {
@@ -69,11 +77,6 @@ struct Snapshot {
 struct Set {
     HostValueRef target;
     double value = 0;
-};
-struct ExpectCompare {
-    Operand left, right;
-    CompareOp op{};
-    double tolerance = 0;
 };
 struct ExpectView {
     CompareOp op{};

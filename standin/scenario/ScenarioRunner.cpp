@@ -121,7 +121,18 @@ bool ScenarioRunner::execute(const Command& c, std::string& error) {
         ScenarioRunner& r;
         std::string& error;
         bool operator()(const cmd::Frames& f) {
-            r.runFrames(f.count);
+            if (!f.each) {
+                r.runFrames(f.count);
+                return true;
+            }
+            for (unsigned i = 1; i <= f.count; ++i) {
+                r.runFrames(1);
+                if (!r.expectCompare(*f.each, error)) {
+                    error = "after frame " + std::to_string(i) + " of " + std::to_string(f.count) +
+                            ": " + error;
+                    return false;
+                }
+            }
             return true;
         }
         bool operator()(const cmd::Key& k) { return r.key(k, error); }

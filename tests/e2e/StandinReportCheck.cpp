@@ -164,6 +164,7 @@ void ExpectDetoursFire(const Report& r) {
     EXPECT_EQ(r["host.gameSpeed"], "1.000000");
     EXPECT_EQ(r["host.drawHud"], "1");
     EXPECT_EQ(r["host.fieldOfView"], "8191");
+    EXPECT_EQ(r["host.depthOfField"], "10.000000 20.000000 0.500000 0.250000 0.800000");
     EXPECT_EQ(r["host.materials"], "5");
 }
 
@@ -233,7 +234,7 @@ TEST_P(ScenarioRun, PassesWithTheHostIntact) {
 
 INSTANTIATE_TEST_SUITE_P(Runs, ScenarioRun,
                          ::testing::Values("game", "overlay", "tabs", "flying", "modes", "track",
-                                           "materials", "misc", "scale2", "demo"));
+                                           "materials", "misc", "scale2", "focus", "demo"));
 
 // The failing expectation ends the run there: the frames after it never ran.
 TEST(StandinScenarios, AFailedExpectationEndsTheRunNamingFileAndLine) {

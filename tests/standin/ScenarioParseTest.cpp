@@ -52,7 +52,17 @@ TEST(ScenarioParse, InputCommands) {
 }
 
 TEST(ScenarioParse, DeviceAndHostCommands) {
-    EXPECT_EQ(std::get<cmd::Frames>(ParseOne("frames 120").body).count, 120u);
+    const auto plain = std::get<cmd::Frames>(ParseOne("frames 120").body);
+    EXPECT_EQ(plain.count, 120u);
+    EXPECT_FALSE(plain.each);
+    const auto checked = std::get<cmd::Frames>(
+        ParseOne("frames 30 expect dof.focal == car.distance within 0.001").body);
+    EXPECT_EQ(checked.count, 30u);
+    ASSERT_TRUE(checked.each);
+    EXPECT_EQ(checked.each->left.name, "dof.focal");
+    EXPECT_EQ(checked.each->right.kind, Operand::Kind::Quantity);
+    EXPECT_EQ(checked.each->right.name, "car.distance");
+    EXPECT_EQ(checked.each->tolerance, 0.001);
     const auto reset = std::get<cmd::Reset>(ParseOne("reset 800x600").body);
     EXPECT_EQ(reset.width, 800);
     EXPECT_EQ(reset.height, 600);
@@ -117,6 +127,10 @@ TEST(ScenarioParse, MalformedLinesNameTheFileAndLine) {
         {"press", "'press' takes 1 argument"},
         {"frames 0", "not a whole number"},
         {"frames 2.5", "not a whole number"},
+        {"frames 2 3", "'frames' takes 1 argument"},
+        {"frames 2 expect car.x", "expect A OP B"},
+        {"frames 2 expect car.x > 1 within 1", "'within' goes with == or != only"},
+        {"frames 0 expect car.x == 1", "not a whole number"},
         {"reset 10x10", "not a whole number from 64"},
         {"reset 800", "WIDTHxHEIGHT"},
         {"set u8:0xA5E20C 256", "does not fit u8"},

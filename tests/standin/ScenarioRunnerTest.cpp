@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -22,10 +23,13 @@ public:
     ViewState current{};
     std::map<std::string, double, std::less<>> quantities;
     unsigned frames = 0;
+    std::function<void()> onFrame; // after each frame, to change quantities
 
     void runFrame() override {
         ++frames;
         log.push_back("F");
+        if (onFrame)
+            onFrame();
     }
     void send(const WindowMessage& m) override {
         const char* name = m.message == msg::KeyDown       ? "down"
@@ -139,6 +143,18 @@ TEST_F(ScenarioRunnerTest, AFailingCommandStopsTheRunWithItsFileAndLine) {
         EXPECT_EQ(run(c.text), c.error);
         EXPECT_LE(host.frames, 1u) << c.text; // nothing after the failing line ran
     }
+}
+
+// "frames N expect ..." checks after every frame and stops at the first frame that fails,
+// naming it; one that holds throughout runs all N frames.
+TEST_F(ScenarioRunnerTest, AnExpectationOnFramesIsCheckedAfterEachOfThem) {
+    host.onFrame = [this] { host.quantities["level"] = host.frames == 6 ? 9 : 1; };
+    EXPECT_EQ(run("frames 3 expect level == 1\n"), "");
+    EXPECT_EQ(host.frames, 3u);
+    EXPECT_EQ(run("frames 5 expect level == 1 within 0.5\nframes 1\n"),
+              "scn.txt:1: after frame 3 of 5: expectation failed: level is 9 "
+              "(frames 5 expect level == 1 within 0.5)");
+    EXPECT_EQ(host.frames, 6u);
 }
 
 TEST_F(ScenarioRunnerTest, CommandLineCommandsNameTheirOption) {
