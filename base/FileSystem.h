@@ -28,6 +28,16 @@ public:
     virtual bool write(const void* data, std::size_t size) = 0;
 };
 
+// What lies at a path, the path's last part taken as it is (a link there is not followed).
+enum class PathKind {
+    Missing,
+    File,         // a regular file that may be written
+    ReadOnlyFile, // a regular file that is read-only
+    Folder,
+    Link,  // a symbolic link or another reparse point, wherever it leads
+    Other, // a device, a pipe, or something that cannot be looked at
+};
+
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
@@ -36,9 +46,9 @@ public:
     // Writes what content writes (in pieces of its choice, so a large file need not be in memory
     // whole) to a new file beside path, and only then puts it in path's place: an existing file
     // is either replaced whole or left as it was. Only a regular file that is not read-only is
-    // replaced (never a device, a link or a folder); the new file is created exclusively under a
-    // fresh name and removed when a later step fails. False when content returns false, when
-    // any step fails or when path is not to be replaced.
+    // replaced (PathKind::File; never a device, a link or a folder); the new file is created
+    // exclusively under a fresh name and removed when a later step fails. False when content
+    // returns false, when any step fails or when path is not to be replaced.
     virtual bool replaceFileWith(const char* path,
                                  const std::function<bool(OutputFile&)>& content) = 0;
     // The same for bytes in memory.
@@ -50,6 +60,10 @@ public:
     virtual std::vector<std::string> listDirectory(const char* path) = 0;
     // Whether anything (a file, a folder, ...) is at path.
     virtual bool exists(const char* path) = 0;
+    virtual PathKind pathKind(const char* path) = 0;
+    // Whether the two paths lead to one file, also through links, other spellings or hard
+    // links; false when either leads nowhere.
+    virtual bool sameFile(const char* a, const char* b) = 0;
 };
 
 enum class WholeFileRead { Read, NotOpened, TooLarge };

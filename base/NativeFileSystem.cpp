@@ -61,14 +61,27 @@ private:
     int fd_;
 };
 
-// Only a regular file may be replaced, or nothing: never a device, a link or a folder. A file
-// without write bits counts as read-only even for root, whom access() lets write anything.
-bool MayReplace(const std::string& target) {
+// A file without write bits counts as read-only even for root, whom access() lets write
+// anything.
+PathKind KindOf(const std::string& target) {
     struct stat st {};
     if (lstat(target.c_str(), &st) != 0)
-        return errno == ENOENT;
-    return S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 &&
-           access(target.c_str(), W_OK) == 0;
+        return errno == ENOENT || errno == ENOTDIR ? PathKind::Missing : PathKind::Other;
+    if (S_ISLNK(st.st_mode))
+        return PathKind::Link;
+    if (S_ISDIR(st.st_mode))
+        return PathKind::Folder;
+    if (!S_ISREG(st.st_mode))
+        return PathKind::Other;
+    const bool writable =
+        (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && access(target.c_str(), W_OK) == 0;
+    return writable ? PathKind::File : PathKind::ReadOnlyFile;
+}
+
+// Only a regular file may be replaced, or nothing: never a device, a link or a folder.
+bool MayReplace(const std::string& target) {
+    const PathKind kind = KindOf(target);
+    return kind == PathKind::Missing || kind == PathKind::File;
 }
 
 } // namespace
@@ -140,6 +153,17 @@ std::vector<std::string> NativeFileSystem::listDirectory(const char* path) {
 bool NativeFileSystem::exists(const char* path) {
     struct stat st {};
     return lstat(nativePath(path).c_str(), &st) == 0;
+}
+
+PathKind NativeFileSystem::pathKind(const char* path) {
+    return KindOf(nativePath(path));
+}
+
+bool NativeFileSystem::sameFile(const char* a, const char* b) {
+    struct stat sa {
+    }, sb{};
+    return stat(nativePath(a).c_str(), &sa) == 0 && stat(nativePath(b).c_str(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 } // namespace vantor

@@ -16,6 +16,8 @@ public:
                          const std::function<bool(OutputFile&)>& content) override;
     std::vector<std::string> listDirectory(const char* path) override;
     bool exists(const char* path) override;
+    PathKind pathKind(const char* path) override;
+    bool sameFile(const char* a, const char* b) override;
 
     std::string nativePath(const char* path) const;
 

@@ -8,6 +8,7 @@
 #include "settings/Utf16.h"
 #include "tests/support/MemoryFileSystem.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -123,7 +124,17 @@ std::string CheckSettingsText(std::string_view bytes) {
         return "writing a key changes what the reader reads other than that key";
 
     ToolSettings settings;
-    ReadSettings(doc, settings);
+    const SettingsReport report = ReadSettings(doc, settings);
+    // Each issue names a key line, in the order of the lines.
+    int previous = 0;
+    for (const SettingsIssue& issue : report.issues) {
+        const bool atKeyLine =
+            std::any_of(doc.keyLines.begin(), doc.keyLines.end(),
+                        [&](const IniDocument::KeyLine& k) { return k.line == issue.line; });
+        if (!atKeyLine || issue.line < previous)
+            return "issue \"" + DescribeSettingsIssue(issue) + "\" is out of place";
+        previous = issue.line;
+    }
     for (const float speed :
          {settings.MoveSpeed, settings.RotationSpeed, settings.RollSpeed, settings.FovSpeed})
         if (!(std::fabs(speed) <= kMaxSpeedMagnitude))

@@ -6,6 +6,7 @@
 #include "host/Hotkeys.h"
 #include "materials/MaterialEditor.h"
 #include "materials/PaintOverrides.h"
+#include "settings/KeyNames.h"
 #include "tweaks/GameTweaks.h"
 
 #include <mutex>
@@ -29,14 +30,40 @@ OverlayRecords OverlayRecordsOf(ToolContext& ctx) {
             .host = *ctx.host};
 }
 
+namespace {
+
+// The overlay's first creation, or its first failure, in the start-up log.
+void LogOverlayCreation(ToolContext& ctx, bool up) {
+    bool& logged = up ? ctx.overlayCreationLogged : ctx.overlayFailureLogged;
+    if (logged)
+        return;
+    logged = true;
+    if (up) {
+        const std::uint32_t key = ctx.settings.hotkey(HotkeyAction::ToggleUI);
+        ctx.log.add("Overlay: made for the game's window of " +
+                    std::to_string(ctx.state.windowWidth) + " x " +
+                    std::to_string(ctx.state.windowHeight) + "; " +
+                    (key ? KeyName(key) + " shows it." : "no key shows it (ToggleUI)."));
+    } else {
+        ctx.log.add("Overlay: could not be made (the renderer did not start); it is tried again "
+                    "at each frame. The hotkeys work without it.");
+    }
+    ctx.log.flush();
+}
+
+} // namespace
+
 void OverlayFrameStep(ToolContext& ctx, IDirect3DDevice9* device) {
     OverlayBackend* backend = ctx.overlaySetup.backend;
     if (!backend)
         return;
     void* window = HostPtr(HostReadPointer(host::kMainWindow));
     const std::lock_guard lock(ctx.overlayLock);
-    InitOverlay(ctx.state, *ctx.platform, *ctx.fileSystem, ctx.overlaySetup, ctx.settings.UIScale,
-                window, device);
+    if (!ctx.state.overlayInitialised) { // the first frame, and the first after a device reset
+        const bool up = InitOverlay(ctx.state, *ctx.platform, *ctx.fileSystem, ctx.overlaySetup,
+                                    ctx.settings.UIScale, window, device);
+        LogOverlayCreation(ctx, up);
+    }
     if (ctx.state.overlayVisible && ctx.state.overlayInitialised) {
         OverlayRecords records = OverlayRecordsOf(ctx);
         RunOverlayFrame(*backend, records);

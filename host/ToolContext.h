@@ -5,6 +5,7 @@
 #include "base/FileSystem.h"
 #include "base/HostFunctions.h"
 #include "base/Platform.h"
+#include "base/StartupLog.h"
 #include "camera/DofOverride.h"
 #include "camera/FreeCamera.h"
 #include "host/HotkeyHandOff.h"
@@ -38,6 +39,8 @@ struct ToolContext {
     const HostFunctions* host = nullptr;
     OverlayState overlay;      // kept across device resets, unlike the Dear ImGui context
     OverlaySetup overlaySetup; // no back-end: no overlay (and no window procedure)
+    StartupLog log;            // written while the tool starts and when the overlay is made
+    bool overlayCreationLogged = false, overlayFailureLogged = false;
     // Held while the Dear ImGui context is used: by the frame driver for the overlay's steps on
     // the rendering thread, by the window procedure for the overlay's message handler on the
     // window's thread. Recursive, since the two may be one thread and a window message can

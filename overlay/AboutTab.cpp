@@ -1,5 +1,6 @@
 #include "overlay/AboutTab.h"
 
+#include "base/Version.h"
 #include "overlay/OverlayFonts.h"
 #include "overlay/Widgets.h"
 #include "settings/Text.h"
@@ -40,7 +41,7 @@ bool IsOpenableLink(std::string_view link) {
 }
 
 void DrawAboutTab(std::string_view communityLink, Platform& platform, float scale) {
-    PlainText("Vantor v1.1");
+    PlainText(VANTOR_TITLE);
     SmallText("The tool to controll in-game camera and its various features.", false);
     MoveCursorDown(20.0f * scale);
     PlainText("CREDITS");

@@ -89,34 +89,34 @@ void DrawCameraTab(FreeCamera& camera, ToolSettings& settings, ToolState& state,
         return;
     for (int row = 0; row < 4; ++row) {
         ImGui::TableNextRow();
-        ImGui::TableSetColumnIndex(0);
+        TableCell(0);
         DrawSpeed(kSpeedRows[row], settings, settingsFile, files, scale);
         switch (row) {
         case 0: {
-            ImGui::TableSetColumnIndex(1);
+            TableCell(1);
             DrawModeCombo(camera);
-            ImGui::TableSetColumnIndex(2);
+            TableCell(2);
             bool useMouse = settings.UseMouseToRotate;
             if (SpacedCheckbox("Use mouse to rotate", useMouse))
                 ToggleMouseInput(settings, settingsFile, files);
             break;
         }
         case 1:
-            ImGui::TableSetColumnIndex(1);
+            TableCell(1);
             DrawFieldOfView(camera, scale);
-            ImGui::TableSetColumnIndex(2);
+            TableCell(2);
             SpacedCheckbox("FOV Override", camera.fovOverride);
             break;
         case 2:
             if (gamepad.connected) {
-                ImGui::TableSetColumnIndex(1);
+                TableCell(1);
                 if (SpacedCheckbox("Invert Gamepad", settings.GamepadInvert))
                     SaveSetting(SavedSetting::GamepadInvert, settings, settingsFile, files);
             }
             break;
         case 3:
             if (gamepad.connected) {
-                ImGui::TableSetColumnIndex(1);
+                TableCell(1);
                 // Ticked means the controller is ignored.
                 bool inputOff = state.gamepadInputOff;
                 if (SpacedCheckbox("Gamepad Input", inputOff))

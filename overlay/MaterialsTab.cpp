@@ -82,8 +82,9 @@ constexpr EditorRow kEditorRows[] = {
 // A list entry: a small button as wide as the whole name, with the name drawn over it as text.
 // The name comes from the game's memory, so it is never the button's label: "##" in it would hide
 // the rest. Its identifier is "##" and the name, in the scope of the record's address, since two
-// materials may share a name.
-bool MaterialButton(HostAddr record, std::string_view name) {
+// materials may share a name. The selected material's entry is white with black text, as the
+// selected tab is.
+bool MaterialButton(HostAddr record, std::string_view name, bool selected) {
     char id[2 + sizeof CarMaterial::name + 1] = "##";
     std::memcpy(id + 2, name.data(), name.size());
     id[2 + name.size()] = '\0';
@@ -93,12 +94,18 @@ bool MaterialButton(HostAddr record, std::string_view name) {
     const ImVec2 at = ImGui::GetCursorPos();
     ImGui::PushID(HostPtr(record));
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(padding, 0.0f)); // as SmallButton
+    if (selected)
+        ImGui::PushStyleColor(ImGuiCol_Button, kColourWhite);
     const bool pressed = ImGui::Button(id, ImVec2(text.x + 2.0f * padding, text.y));
     ImGui::PopStyleVar();
     ImGui::PopID();
     // The text takes the button's place in the layout, so the next entry follows as it would.
     ImGui::SetCursorPos(ImVec2(at.x + padding, at.y));
+    if (selected)
+        ImGui::PushStyleColor(ImGuiCol_Text, kColourBlack);
     PlainText(name);
+    if (selected)
+        ImGui::PopStyleColor(2);
     return pressed;
 }
 
@@ -118,7 +125,8 @@ void DrawMaterialList(MaterialEditorState& editor) {
             index = 0;
         }
         for (HostAddr record; index < clipper.DisplayEnd && walk.next(record); ++index)
-            if (index >= clipper.DisplayStart && MaterialButton(record, HostMaterialName(record)))
+            if (index >= clipper.DisplayStart &&
+                MaterialButton(record, HostMaterialName(record), record == editor.selected))
                 editor.selectMaterial(record);
     }
     ImGui::EndChild();

@@ -83,24 +83,24 @@ void DrawMiscTab(TweakState& tweaks, Shared<bool>& gameSpeedOverride, const Host
         return;
 
     ImGui::TableNextRow();
-    ImGui::TableSetColumnIndex(0);
+    TableCell(0);
     ForceLodCell(tweaks);
-    ImGui::TableSetColumnIndex(1);
+    TableCell(1);
     DrawHudCell();
-    ImGui::TableSetColumnIndex(2);
+    TableCell(2);
     LineDown();
     MoveCursorRight(20.0f * scale);
     ForceRainCell();
 
     ImGui::TableNextRow();
-    ImGui::TableSetColumnIndex(0);
+    TableCell(0);
     LineDown();
     bool overridden = gameSpeedOverride;
     if (ImGui::Checkbox("Override game speed", &overridden))
         gameSpeedOverride = overridden; // the flag only: the host keeps its speed
-    ImGui::TableSetColumnIndex(1);
+    TableCell(1);
     GameSpeedCell(overridden);
-    ImGui::TableSetColumnIndex(2);
+    TableCell(2);
     LineDown();
     MoveCursorRight(20.0f * scale);
     // 120 wide unless its label needs more, so that the label is never cut off.
@@ -111,9 +111,9 @@ void DrawMiscTab(TweakState& tweaks, Shared<bool>& gameSpeedOverride, const Host
 
     ImGui::TableNextRow();
     const HostAddr timeObject = TimeObject();
-    ImGui::TableSetColumnIndex(0);
+    TableCell(0);
     TimeCell(timeObject);
-    ImGui::TableSetColumnIndex(1);
+    TableCell(1);
     UpdateRateCell(timeObject, scale);
 
     ImGui::EndTable();

@@ -4,13 +4,14 @@
 // state it acts on; sizes marked as scaled are multiplied by the effective UI scale
 // (EffectiveUIScale), which the window computes once a frame. The window's tab and popup rows are
 // here too, so that tests draw a tab or a popup as the window does.
+#include "base/Version.h"
 #include "overlay/FunctionRef.h"
 
 #include <cstdint>
 
 namespace vantor {
 
-inline constexpr const char* kMainWindowName = "Vantor v1.1";
+inline constexpr const char* kMainWindowName = VANTOR_TITLE;
 inline constexpr int kTabCount = 6;
 
 enum OverlayTab : std::int32_t {

@@ -14,7 +14,7 @@ namespace {
 
 bool ButtonUnless(bool disabled, const char* label, ImVec2 size) {
     ImGui::BeginDisabled(disabled);
-    const bool pressed = ImGui::Button(label, size);
+    const bool pressed = FittedButton(label, size);
     ImGui::EndDisabled();
     return pressed;
 }
@@ -59,10 +59,10 @@ void DrawNodeSettings(CameraNode* node, bool disabled, float scale) {
     ImGui::TableNextRow();
     ImGui::BeginDisabled(disabled);
     float scratchTime = 0.0f, scratchSpeed = 0.0f;
-    ImGui::TableSetColumnIndex(0);
+    TableCell(0);
     CaptionedFloatField("Node time", "##nodeTime", node ? node->time : scratchTime, 200.0f * scale,
                         0.5f, 1.5f);
-    ImGui::TableSetColumnIndex(1);
+    TableCell(1);
     CaptionedFloatField("Game speed", "##nodeSpeed", node ? node->speed : scratchSpeed,
                         200.0f * scale, 0.1f, 0.3f);
     ImGui::EndDisabled();

@@ -36,18 +36,18 @@ void DrawVisualsTab(DofOverride& dof, VisualsTabState& tab, ToolSettings& settin
     ImGui::BeginDisabled(!dof.enabled);
     const float width = 200.0f * scale;
     ImGui::TableNextRow();
-    ImGui::TableSetColumnIndex(0);
+    TableCell(0);
     CaptionedFloatField("Depth of field", "##DepthOfField", dof.values.depthOfField, width);
-    ImGui::TableSetColumnIndex(1);
+    TableCell(1);
     CaptionedFloatField("Focal distance", "##FocalDistance", dof.values.focalDistance, width);
-    ImGui::TableSetColumnIndex(2);
+    TableCell(2);
     CaptionedFloatField("Target distance", "##TargetDistance", dof.values.targetDistance, width);
     ImGui::TableNextRow();
-    ImGui::TableSetColumnIndex(0);
+    TableCell(0);
     CaptionedFloatField("Dof falloff", "##DofFalloff", dof.values.falloff, width);
-    ImGui::TableSetColumnIndex(1);
+    TableCell(1);
     CaptionedFloatField("Dof max intensity", "##DofMaxIntensity", dof.values.maxIntensity, width);
-    ImGui::TableSetColumnIndex(2);
+    TableCell(2);
     PlainText("Auto-focus");
     if (ImGui::Checkbox("On the car##FocusOnCar", &settings.FocusOnCar))
         SaveSetting(SavedSetting::FocusOnCar, settings, settingsFile, files);

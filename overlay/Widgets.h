@@ -37,9 +37,25 @@ bool CaptionedFloatField(std::string_view caption, const char* label, float& val
                          float step = 0.1f, float fastStep = 0.3f);
 
 // SliderFloat whose typed values (Ctrl+click) are held to [min, max]; a value that is not finite
-// is discarded. True when value changed.
+// is discarded. The value is written at the end of the track away from the grab (see
+// SliderValueTextX), so the grab never hides it. True when value changed.
 bool SliderFloatField(const char* label, float& value, float min, float max,
                       const char* format = "%.3f");
+
+// Where a slider's value text starts: at the left end of the frame while the grab is in the
+// right half (fraction, 0 to 1, of the way along the track), else at the right end.
+float SliderValueTextX(float frameMinX, float frameMaxX, float padding, float textWidth,
+                       float fraction);
+
+// A button of the given size whose label is drawn in the small font when, in the current one, it
+// would leave less than the frame padding free at either side.
+bool FittedButton(const char* label, ImVec2 size);
+
+// TableSetColumnIndex, with the cell's first line of text at the top of the cell as in the
+// row's first cell: Dear ImGui lowers the first text of each later cell to the text baseline of
+// the framed widgets in the cells before it, which put those cells' captions, and everything
+// under them, FramePadding.y lower than the first column's.
+void TableCell(int column);
 
 // Text drawn as it stands.
 void PlainText(std::string_view text);

@@ -90,14 +90,18 @@ IniDocument::IniDocument(FileSystem& fs, std::string_view fileName, std::string_
 
 void ParseIni(IniDocument& doc, std::string_view text) {
     IniDocument::Section* section = nullptr; // key lines before any header go to ""
-    while (!text.empty()) {
+    std::string_view sectionName;
+    for (int number = 1; !text.empty(); ++number) {
         const auto end = text.find('\n');
         const std::string_view line = IniLineContent(text.substr(0, end));
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         if (line.empty())
             continue;
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-            section = &doc.sections[std::string(Trim(line.substr(1, line.size() - 2)))];
+            const auto at =
+                doc.sections.try_emplace(std::string(Trim(line.substr(1, line.size() - 2)))).first;
+            section = &at->second;
+            sectionName = at->first;
             continue;
         }
         if (!section)
@@ -107,6 +111,7 @@ void ParseIni(IniDocument& doc, std::string_view text) {
         const std::string_view value =
             equals == std::string_view::npos ? std::string_view() : Trim(line.substr(equals + 1));
         section->emplace(std::string(key), std::string(value)); // the first occurrence stays
+        doc.keyLines.push_back({std::string(sectionName), std::string(key), number});
     }
 }
 

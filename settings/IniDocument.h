@@ -7,8 +7,11 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantor {
+
+class StartupLog;
 
 // The most of the settings file the tool reads. A larger file is no settings file a player wrote,
 // and holding it whole could take more memory than the game can spare.
@@ -27,9 +30,22 @@ struct IniDocument {
     // Byte-wise ordered, so case-sensitive as stored.
     using Section = std::map<std::string, std::string, std::less<>>;
 
+    // One key line of the file, in file order: the section it is written in, its key and the
+    // line's number (from 1). Sections keep only the first occurrence of a key; this keeps where
+    // each came from, for telling the player which lines were of no use.
+    struct KeyLine {
+        std::string section;
+        std::string key;
+        int line = 0;
+    };
+
     std::string path; // full path, UTF-8
     std::map<std::string, Section, std::less<>> sections;
+    std::vector<KeyLine> keyLines;
     SettingsFileStatus status = SettingsFileStatus::Missing;
+    // Where SaveSetting tells of a setting it could not write back (once a setting); none: not
+    // told. The tool's own start-up log; tests and tools leave it empty.
+    StartupLog* saveLog = nullptr;
 
     IniDocument() = default;
     // Forms the path of fileName beside the library at libraryPath and loads it from fs at once;
@@ -50,7 +66,7 @@ std::string FormSettingsPath(std::string_view fileName, std::string_view library
 std::string_view IniLineContent(std::string_view line);
 
 // Adds the sections and keys of text to doc (comments, byte-order marks and white space
-// dropped; the first occurrence of a key in a section wins).
+// dropped; the first occurrence of a key in a section wins), and each key line to keyLines.
 void ParseIni(IniDocument& doc, std::string_view text);
 
 // The stored value of key in the first section, in byte order, whose name matches section

@@ -2,6 +2,8 @@
 
 #include "settings/Text.h"
 
+#include <cstdio>
+
 namespace vantor {
 
 using namespace text;
@@ -62,6 +64,27 @@ std::uint32_t KeyCodeFromName(std::string_view name) {
     if (const int n = NumberAfter(name, "NumPad"); n >= 0 && n <= 9)
         return 0x60u + static_cast<std::uint32_t>(n);
     return 0;
+}
+
+std::string KeyName(std::uint32_t code) {
+    // Appended, not "Digit" + std::to_string(...): that draws a false -Wrestrict from GCC 12.
+    const auto numbered = [](const char* prefix, std::uint32_t n) {
+        return std::string(prefix).append(std::to_string(n));
+    };
+    if (code >= 'A' && code <= 'Z')
+        return std::string(1, static_cast<char>(code));
+    if (code >= 0x30 && code <= 0x39)
+        return numbered("Digit", code - 0x30);
+    if (code >= 0x60 && code <= 0x69)
+        return numbered("NumPad", code - 0x60);
+    if (code >= 0x70 && code <= 0x87)
+        return numbered("F", code - 0x70 + 1);
+    for (const NamedKey& key : kNamedKeys)
+        if (key.code == code)
+            return std::string(key.name);
+    char text[16];
+    std::snprintf(text, sizeof text, "key 0x%02X", static_cast<unsigned>(code));
+    return text;
 }
 
 } // namespace vantor

@@ -1,5 +1,6 @@
 #include "settings/SettingsFile.h"
 
+#include "base/StartupLog.h"
 #include "settings/KeyNames.h"
 #include "settings/SettingsWriter.h"
 
@@ -53,7 +54,11 @@ std::int32_t ReadKeyCode(const IniDocument& doc, std::string_view key, std::int3
     return named ? static_cast<std::int32_t>(named) : defaultValue;
 }
 
-void ReadSettings(const IniDocument& doc, ToolSettings& settings) {
+bool LogFileWanted(const IniDocument& doc) {
+    return ReadBool(doc, kGeneralSection, "LogFile", true);
+}
+
+SettingsReport ReadSettings(const IniDocument& doc, ToolSettings& settings) {
     const ToolSettings defaults;
     for (const SavedSettingRow& row : kSavedSettings)
         std::visit(
@@ -71,6 +76,7 @@ void ReadSettings(const IniDocument& doc, ToolSettings& settings) {
     for (int a = 0; a < kHotkeyActionCount; ++a)
         settings.hotkeys[a] = static_cast<std::uint32_t>(ReadKeyCode(
             doc, kHotkeyActionNames[a], static_cast<std::int32_t>(defaults.hotkeys[a])));
+    return CheckSettingsFile(doc);
 }
 
 bool SaveSetting(SavedSetting which, const ToolSettings& settings, const IniDocument& doc,
@@ -90,7 +96,16 @@ bool SaveSetting(SavedSetting which, const ToolSettings& settings, const IniDocu
                 std::snprintf(value, sizeof value, "%s%d", " ", v ? 1 : 0);
         },
         row.field);
-    return WriteSettingsKey(files, doc.path.c_str(), row.section, row.key, value);
+    const bool saved = WriteSettingsKey(files, doc.path.c_str(), row.section, row.key, value);
+    if (!saved && doc.saveLog && doc.saveLog->addOnce(UnsavedSettingLine(row.key, doc.path)))
+        doc.saveLog->flush();
+    return saved;
+}
+
+std::string UnsavedSettingLine(std::string_view key, std::string_view path) {
+    return "Settings: " + std::string(key) + " could not be saved to " + std::string(path) +
+           " (read-only, locked, larger than 1 MiB, or the disk is full); the new value holds "
+           "until the game is closed.";
 }
 
 } // namespace vantor

@@ -2,6 +2,7 @@
 // Reading every setting from the settings file, and writing back the few the user changes.
 #include "base/FileSystem.h"
 #include "settings/IniDocument.h"
+#include "settings/SettingsReport.h"
 #include "settings/ToolSettings.h"
 
 namespace vantor {
@@ -20,8 +21,12 @@ inline constexpr float kMaxSpeedMagnitude = 1.0e9f;
 
 // Fills every field of settings from doc, in file order; missing or invalid values give the
 // field's default. A speed that is not finite or lies outside [-kMaxSpeedMagnitude,
-// kMaxSpeedMagnitude] is invalid.
-void ReadSettings(const IniDocument& doc, ToolSettings& settings);
+// kMaxSpeedMagnitude] is invalid. Returns the lines it could not use as written.
+SettingsReport ReadSettings(const IniDocument& doc, ToolSettings& settings);
+
+// Whether the start-up log is written: GENERAL's LogFile, on unless it is 0 (or another value
+// that is not 1).
+bool LogFileWanted(const IniDocument& doc);
 
 // A HOTKEYS value: a virtual-key number (decimal or 0x hex) or a key name (F1, Insert, ...).
 std::int32_t ReadKeyCode(const IniDocument& doc, std::string_view key, std::int32_t defaultValue);
@@ -46,9 +51,13 @@ enum class SavedSetting {
 
 // Writes one setting to doc's file through files (WriteSettingsKey: to the line the reader reads,
 // by write-then-rename), leaving doc itself unchanged. False when the file could not be written:
-// it stays as it was, and the setting keeps its new value in memory.
+// it stays as it was, the setting keeps its new value in memory, and doc's saveLog (if any) is
+// told, once a setting.
 bool SaveSetting(SavedSetting which, const ToolSettings& settings, const IniDocument& doc,
                  FileSystem& files);
+
+// The start-up log's line for a setting that could not be saved.
+std::string UnsavedSettingLine(std::string_view key, std::string_view path);
 
 inline bool SaveUseMouseToRotate(const ToolSettings& settings, const IniDocument& doc,
                                  FileSystem& files) {

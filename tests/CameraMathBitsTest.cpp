@@ -104,7 +104,8 @@ TEST(CameraMathBits, MatchTheIndependentEvaluation) {
                 {{0, 0, 5}, 3.1415927f},
                 {{-0.2f, 0.9f, 0.1f}, 0.001f}};
     for (int i = 0; i < 5; ++i) {
-        const std::string name = "rotationAxis" + std::to_string(i);
+        std::string name = "rotationAxis";
+        name += std::to_string(i);
         EXPECT_EQ(Bits(QuaternionRotationAxis(axes[i].axis, axes[i].angle)), Expected(name.c_str()))
             << name;
     }

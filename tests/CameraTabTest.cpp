@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vantor {
 namespace {
@@ -289,6 +290,25 @@ TEST_P(CameraTabLayout, ButtonsAndFieldsScaleAndTheModeComboDoesNot) {
     const test::RecordedItem* plus = driver->find(test::ItemRef("+", speed->id));
     ASSERT_NE(plus, nullptr);
     EXPECT_NEAR(plus->rect.Max.x - speed->rect.Min.x, 200 * u, 0.5f);
+}
+
+// The framed widgets of a row stand on one line, each under a caption line that starts at the
+// top of its cell: a cell after the first is not lowered to the text line of the fields before
+// it.
+TEST_P(CameraTabLayout, TheWidgetsOfARowStandOnOneLine) {
+    start(GetParam());
+    const std::vector<std::vector<test::ItemRef>> rows = {
+        {"##CameraMovementSpeed", kModeCombo, "Use mouse to rotate"},
+        {"##CameraRotationSpeed", "##CameraFov", "FOV Override"}};
+    for (const auto& row : rows) {
+        const test::RecordedItem* first = driver->find(row[0]);
+        ASSERT_NE(first, nullptr);
+        for (const test::ItemRef& ref : row) {
+            const test::RecordedItem* widget = driver->find(ref);
+            ASSERT_NE(widget, nullptr) << ref.describe();
+            EXPECT_FLOAT_EQ(widget->rect.Min.y, first->rect.Min.y) << ref.describe();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, CameraTabLayout, ::testing::Values(1.0f, 2.0f));

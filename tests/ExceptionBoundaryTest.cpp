@@ -46,6 +46,8 @@ public:
         return counted.listDirectory(path);
     }
     bool exists(const char* path) override { return counted.exists(path); }
+    PathKind pathKind(const char* path) override { return counted.pathKind(path); }
+    bool sameFile(const char* a, const char* b) override { return counted.sameFile(a, b); }
 };
 
 class ExceptionBoundary : public test::HostMemoryTest {

@@ -182,6 +182,10 @@ TEST_F(HotkeyHandOffThreads, OverlayMessagesNeverMeetAFrameOrAResetOfTheContext)
             BeforeDeviceReset(ctx);
             ++resets;
         }
+        // The rest of a game's frame (its own drawing, the present) takes time outside the tool.
+        // Frames back to back would hold the context nearly all the time, and on a loaded machine
+        // the window thread, descheduled or not, would then almost never find it free.
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     window.join();
     BeforeDeviceReset(ctx);

@@ -229,6 +229,30 @@ TEST_F(MaterialsTab, BeforeAPickOnlyTheListIsShownOneEntryPerMaterialInListOrder
     EXPECT_EQ(editor.selected, 0u);
 }
 
+// The picked material's entry is marked in the list as the selected tab is, white with black
+// text; every other entry stays as it was, and a second pick moves the mark.
+TEST_F(MaterialsTab, ThePickedMaterialIsMarkedInTheList) {
+    lay({"BODYPAINT", "MAGSILVER", "WHEELPAINT"});
+    start();
+    const auto marked = [&](const char* entry) {
+        const RecordedItem& button = item(entry);
+        const std::vector<ImU32> colours = ColoursIn(button.rect);
+        return button.buttonColour == kColourWhite && Contains(colours, kColourWhite) &&
+               Contains(colours, kColourBlack);
+    };
+    for (const char* entry : {"##BODYPAINT", "##MAGSILVER", "##WHEELPAINT"})
+        EXPECT_FALSE(marked(entry)) << entry;
+    driver->moveMouse(ImVec2(600 * scale, 150 * scale)); // away from the list, not hovering
+    for (const auto& [picked, name] : {std::pair{1u, "MAGSILVER"}, std::pair{0u, "BODYPAINT"}}) {
+        pick(0, name);
+        driver->moveMouse(ImVec2(600 * scale, 150 * scale));
+        driver->frame();
+        ASSERT_EQ(editor.selected, records[picked]);
+        for (const char* entry : {"##BODYPAINT", "##MAGSILVER", "##WHEELPAINT"})
+            EXPECT_EQ(marked(entry), std::string_view(entry).substr(2) == name) << entry;
+    }
+}
+
 TEST_F(MaterialsTab, EmptyListShowsNothingToPick) {
     lay({});
     start();

@@ -264,6 +264,26 @@ TEST_P(MiscTabScale, SliderLabelsStayInsideTheirCells) {
     }
 }
 
+// The widgets of a row stand on one line, level with the Force LOD combo under its caption: a
+// cell after the first is not lowered to the text line of the widgets before it.
+TEST_P(MiscTabScale, TheWidgetsOfARowStandOnOneLine) {
+    scale = GetParam();
+    driver.frame(2);
+    const std::vector<std::vector<test::ItemRef>> rows = {
+        {kForceLodCombo, "Draw HUD", "Force rain"},
+        {"Override game speed", "Game speed", "Remove tire skids"},
+        {"Time", "##Updaterate"}};
+    for (const auto& row : rows) {
+        const test::RecordedItem* first = driver.find(row[0]);
+        ASSERT_NE(first, nullptr);
+        for (const test::ItemRef& ref : row) {
+            const test::RecordedItem* widget = driver.find(ref);
+            ASSERT_NE(widget, nullptr) << ref.describe();
+            EXPECT_FLOAT_EQ(widget->rect.Min.y, first->rect.Min.y) << ref.describe();
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, MiscTabScale, ::testing::Values(1.0f, 2.0f));
 
 } // namespace

@@ -351,6 +351,30 @@ TEST_F(OverlayFrame, ABackEndThatDoesNotStartLeavesNoContextAndIsTriedAgain) {
     EXPECT_EQ(platform.showCursorCalls.size(), 1u);
 }
 
+// The start-up log tells of the first failure and the first creation, each once, whatever the
+// frames and resets that follow; each is in the file as soon as it happens.
+TEST_F(OverlayFrame, TheStartUpLogTellsOfTheOverlaysFirstFailureAndCreationOnce) {
+    folder.writeText("scripts\\Vantor\\Vantor.log", "");
+    ctx.log.open(folder.fileSystem(), "scripts\\Vantor\\Vantor.log", true);
+    ctx.settings.hotkey(HotkeyAction::ToggleUI) = 0x70;
+    const std::string failed = "Overlay: could not be made (the renderer did not start); it is "
+                               "tried again at each frame. The hotkeys work without it.\r\n";
+    const std::string made = "Overlay: made for the game's window of 800 x 600; F1 shows it.\r\n";
+
+    backend.failInit = true;
+    RunFrame(ctx);
+    RunFrame(ctx);
+    EXPECT_EQ(folder.readText("scripts\\Vantor\\Vantor.log"), failed);
+    backend.failInit = false;
+    for (int k = 0; k < 3; ++k) {
+        RunFrame(ctx);
+        BeforeDeviceReset(ctx);
+    }
+    RunFrame(ctx);
+    EXPECT_EQ(backend.inits, 6);
+    EXPECT_EQ(folder.readText("scripts\\Vantor\\Vantor.log"), failed + made);
+}
+
 TEST_F(OverlayFrame, TheWindowIsMeasuredBeforeTheFirstMouseLook) {
     ctx.state.cameraEnabled = true;
     platform.cursor = {0, 300}; // at the window's left edge: recentred

@@ -1,11 +1,13 @@
 // The guarded widgets every tab uses, driven as a user would: typed numbers that are not finite,
-// sliders typed past their range, and host on/off bytes holding values other than 0 and 1.
+// sliders typed past their range, and a slider's value kept clear of its grab.
 #include "overlay/Widgets.h"
 #include "tests/support/OverlayDriver.h"
 
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -66,6 +68,51 @@ TEST(SliderFloatField, TypedValuesAreHeldToTheRangeAndNonFiniteOnesDropped) {
     EXPECT_EQ(value, 0.25f);
     typeIntoSlider("1e39");
     EXPECT_EQ(value, 0.25f);
+}
+
+// The value a slider shows is never under its grab, wherever the grab is, and the label stays
+// beside the track.
+TEST(SliderFloatField, TheGrabNeverCoversTheValue) {
+    for (float v : {0.0f, 0.2f, 0.45f, 0.5f, 0.55f, 0.8f, 1.0f}) {
+        float value = v;
+        ImVec2 frameMin, frameMax;
+        OverlayDriver driver([&] {
+            ImGui::SetNextWindowSize(ImVec2(400, 200)); // all of it in view from the first frame
+            ImGui::Begin("w");
+            ImGui::SetNextItemWidth(150.0f);
+            SliderFloatField("Speed", value, 0.0f, 1.0f);
+            frameMin = ImGui::GetItemRectMin();
+            frameMax = ImVec2(frameMin.x + 150.0f, frameMin.y + ImGui::GetFrameHeight());
+            ImGui::End();
+        });
+        driver.frame();
+        const ImU32 grab = ImGui::GetColorU32(ImGuiCol_SliderGrab);
+        const ImU32 text = ImGui::GetColorU32(ImGuiCol_Text);
+        float grabLeft = INFINITY, grabRight = -INFINITY, textLeft = INFINITY,
+              textRight = -INFINITY;
+        int labelVertices = 0;
+        for (const ImDrawVert& vert : ImGui::FindWindowByName("w")->DrawList->VtxBuffer) {
+            if (vert.pos.y < frameMin.y || vert.pos.y > frameMax.y)
+                continue;
+            if (vert.col == text && vert.pos.x > frameMax.x) {
+                ++labelVertices;
+            } else if (vert.col == grab) {
+                grabLeft = std::min(grabLeft, vert.pos.x);
+                grabRight = std::max(grabRight, vert.pos.x);
+            } else if (vert.col == text) {
+                textLeft = std::min(textLeft, vert.pos.x);
+                textRight = std::max(textRight, vert.pos.x);
+            }
+        }
+        ASSERT_LT(grabLeft, grabRight) << v;
+        ASSERT_LT(textLeft, textRight) << v << ": no value drawn";
+        EXPECT_TRUE(textRight <= grabLeft || textLeft >= grabRight)
+            << v << ": text " << textLeft << " to " << textRight << ", grab " << grabLeft << " to "
+            << grabRight;
+        EXPECT_GE(textLeft, frameMin.x) << v;
+        EXPECT_LE(textRight, frameMax.x) << v;
+        EXPECT_EQ(labelVertices, 5 * 4) << v; // "Speed", one quad a letter
+    }
 }
 
 } // namespace

@@ -388,7 +388,7 @@ TEST(Settings, ShippedFileIsCompleteAndConsistent) {
         {"CAMERA_SETTINGS", "RollSpeed"}, {"CAMERA_SETTINGS", "FovSpeed"},
         {"GENERAL", "UseMouseToRotate"},  {"GENERAL", "GamepadInvert"},
         {"GENERAL", "UIScale"},           {"GENERAL", "CommunityLink"},
-        {"GENERAL", "FocusOnCar"},
+        {"GENERAL", "LogFile"},           {"GENERAL", "FocusOnCar"},
     };
     for (std::string_view name : kHotkeyActionNames)
         keys.emplace_back("HOTKEYS", std::string(name));
@@ -402,7 +402,9 @@ TEST(Settings, ShippedFileIsCompleteAndConsistent) {
     EXPECT_EQ(doc.sections.size(), 3u);
 
     ToolSettings s;
-    ReadSettings(doc, s);
+    for (const SettingsIssue& issue : ReadSettings(doc, s).issues)
+        ADD_FAILURE() << DescribeSettingsIssue(issue); // every line of it is used as written
+    EXPECT_TRUE(LogFileWanted(doc));
     const ToolSettings defaults;
     EXPECT_EQ(s.MoveSpeed, defaults.MoveSpeed);
     EXPECT_EQ(s.UIScale, defaults.UIScale);

@@ -11,8 +11,11 @@
 
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -192,6 +195,35 @@ TEST_F(TracksTab, EveryButtonIs120By30TimesTheScaleAndTheNodeButtonsStandBesideT
         const RecordedItem* combo = driver->find(kTrackCombo);
         ASSERT_NE(combo, nullptr);
         EXPECT_FLOAT_EQ(combo->rect.GetWidth(), 120 * u);
+    }
+}
+
+// Each button's label leaves at least the frame padding free at both sides (REMOVE TRACK, too
+// wide in the body font, takes the small one), and the two node fields stand on one line.
+TEST_F(TracksTab, ButtonLabelsKeepClearOfTheEdgesAndTheNodeFieldsStandOnOneLine) {
+    for (const float u : {1.0f, 2.0f}) {
+        SCOPED_TRACE(u);
+        start(u);
+        const float padding = ImGui::GetStyle().FramePadding.x;
+        for (const char* label : {"PLAY", "STOP", "ADD NODE", "REMOVE NODE", "ADD TRACK",
+                                  "REMOVE TRACK", "SAVE", "LOAD"}) {
+            const RecordedItem* button = driver->find(label);
+            ASSERT_NE(button, nullptr) << label;
+            float left = INFINITY, right = -INFINITY;
+            // The label's colour, whatever the alpha of a disabled button.
+            const ImU32 rgb = button->textColour & ~IM_COL32_A_MASK;
+            for (const ImDrawVert& v :
+                 ImGui::FindWindowByName(kMainWindowName)->DrawList->VtxBuffer)
+                if ((v.col & ~IM_COL32_A_MASK) == rgb && button->rect.Contains(v.pos)) {
+                    left = std::min(left, v.pos.x);
+                    right = std::max(right, v.pos.x);
+                }
+            ASSERT_LT(left, right) << label << ": no label drawn";
+            EXPECT_GE(left, button->rect.Min.x + padding) << label;
+            EXPECT_LE(right, button->rect.Max.x - padding) << label;
+        }
+        EXPECT_FLOAT_EQ(driver->find("##nodeSpeed")->rect.Min.y,
+                        driver->find("##nodeTime")->rect.Min.y);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <imgui.h>
 
 #include <array>
+#include <vector>
 
 namespace vantor {
 namespace {
@@ -52,6 +53,20 @@ protected:
                 1.0f);
     }};
 };
+
+// The fields of a row stand on one line: a cell after the first is not lowered to the text line
+// of the fields before it.
+TEST_F(VisualsTab, TheFieldsOfARowStandOnOneLine) {
+    for (const auto& row :
+         {std::vector<const char*>{"##DepthOfField", "##FocalDistance", "##TargetDistance"},
+          std::vector<const char*>{"##DofFalloff", "##DofMaxIntensity"}}) {
+        const float y = driver.find(row[0])->rect.Min.y;
+        for (const char* field : row) {
+            ASSERT_NE(driver.find(field), nullptr) << field;
+            EXPECT_FLOAT_EQ(driver.find(field)->rect.Min.y, y) << field;
+        }
+    }
+}
 
 TEST_F(VisualsTab, FieldsAreGreyedUntilTheOverrideIsOnThenEachEditsItsOwnValue) {
     struct Field {

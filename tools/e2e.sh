@@ -71,7 +71,8 @@ e2e_run() {
 e2e_run 0 wrong-entry "$shipped" -- --wrong-entry --frames 20
 e2e_run 0 right-entry "$shipped" -- --frames 60 --reset-at 30 --press Q@10 \
   --screenshot 59:shots/right-entry.png
-e2e_run 0 device-later "$shipped" -- --frames 30 --device-after-ms 1500
+# Two spoilt lines of the settings file, which the start-up log must name.
+e2e_run 0 device-later "$shipped" ToggleHUD=Ende MoveSpeed=fast -- --frames 30 --device-after-ms 1500
 e2e_run 0 controller "$shipped" -- --frames 30 --controller connected
 e2e_run 0 game "$shipped" -- --scenario scenarios/game.txt
 # The game installed under a folder whose name the system code page cannot spell: the settings

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Every test: the folders' include directions, the native unit tests, the same under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the thread hand-off under ThreadSanitizer, short
-# runs of the fuzz targets, then the Windows build of the unit tests under wine, saves on a full
-# disk in both builds and the stand-in host end to end.
+# runs of the fuzz targets, then the Windows build (the library checked as it ships: no exports,
+# its version, no symbols), its unit tests and the track tool under wine, saves on a full disk in
+# both builds and the stand-in host end to end. Every build makes warnings errors.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -29,7 +30,9 @@ bash tools/fuzz.sh all "${VANTOR_FUZZ_SECONDS:-30}"
 echo "== windows (under wine, on a virtual display: some tests need a window)"
 cmake --preset windows >/dev/null
 cmake --build --preset windows
+bash tools/check-library.sh build/windows/Vantor.asi
 xvfb-run -a -s "-screen 0 1024x768x24" bash tools/wine-run.sh build/windows/tests/vantor_tests.exe
+bash tools/vantor-track/test-vantor-track-wine.sh build/windows/tools/vantor-track/vantor-track.exe
 
 echo "== saves on a full disk (a small tmpfs), native and under wine"
 bash tools/full-disk.sh build/native/tests/vantor_tests build/windows/tests/vantor_tests.exe

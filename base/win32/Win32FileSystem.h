@@ -17,6 +17,8 @@ public:
                          const std::function<bool(OutputFile&)>& content) override;
     std::vector<std::string> listDirectory(const char* path) override;
     bool exists(const char* path) override;
+    PathKind pathKind(const char* path) override;
+    bool sameFile(const char* a, const char* b) override;
 };
 
 // UTF-8 as UTF-16 for the system's wide functions; false, with out empty, when text is not

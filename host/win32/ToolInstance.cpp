@@ -38,6 +38,7 @@ struct ContextLink {
         } catch (...) {
             tool.settingsFile = IniDocument(); // no memory for it: every setting its default
         }
+        tool.settingsFile.saveLog = &tool.log;
         tool.overlaySetup = {&overlayBackend, &overlayFonts, kLayoutFile};
         gVantorInstance.overlayMessages = &Win32OverlayMessages;
         gVantorInstance.context = &tool;

@@ -1,5 +1,7 @@
 // Checks the reports and screenshots the stand-in host wrote under wine (tools/e2e.sh runs it,
 // then this). VANTOR_E2E_DIR names the folder with the reports (wrong-entry.txt, ...) and shots/.
+#include "base/Version.h"
+
 #include <gtest/gtest.h>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -11,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -60,7 +63,7 @@ TEST(StandinWithWrongEntryPoint, ShowsTheMessageBoxAndLoadsNothing) {
     ASSERT_EQ(r["messageBox.count"], "1");
     EXPECT_EQ(r["messageBox.text"], "This .exe is not supported.\\nPlease use v1.4 English "
                                     "duzu.exe (6,88 MB (7.217.152 bytes)).");
-    EXPECT_EQ(r["messageBox.caption"], "Vantor v1.1");
+    EXPECT_EQ(r["messageBox.caption"], VANTOR_TITLE);
     EXPECT_EQ(r["messageBox.errorIcon"], "1");
     EXPECT_EQ(r["messageBox.owner"], "0");
     EXPECT_EQ(r["messageBox.buttons"], "1"); // OK only
@@ -202,6 +205,92 @@ TEST(StandinWithAController, ItIsPolledEveryFrame) {
     ASSERT_EQ(r["detours.live"], "1");
     ASSERT_GT(r.number("frames.counted"), 0);
     ExpectControllerPolled(r, true);
+}
+
+// The lines of a text file in a run's folder, without their line ends.
+std::vector<std::string> LinesOf(const std::string& path) {
+    std::ifstream in(InRunFolder(path));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The number of the line of the run's Vantor.ini that sets key.
+int SettingsLine(const std::string& run, const std::string& key) {
+    const std::vector<std::string> lines = LinesOf(run + "/Vantor.ini");
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        if (lines[k].starts_with(key + "="))
+            return static_cast<int>(k + 1);
+    return -1;
+}
+
+// A wrong build: the log says so and ends there, written before the message box.
+TEST(StandinStartupLog, AWrongBuildIsNamedAndNothingElseHappens) {
+    const std::vector<std::string> log = LinesOf("wrong-entry/scripts/Vantor/Vantor.log");
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_TRUE(log[0].starts_with(VANTOR_TITLE ", ")) << log[0];
+    EXPECT_TRUE(log[0].ends_with("\\Vantor.asi")) << log[0];
+    const Report r("wrong-entry.txt");
+    EXPECT_EQ(log[1], "Game check: entry point 0x00" + r["host.entryPoint"].substr(2) +
+                          ", not 0x0047E926: this is not the supported build of the game (v1.4 "
+                          "English, duzu.exe of 7,217,152 bytes). Vantor showed a message and "
+                          "stays off; nothing was patched.");
+}
+
+// The run with two lines of the settings file spoilt (a key name that is not one, a speed in
+// words): each is named with its line, and the rest of the start follows in order.
+TEST(StandinStartupLog, EachStepAndEachUnusableSettingsLineIsLogged) {
+    const std::vector<std::string> log = LinesOf("device-later/scripts/Vantor/Vantor.log");
+    const int hud = SettingsLine("device-later", "ToggleHUD");
+    const int move = SettingsLine("device-later", "MoveSpeed");
+    ASSERT_GT(hud, 0);
+    ASSERT_GT(move, 0);
+    const Report r("device-later.txt");
+    const std::vector<std::string> expected = {
+        "Game check: entry point 0x0047E926, the supported build.",
+        "Settings, line " + std::to_string(move) +
+            ": MoveSpeed=fast: not a number; MoveSpeed "
+            "reads as 0",
+        "Settings, line " + std::to_string(hud) +
+            ": ToggleHUD=Ende: \"Ende\" is not a key name "
+            "(see the list in Vantor.ini) or a key number; ToggleHUD stays unbound",
+        "Settings: MoveSpeed 0, RotationSpeed 10, RollSpeed 10, FovSpeed 10, UIScale 1.",
+        "Keys: Insert shows the overlay (ToggleUI); Home switches the free camera on and off "
+        "(ToggleCamera); 21 of 30 actions have a key.",
+        "Code patch at 0x00730A93 (a skip made unconditional): written.",
+        "Code patch at 0x00711EF3 (a call that now does nothing): written.",
+        "Code patch at 0x005915F3 (a game call held back while the overlay or the camera is "
+        "on): written.",
+        "Waiting for the game's Direct3D 9 device (looked for once a second)...",
+        "Detours on the device's Reset and EndScene and the game's camera function (0x004822F0): "
+        "live. The overlay is made at the next frame.",
+        "Overlay: made for the game's window of 1024 x 768; Insert shows it.",
+    };
+    // In this order, with the tool's name, the settings file's path and the time of the wait
+    // (which depends on when the device came) between them.
+    std::size_t at = 0;
+    for (const std::string& line : expected) {
+        while (at < log.size() && log[at] != line)
+            ++at;
+        EXPECT_LT(at, log.size()) << "missing or out of order: " << line;
+    }
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_TRUE(log[0].starts_with(VANTOR_TITLE ", ")) << log[0];
+    EXPECT_TRUE(log[2].starts_with("Settings: read ") && log[2].ends_with("\\Vantor.ini."))
+        << log[2];
+    EXPECT_EQ(log.size(), expected.size() + 3) << "the tool, the settings file and the wait";
+    // The device came 1.5 s after the library: found at the second look at the earliest.
+    const std::string wait = "The device is there, after ";
+    const auto waited = std::find_if(log.begin(), log.end(),
+                                     [&](const std::string& l) { return l.starts_with(wait); });
+    ASSERT_NE(waited, log.end());
+    const long long seconds = std::stoll(waited->substr(wait.size()));
+    EXPECT_GE(seconds, 2);
+    EXPECT_LE(seconds * 1000, r.number("detours.liveAfterMs"));
 }
 
 TEST(StandinScenarios, TheGameScenarioPassesThroughItsResets) {

@@ -43,6 +43,8 @@ public:
         return inner_.listDirectory(path);
     }
     bool exists(const char* path) override { return inner_.exists(path); }
+    PathKind pathKind(const char* path) override { return inner_.pathKind(path); }
+    bool sameFile(const char* a, const char* b) override { return inner_.sameFile(a, b); }
 
 private:
     FileSystem& inner_;

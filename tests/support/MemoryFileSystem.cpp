@@ -66,4 +66,15 @@ bool MemoryFileSystem::exists(const char* path) {
     });
 }
 
+PathKind MemoryFileSystem::pathKind(const char* path) {
+    if (files.count(std::string_view(path)))
+        return PathKind::File;
+    return exists(path) ? PathKind::Folder : PathKind::Missing;
+}
+
+// Paths are names here: one file has one.
+bool MemoryFileSystem::sameFile(const char* a, const char* b) {
+    return std::string_view(a) == b && files.count(std::string_view(a)) != 0;
+}
+
 } // namespace vantor::test

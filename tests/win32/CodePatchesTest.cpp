@@ -110,8 +110,9 @@ TEST_F(CodePatchesTest, WritesTheThreePatchesAndRestoresProtection) {
     Protect(host::kNullCallSite, PAGE_EXECUTE_READ);
     Protect(host::kCallGateSite, PAGE_EXECUTE_READ);
 
-    ApplyCodePatches();
+    const CodePatchResults done = ApplyCodePatches();
 
+    EXPECT_TRUE(done.skipJump && done.nullCall && done.callGate);
     EXPECT_EQ((BytesAt<2>(host::kSkipJump)), (std::array<std::uint8_t, 2>{0xEB, 0x06}));
     const auto nullCall = CallBytes(host::kNullCallSite, Address(&NullCall));
     const auto site = BytesAt<6>(host::kNullCallSite);

@@ -3,6 +3,7 @@
 #include "FloatText.h"
 #include "JsonLexer.h"
 #include "NodeText.h"
+#include "TextEncoding.h"
 
 #include <algorithm>
 #include <bit>
@@ -367,7 +368,15 @@ void WriteTrackJson(const CameraTrack& track, TextOutput& out) {
 }
 
 bool ReadTrackJson(InputFile& in, CameraTrack& track, std::string& error, std::size_t blockSize) {
-    return TrackReader(in, blockSize).read(track, error);
+    Utf8Input text(in);
+    const bool read = TrackReader(text, blockSize).read(track, error);
+    // Text cut short by a conversion fault is that fault, once the reader has come to the cut;
+    // a reader that stopped before it names its own.
+    if (text.endReached() && !text.error().empty()) {
+        error = text.error();
+        return false;
+    }
+    return read;
 }
 
 } // namespace vantor::tool

@@ -17,8 +17,9 @@ void WriteTrackJson(const CameraTrack& track, TextOutput& out);
 inline constexpr std::size_t kJsonBlockSize = std::size_t{1} << 20;
 
 // Reads the JSON text straight into an empty track (mode and nodes), a block of blockSize bytes
-// at a time. On failure says where and what is wrong: a syntax error anywhere first, then what
-// the track lacks, the first fault in the order mode, nodes, node by node.
+// at a time; the text is UTF-8, with or without a byte-order mark, or UTF-16 with one. On failure
+// says where and what is wrong: a syntax error anywhere first, then what the track lacks, the first
+// fault in the order mode, nodes, node by node.
 bool ReadTrackJson(InputFile& in, CameraTrack& track, std::string& error,
                    std::size_t blockSize = kJsonBlockSize);
 

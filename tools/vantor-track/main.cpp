@@ -40,7 +40,9 @@ constexpr const char* kUsageText = "usage: vantor-track show FILE\n"
                                    "       vantor-track from-json JSON_FILE OUT_FILE\n"
                                    "       vantor-track sample FILE --dt SECONDS [--frames N]\n";
 
-int Usage() {
+// What was wrong with the command line, then how it is used.
+int Usage(const std::string& what) {
+    std::fprintf(stderr, "vantor-track: %s\n", what.c_str());
     std::fputs(kUsageText, stderr);
     return kUsage;
 }
@@ -50,24 +52,50 @@ int BadInput(const std::string& file, const std::string& what) {
     return kBadInput;
 }
 
+// Why a file to be read does not open.
+std::string OpenFault(FileSystem& fs, const std::string& path) {
+    switch (fs.pathKind(path.c_str())) {
+    case PathKind::Missing:
+        return "cannot be opened: there is no such file";
+    case PathKind::Folder:
+        return "cannot be opened: it is a folder";
+    default:
+        return "cannot be opened";
+    }
+}
+
+// Why the bytes are not a track file, in words: most such files are something else (a settings
+// file, a picture, JSON), whose first bytes read as a node count that cannot fit.
+std::string TrackFileFault(const TrackReadReport& r, std::int32_t mode, std::uint64_t size) {
+    const std::string bytes = std::to_string(size) + (size == 1 ? " byte" : " bytes");
+    if (!r.headerRead)
+        return "is not a track file: it has " + bytes + ", and a track file has at least 8 (the " +
+               "node count and the camera mode)";
+    if (r.count < 0)
+        return "is not a track file, or is damaged: it begins with a node count of " +
+               std::to_string(r.count) + ", below 0";
+    const std::uint64_t expected = kTrackHeaderSize + kTrackNodeSize * std::uint64_t(r.count);
+    std::string text = "is not a track file, or is damaged: it has " + bytes +
+                       ", but its first 4 bytes read as a count of " + std::to_string(r.count) +
+                       " nodes, for which a track file has " + std::to_string(expected) +
+                       " bytes (8, and 48 per node)";
+    // A track cut short still has a camera mode in its header; say how far it goes.
+    if (r.nodesRead < r.count && (mode == -1 || IsCameraMode(mode)))
+        text += "; it ends after " + std::to_string(r.nodesRead) + " of them";
+    return text;
+}
+
 // Reads a track file that is exactly what a save writes; otherwise says what is wrong.
 bool ReadTrackFile(FileSystem& fs, const std::string& path, CameraTrack& track,
                    std::string& error) {
     const auto in = fs.openForReading(path.c_str());
     if (!in) {
-        error = "cannot be opened";
+        error = OpenFault(fs, path);
         return false;
     }
     const TrackReadReport r = DecodeTrack(*in, track);
-    const std::string count = std::to_string(r.count);
-    if (!r.headerRead)
-        error = "is shorter than the 8-byte header";
-    else if (r.count < 0)
-        error = "states a negative node count (" + count + ")";
-    else if (r.nodesRead < r.count)
-        error = "ends after " + std::to_string(r.nodesRead) + " of " + count + " nodes";
-    else if (r.trailingData)
-        error = "has data after its " + count + " nodes";
+    if (!r.exact())
+        error = TrackFileFault(r, track.mode, in->size());
     return r.exact();
 }
 
@@ -76,6 +104,54 @@ const char* ModeName(std::int32_t mode) {
         return "none recorded";
     return IsCameraMode(mode) ? kCameraModeNames[static_cast<std::size_t>(mode)]
                               : "not a camera mode";
+}
+
+// The folder a path names its file in; empty for the current one.
+std::string FolderOf(const std::string& path) {
+#ifdef _WIN32
+    const auto slash = path.find_last_of("/\\:");
+    if (slash != std::string::npos && path[slash] == ':')
+        return path.substr(0, slash + 1) + "."; // "C:name" lies in the drive's current folder
+#else
+    const auto slash = path.find_last_of("/\\");
+#endif
+    if (slash == std::string::npos)
+        return {};
+    return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+}
+
+// Why the track file cannot be written at out, before anything is read or written; empty when
+// nothing is in the way.
+std::string OutputFault(FileSystem& fs, const std::string& in, const std::string& out) {
+    if (fs.sameFile(in.c_str(), out.c_str()))
+        return "is the JSON file itself: writing the track there would lose the JSON (give the "
+               "track file another name)";
+    switch (fs.pathKind(out.c_str())) {
+    case PathKind::Missing: {
+        const std::string folder = FolderOf(out);
+        if (folder.empty())
+            return {};
+        const PathKind kind = fs.pathKind(folder.c_str());
+        if (kind == PathKind::Missing)
+            return "cannot be written: there is no folder \"" + folder + "\"";
+        if (kind == PathKind::File || kind == PathKind::ReadOnlyFile)
+            return "cannot be written: \"" + folder + "\" is a file, not a folder";
+        return {};
+    }
+    case PathKind::File:
+        return {};
+    case PathKind::ReadOnlyFile:
+        return "cannot be written: it is read-only";
+    case PathKind::Folder:
+        return "cannot be written: it is a folder";
+    case PathKind::Link:
+        return "cannot be written: it is a link, and a link is never replaced (give the path of "
+               "the file itself)";
+    case PathKind::Other:
+        break;
+    }
+    return "cannot be written: it is not a regular file (a device, a pipe, or a link that leads "
+           "nowhere)";
 }
 
 // Standard output that could not be written is a failure, not a short listing.
@@ -117,15 +193,21 @@ int ToJson(FileSystem& fs, const std::string& file) {
 int FromJson(FileSystem& fs, const std::string& jsonFile, const std::string& outFile) {
     const auto in = fs.openForReading(jsonFile.c_str());
     if (!in)
-        return BadInput(jsonFile, "cannot be opened");
+        return BadInput(jsonFile, OpenFault(fs, jsonFile));
+    if (const std::string fault = OutputFault(fs, jsonFile, outFile); !fault.empty())
+        return BadInput(outFile, fault);
     CameraTrack track;
     std::string error;
     if (!ReadTrackJson(*in, track, error))
         return BadInput(jsonFile, error);
+    // Still checked as it is replaced: what is at the path may have changed meanwhile.
     if (!fs.replaceFileWith(outFile.c_str(),
-                            [&track](OutputFile& out) { return WriteTrack(track, out); }))
-        return BadInput(
-            outFile, "cannot be written (only a regular file that is not read-only is replaced)");
+                            [&track](OutputFile& out) { return WriteTrack(track, out); })) {
+        const std::string fault = OutputFault(fs, jsonFile, outFile);
+        return BadInput(outFile, !fault.empty() ? fault
+                                                : "cannot be written (no permission to create "
+                                                  "files in its folder, or the disk is full)");
+    }
     return 0;
 }
 
@@ -195,44 +277,79 @@ template <class T> bool ParseWhole(const std::string& s, T& out) {
     return r.ec == std::errc() && r.ptr == end;
 }
 
+// The options of sample, after its file.
+bool SampleOptions(const std::vector<std::string>& args, float& dt, long long& frames,
+                   std::string& fault) {
+    bool haveDt = false, haveFrames = false;
+    for (std::size_t k = 2; k < args.size(); k += 2) {
+        const std::string& option = args[k];
+        if (option != "--dt" && option != "--frames") {
+            fault = "unknown option \"" + option + "\" (sample takes --dt SECONDS and --frames N)";
+            return false;
+        }
+        bool& seen = option == "--dt" ? haveDt : haveFrames;
+        if (seen) {
+            fault = option + " is given twice";
+            return false;
+        }
+        seen = true;
+        if (k + 1 >= args.size()) {
+            fault = option + " needs a value after it";
+            return false;
+        }
+        const std::string& value = args[k + 1];
+        if (option == "--dt" && !(ParseWhole(value, dt) && std::isfinite(dt) && dt > 0.0f)) {
+            fault = "--dt takes the frame time in seconds, a number above 0 (such as 0.0166667), "
+                    "not \"" +
+                    value + "\"";
+            return false;
+        }
+        if (option == "--frames" && !(ParseWhole(value, frames) && frames >= 1)) {
+            fault = "--frames takes a whole number of frames, 1 or more, not \"" + value + "\"";
+            return false;
+        }
+    }
+    if (!haveDt)
+        fault = "sample needs --dt SECONDS, the time of one frame";
+    return haveDt;
+}
+
 int Run(const std::vector<std::string>& args) {
     if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
         std::fputs(kUsageText, stdout);
         return 0;
     }
     if (args.empty())
-        return Usage();
+        return Usage("no command given");
     PlatformFileSystem fs;
     const std::string& command = args[0];
-    if (command == "show" && args.size() == 2)
-        return Show(fs, args[1]);
-    if (command == "to-json" && args.size() == 2)
-        return ToJson(fs, args[1]);
-    if (command == "from-json" && args.size() == 3)
+    const auto files = [&](const char* what) {
+        return Usage(command + " takes " + what + ", not " + std::to_string(args.size() - 1) +
+                     (args.size() == 2 ? " argument" : " arguments"));
+    };
+    if (command == "show" || command == "to-json") {
+        if (args.size() != 2)
+            return files("one track file");
+        return command == "show" ? Show(fs, args[1]) : ToJson(fs, args[1]);
+    }
+    if (command == "from-json") {
+        if (args.size() != 3)
+            return files("two files, the JSON to read and the track file to write");
         return FromJson(fs, args[1], args[2]);
-    if (command == "sample" && args.size() >= 2) {
+    }
+    if (command == "sample") {
+        if (args.size() < 2 || args[1].starts_with("--"))
+            return Usage("sample takes the track file first, then --dt SECONDS");
         float dt = 0.0f;
-        bool haveDt = false;
         long long frames = 0;
-        for (std::size_t k = 2; k < args.size(); k += 2) {
-            if (k + 1 >= args.size())
-                return Usage();
-            if (args[k] == "--dt" && !haveDt) {
-                haveDt = ParseWhole(args[k + 1], dt) && std::isfinite(dt) && dt > 0.0f;
-                if (!haveDt)
-                    return Usage();
-            } else if (args[k] == "--frames" && frames == 0) {
-                if (!ParseWhole(args[k + 1], frames) || frames < 1)
-                    return Usage();
-            } else {
-                return Usage();
-            }
-        }
-        if (!haveDt)
-            return Usage();
+        std::string fault;
+        if (!SampleOptions(args, dt, frames, fault))
+            return Usage(fault);
         return Sample(fs, args[1], dt, frames);
     }
-    return Usage();
+    return Usage("unknown command \"" + command +
+                 "\" (the commands are show, to-json, from-json "
+                 "and sample)");
 }
 
 } // namespace

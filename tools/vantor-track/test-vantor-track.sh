@@ -70,16 +70,28 @@ J
 "$tool" sample two.bin --frames 2 --dt 1.25 >sample2.txt || fail "sample --frames"
 [ "$(wc -l <sample2.txt)" = 2 ] || fail "sample --frames 2: $(cat sample2.txt)"
 
-# 4. Damaged track files: exit 1 with the file and the fault named.
+# 4. Files that are not track files, or damaged ones: exit 1, the file named, what it is, its size
+#    and what a track file of its stated count would be.
 { le32 5; le32 1; head -c 110 two.bin | tail -c 100; } >short.bin
-expect 1 'short.bin: ends after 2 of 5 nodes' -- show short.bin
 head -c 6 two.bin >tiny.bin
-expect 1 'tiny.bin: is shorter than the 8-byte header' -- to-json tiny.bin
 { le32 -1; le32 0; } >negative.bin
-expect 1 'negative node count' -- show negative.bin
 { cat two.bin; printf 'x'; } >long.bin
-expect 1 'long.bin: has data after its 2 nodes' -- sample long.bin --dt 1
-expect 1 'missing.bin: cannot be opened' -- show missing.bin
+printf '; Vantor settings. Keep this file beside Vantor.asi.\n[GENERAL]\nUIScale=1.0\n' >settings.ini
+printf '\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0' >picture.png
+while IFS='|' read -r command file pattern; do
+  expect 1 "$file: $pattern" -- "$command" "$file"
+done <<'T'
+show|short.bin|is not a track file, or is damaged: it has 108 bytes, but its first 4 bytes read as a count of 5 nodes, for which a track file has 248 bytes (8, and 48 per node); it ends after 2 of them
+to-json|tiny.bin|is not a track file: it has 6 bytes, and a track file has at least 8
+show|negative.bin|is not a track file, or is damaged: it begins with a node count of -1, below 0
+show|long.bin|is not a track file, or is damaged: it has 105 bytes, but its first 4 bytes read as a count of 2 nodes, for which a track file has 104 bytes
+show|settings.ini|is not a track file, or is damaged: it has [0-9]* bytes, but its first 4 bytes read as a count of [0-9]* nodes, for which a track file has [0-9]* bytes (8, and 48 per node)$
+show|picture.png|is not a track file, or is damaged: it has 29 bytes, but its first 4 bytes read as a count of 1196314761 nodes, for which a track file has 57423108536 bytes
+show|two.json|is not a track file, or is damaged: it has [0-9]* bytes, but its first 4 bytes read as a count of [0-9]* nodes
+show|missing.bin|cannot be opened: there is no such file
+show|.|cannot be opened
+T
+expect 1 'long.bin: is not a track file' -- sample long.bin --dt 1
 head -c 56 two.bin | { le32 1; le32 0; tail -c 48; } >one.bin
 expect 1 'needs two nodes' -- sample one.bin --dt 1
 # Values that would reach the game as NaN or infinity: the track does not play.
@@ -116,7 +128,23 @@ bad_json 'position: expected an array of 3 numbers' '{"mode": 0, "nodes": [{"num
 bad_json "expected ',' or ']'" '{"mode": 0, "nodes": [1 2]}'
 bad_json 'column 23: expected a value' '{"mode": 0, "nodes": [}'
 bad_json 'nested too deeply' "{\"mode\": 0, \"nodes\": $(printf '[%.0s' $(seq 1 100))}"
-expect 1 'nojson.json: cannot be opened' -- from-json nojson.json new.bin
+expect 1 'nojson.json: cannot be opened: there is no such file' -- from-json nojson.json new.bin
+
+# 5b. JSON as Windows editors save it: with a UTF-8 byte-order mark, or UTF-16 with a mark in
+#     either byte order (Windows PowerShell 5.1's ">"), gives the same track; UTF-16 that cannot
+#     be read is named with its place.
+{ printf '\xef\xbb\xbf'; cat two.json; } >utf8-bom.json
+{ printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE two.json; } >utf16le.json
+{ printf '\xfe\xff'; iconv -f UTF-8 -t UTF-16BE two.json; } >utf16be.json
+for json in utf8-bom utf16le utf16be; do
+  "$tool" from-json "$json.json" "$json.bin" && cmp -s two.bin "$json.bin" ||
+    fail "from-json of $json.json does not give two.bin"
+done
+{ cat utf16le.json; printf '\x7d'; } >odd.json
+expect 1 'odd.json: ends in the middle of a UTF-16 character' -- from-json odd.json new.bin
+{ printf '\xff\xfe{\0\x00\xdc'; } >surrogate.json
+expect 1 'surrogate.json: is not valid UTF-16: a lone low surrogate at byte 4' -- from-json surrogate.json new.bin
+[ ! -e new.bin ] || fail "from-json wrote new.bin from UTF-16 it could not read"
 
 # 6. from-json replaces only a regular file that is not read-only (also for root): anything else
 #    at OUT is refused with exit 1, the path named and nothing written; a link planted at the
@@ -124,26 +152,31 @@ expect 1 'nojson.json: cannot be opened' -- from-json nojson.json new.bin
 #    file is left behind.
 mkdir out
 printf 'victim' >out/victim
-refused() { # WHAT OUT STILL_TRUE...: refused, and the test that must still hold afterwards
-  local what=$1 target=$2; shift 2
-  expect 1 "out/$target: cannot be written" -- from-json two.json "out/$target"
-  "$@" || fail "from-json over $what changed it"
-}
 mkfifo out/pipe.bin
-refused "a pipe" pipe.bin test -p out/pipe.bin
+ln -s victim out/link.bin
+ln -s nowhere out/dangling.bin
+mkdir out/dir.bin
+cp one.bin out/ro.bin && chmod 444 out/ro.bin
+devices=""
 if mknod out/null c 1 3 2>/dev/null; then
-  refused "a device" null test -c out/null
+  devices="null|it is not a regular file (a device|test -c out/null"
 else
   echo "vantor-track: not root, the device case is not tried"
 fi
-ln -s victim out/link.bin
-refused "a link" link.bin test -L out/link.bin
-ln -s nowhere out/dangling.bin
-refused "a link to nowhere" dangling.bin test ! -e out/nowhere
-mkdir out/dir.bin
-refused "a folder" dir.bin test -d out/dir.bin
-cp one.bin out/ro.bin && chmod 444 out/ro.bin
-refused "a read-only file" ro.bin cmp -s one.bin out/ro.bin
+while IFS='|' read -r target reason check; do
+  [ -n "$target" ] || continue
+  expect 1 "out/$target: cannot be written: $reason" -- from-json two.json "out/$target"
+  eval "$check" || fail "from-json over out/$target changed what was there"
+done <<T
+pipe.bin|it is not a regular file|test -p out/pipe.bin
+$devices
+link.bin|it is a link, and a link is never replaced|test -L out/link.bin
+dangling.bin|it is a link|test ! -e out/nowhere
+dir.bin|it is a folder|test -d out/dir.bin
+ro.bin|it is read-only|cmp -s one.bin out/ro.bin
+nofolder/new.bin|there is no folder "out/nofolder"|test ! -e out/nofolder
+victim/new.bin|"out/victim" is a file, not a folder|test -f out/victim
+T
 [ "$(cat out/victim)" = victim ] || fail "a link's target was written"
 ln -s victim out/planted.bin.tmp
 "$tool" from-json two.json out/planted.bin && cmp -s two.bin out/planted.bin ||
@@ -156,6 +189,25 @@ for length in 252 255; do
 done
 [ -z "$(find out -name '.vantor-*')" ] || fail "temporary files left: $(ls -A out)"
 
+# 6b. The output is the JSON file itself, by the same name, another spelling, a link or a hard
+#     link: refused before anything is read or written, and the JSON is kept.
+cp two.json same.json
+ln -s same.json same-link.json
+ln same.json same-hard.json
+mkdir sub
+while IFS='|' read -r json out; do
+  expect 1 "$out: is the JSON file itself: writing the track there would lose the JSON" -- from-json "$json" "$out"
+  cmp -s two.json same.json || { fail "from-json $json $out changed the JSON"; cp two.json same.json; }
+done <<T
+same.json|same.json
+same.json|./same.json
+same.json|sub/../same.json
+same.json|$work/same.json
+same.json|same-link.json
+same-link.json|same.json
+same.json|same-hard.json
+T
+
 # 7. Output that cannot be written is a failure, not a short listing.
 for command in show to-json; do
   "$tool" "$command" two.bin >/dev/full 2>err.txt
@@ -164,15 +216,30 @@ for command in show to-json; do
     fail "$command to a full device: exit $status, stderr '$(cat err.txt)'"
 done
 
-# 8. Wrong usage: exit 2 and the usage line.
-expect 2 'usage: vantor-track' --
-expect 2 'usage: vantor-track' -- show
-expect 2 'usage: vantor-track' -- frobnicate two.bin
-expect 2 'usage: vantor-track' -- sample two.bin
-expect 2 'usage: vantor-track' -- sample two.bin --dt 0
-expect 2 'usage: vantor-track' -- sample two.bin --dt 1x
-expect 2 'usage: vantor-track' -- sample two.bin --dt 1 --frames 0
-expect 2 'usage: vantor-track' -- from-json two.json
+# 8. Wrong usage: exit 2, what was wrong, then the usage.
+while IFS='|' read -r pattern args; do
+  read -ra words <<<"$args"
+  expect 2 "^vantor-track: $pattern" -- "${words[@]}"
+  grep -q 'usage: vantor-track' err.txt || fail "vantor-track $args: no usage after the reason"
+done <<'T'
+no command given|
+show takes one track file, not 0 arguments|show
+to-json takes one track file, not 2 arguments|to-json two.bin two.bin
+from-json takes two files, the JSON to read and the track file to write, not 1 argument|from-json two.json
+unknown command "frobnicate" (the commands are show, to-json, from-json and sample)|frobnicate two.bin
+sample takes the track file first, then --dt SECONDS|sample
+sample takes the track file first|sample --dt 1 two.bin
+sample needs --dt SECONDS, the time of one frame|sample two.bin
+sample needs --dt SECONDS|sample two.bin --frames 3
+--dt takes the frame time in seconds, a number above 0 (such as 0.0166667), not "0"|sample two.bin --dt 0
+--dt takes the frame time in seconds, a number above 0 (such as 0.0166667), not "1x"|sample two.bin --dt 1x
+--dt takes the frame time in seconds, a number above 0 (such as 0.0166667), not "nan"|sample two.bin --dt nan
+--dt needs a value after it|sample two.bin --dt
+--frames takes a whole number of frames, 1 or more, not "0"|sample two.bin --dt 1 --frames 0
+--frames takes a whole number of frames, 1 or more, not "2.5"|sample two.bin --dt 1 --frames 2.5
+--dt is given twice|sample two.bin --dt 1 --dt 2
+unknown option "--fps" (sample takes --dt SECONDS and --frames N)|sample two.bin --fps 60
+T
 
 [ "$failures" = 0 ] && echo "vantor-track: all checks passed"
 exit $((failures > 0))
