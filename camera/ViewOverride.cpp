@@ -3,6 +3,7 @@
 #include "base/Guarded.h"
 #include "base/HostMemory.h"
 #include "base/PlayerCar.h"
+#include "camera/CameraSimd.h"
 
 #include <array>
 #include <cmath>
@@ -59,14 +60,6 @@ void WriteDepthOfField(HostAddr camera, const DofValues& dof) {
                                         dof.falloff};
     HostWrite(camera + host::kCameraDepthOfField, block);
     HostWrite(camera + host::kCameraDepthOfField + 16, dof.maxIntensity);
-}
-
-bool IsFinite(const Matrix4& m) {
-    for (const Vector4& r : m.r)
-        if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.z) ||
-            !std::isfinite(r.w))
-            return false;
-    return true;
 }
 
 // The player car's matrix into m; false when the game state has no car. The front end's car
@@ -174,14 +167,14 @@ void OverridePlayerCamera(FreeCamera& freeCamera, ShownView& shown, const Playba
         if (trackPose) {
             // A playing track writes its own field of view whatever the override says.
             const ComposedView composed = ComposeTrackPose(*trackPose, mode, car, host);
-            if (IsFinite(composed.view)) {
+            if (simd::AllFinite(composed.view)) {
                 std::memcpy(view, &composed.view, sizeof composed.view);
                 WriteFieldOfView(camera, trackPose->fieldOfView);
                 eye = composed.eye;
             }
         } else {
             const ComposedView composed = ComposeFreeCamera(freeCamera, car, host);
-            if (IsFinite(composed.view)) {
+            if (simd::AllFinite(composed.view)) {
                 std::memcpy(view, &composed.view, sizeof composed.view);
                 if (freeCamera.fovOverride)
                     WriteFieldOfView(camera, freeCamera.fieldOfView);

@@ -40,11 +40,11 @@ void DrawModeWarning(const CameraTrack* track, bool modeMatches) {
     ImGui::PopStyleColor();
 }
 
-// The node's row text, cut short rather than past its field when the numbers are very large.
-void FormatNodeLabel(CameraNode& node) {
-    std::snprintf(node.label, sizeof node.label, "%d) Time=%.2f, Speed=%.2f",
-                  static_cast<int>(node.number), static_cast<double>(node.time),
-                  static_cast<double>(node.speed));
+// The node's row text: at most 31 characters, cut short when the numbers are very large.
+using NodeLabel = char[32];
+void FormatNodeLabel(NodeLabel& label, const CameraNode& node) {
+    std::snprintf(label, sizeof label, "%d) Time=%.2f, Speed=%.2f", static_cast<int>(node.number),
+                  static_cast<double>(node.time), static_cast<double>(node.speed));
 }
 
 CameraNode* SelectedNode(CameraTrack* track, std::int32_t selectedNode) {
@@ -115,12 +115,12 @@ int DrawNodeList(CameraTrack* track, std::int32_t& selectedNode, float scale) {
     clipper.Begin(rows);
     while (clipper.Step()) {
         for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
-            CameraNode& node = *track->nodes[static_cast<std::size_t>(i)];
-            FormatNodeLabel(node);
+            NodeLabel label;
+            FormatNodeLabel(label, *track->nodes[static_cast<std::size_t>(i)]);
             // Rows often read alike ("1) Time=5.00, Speed=1.00" after a load): each is its own
             // item.
             ImGui::PushID(i);
-            if (ImGui::Selectable(node.label, i == selectedNode))
+            if (ImGui::Selectable(label, i == selectedNode))
                 selectedNode = i;
             ImGui::PopID();
         }

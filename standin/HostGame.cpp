@@ -1,6 +1,7 @@
 #include "standin/HostGame.h"
 
 #include "base/HostMemory.h"
+#include "standin/FrameProfile.h"
 #include "standin/HostImage.h"
 #include "standin/Recorder.h"
 #include "standin/scene/HostCamera.h"
@@ -101,18 +102,33 @@ bool HostGame::colourSpot(double x, double y, double radius, std::uint32_t rgb, 
 void HostGame::begin() {
     world_.started = true;
     beginFrame_ = frames_;
+    Profile().begin();
 }
 
 void HostGame::frame() {
+    {
+        const SpanTimer timer(Span::Frame);
+        step();
+    }
+    Profile().endFrame();
+}
+
+void HostGame::step() {
     HostWrite(host::kFrameTime, frameTime_);
     PumpMessages();
     StepGame(world_);
     gameView_ = GameCameraView();
     Matrix4 player = gameView_;
-    CallSetCameraMatrix(host::kPlayerCamera, player, 1.0f);
+    {
+        const SpanTimer timer(Span::Camera);
+        CallSetCameraMatrix(host::kPlayerCamera, player, 1.0f);
+    }
     otherView_ = LookAt({-30, 10, 40, 1}, {0, 0, 0, 1}, {0, 0, 1, 0});
     Matrix4 other = otherView_;
-    CallSetCameraMatrix(kOtherCamera, other, 0.5f);
+    {
+        const SpanTimer timer(Span::Camera);
+        CallSetCameraMatrix(kOtherCamera, other, 0.5f);
+    }
     RunRoutines();
     if (!render())
         ++renderFailures_;
@@ -121,8 +137,10 @@ void HostGame::frame() {
 }
 
 void HostGame::finish() {
-    if (presentPending_ && device_.device)
+    if (presentPending_ && device_.device) {
+        const SpanTimer timer(Span::Present);
         device_.device->Present(nullptr, nullptr, nullptr, nullptr);
+    }
     presentPending_ = false;
 }
 
@@ -163,15 +181,21 @@ bool HostGame::render() {
     bool ok = renderer_.ready() || renderer_.create(d);
     compose();
     const FramePicture& p = drawn_;
-    ok =
-        SUCCEEDED(d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, p.sky.clear, 1.0f, 0)) &&
-        ok;
-    ok = SUCCEEDED(d->BeginScene()) && ok;
-    ok = renderer_.draw(d, p, static_cast<int>(device_.parameters.BackBufferWidth),
-                        static_cast<int>(device_.parameters.BackBufferHeight)) &&
-         ok;
+    {
+        const SpanTimer timer(Span::Scene);
+        ok = SUCCEEDED(
+                 d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, p.sky.clear, 1.0f, 0)) &&
+             ok;
+        ok = SUCCEEDED(d->BeginScene()) && ok;
+        ok = renderer_.draw(d, p, static_cast<int>(device_.parameters.BackBufferWidth),
+                            static_cast<int>(device_.parameters.BackBufferHeight)) &&
+             ok;
+    }
     Record().inEndScene = true;
-    ok = SUCCEEDED(d->EndScene()) && ok;
+    {
+        const SpanTimer timer(Span::EndScene);
+        ok = SUCCEEDED(d->EndScene()) && ok;
+    }
     Record().inEndScene = false;
     presentPending_ = true;
     return ok;

@@ -46,6 +46,7 @@ public:
     bool quantity(std::string_view name, double& out) override;
 
 private:
+    void step();    // one frame
     void compose(); // into drawn_
     bool render();
     bool backBuffer(const Picture*& out, std::string& error); // read once a frame

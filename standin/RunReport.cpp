@@ -1,5 +1,6 @@
 #include "standin/RunReport.h"
 
+#include "standin/FrameProfile.h"
 #include "standin/HostDevice.h"
 #include "standin/HostImage.h"
 #include "standin/MessageBoxWatch.h"
@@ -87,6 +88,7 @@ void ReportRun(Report& report, const RunFacts& facts, const HostGame& game) {
     // Frames: all of them, and those after the detours were live.
     report.add("frames.warmup", std::uint64_t{facts.warmupFrames});
     report.add("frames.counted", std::uint64_t{facts.countedFrames});
+    report.add("frames.countedMs", std::uint64_t{facts.countedMs});
     report.add("frames.renderFailures", std::uint64_t{game.renderFailures()});
     report.add("reset.count", std::uint64_t{game.resets()});
     report.add("reset.result", std::uint64_t{static_cast<std::uint32_t>(game.lastResetResult())});
@@ -109,6 +111,9 @@ void ReportRun(Report& report, const RunFacts& facts, const HostGame& game) {
     report.add("xinput.inEndSceneCounted",
                std::uint64_t{after.xinputCallsInEndScene - facts.before.xinputCallsInEndScene});
     report.add("xinput.otherUser", std::uint64_t{after.xinputCallsOtherUser});
+    report.add("profile.callsTimed", facts.callsTimed);
+    Profile().report(report);
+    ReportStateBlockCosts(facts.stateBlockDevice, report);
 
     // Where the tool keeps the game camera's world matrix: the inverse of the last view the
     // host gave its player camera, and never that of another camera.

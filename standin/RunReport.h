@@ -49,7 +49,10 @@ struct RunFacts {
     bool live = false;          // the detours, within the time allowed
     DWORD liveAfterMs = 0;
     unsigned warmupFrames = 0, countedFrames = 0;
-    Recorder before; // the calls recorded until the counted frames began
+    DWORD countedMs = 0;              // from the first counted frame to the end of the last
+    bool callsTimed = false;          // the tool's Windows calls went through timers
+    void* stateBlockDevice = nullptr; // the device to measure state blocks on, when asked
+    Recorder before;                  // the calls recorded until the counted frames began
     std::uint32_t gateCallsBefore = 0;
     bool passed = false; // the options' and the scenario's commands
     std::string failure;

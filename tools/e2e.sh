@@ -5,7 +5,8 @@
 # stand-in reported and the screenshots it wrote. Each run has a folder of its own under
 # build/e2e, laid out like the game's: a Vantor.ini beside the library (the shipped one, or the
 # player's bindings of tests/e2e/Vantor.ini) and a scripts folder.
-# Expects both builds (native and windows) to be there; tools/test.sh makes them.
+# A run with a connected controller shows it is polled every frame (an absent one only a few
+# times a second). Expects both builds (native and windows) to be there; tools/test.sh makes them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -73,6 +74,7 @@ e2e_run 0 right-entry "$shipped" -- --frames 60 --reset-at 30 --press Q@10 \
   --screenshot 59:shots/right-entry.png
 # Two spoilt lines of the settings file, which the start-up log must name.
 e2e_run 0 device-later "$shipped" ToggleHUD=Ende MoveSpeed=fast -- --frames 30 --device-after-ms 1500
+e2e_run 0 controller "$shipped" -- --frames 30 --controller connected
 e2e_run 0 game "$shipped" -- --scenario scenarios/game.txt
 # The game installed under a folder whose name the system code page cannot spell: the settings
 # beside the library are found all the same (the shipped hotkeys drive the scenario).

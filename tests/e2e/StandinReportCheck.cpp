@@ -117,6 +117,25 @@ TEST(StandinWithRightEntryPoint, PatchesTheHostCode) {
     EXPECT_EQ(r.number("gateSite.imbalance"), 0);
 }
 
+// EndScene runs the frame driver, which asks for controller 0 inside it: an absent one (the
+// stand-in's answer unless told otherwise) only a few times a second, a connected one every frame.
+void ExpectControllerPolled(const Report& r, bool connected) {
+    const long long counted = r.number("frames.counted");
+    const long long polls = r.number("xinput.callsCounted");
+    EXPECT_EQ(r["xinput.replaced"], "1");
+    EXPECT_EQ(r.number("xinput.inEndSceneCounted"), polls);
+    EXPECT_EQ(r.number("xinput.otherUser"), 0);
+    if (connected) {
+        EXPECT_EQ(polls, counted);
+        return;
+    }
+    const long long ms = r.number("frames.countedMs");
+    EXPECT_LE(polls, std::min(counted, ms / 250 + 1)) << ms << " ms";
+    if (ms >= 1000) {
+        EXPECT_GE(polls, 1) << ms << " ms";
+    }
+}
+
 // The detours of a run with the right entry point, once the device existed.
 void ExpectDetoursFire(const Report& r) {
     ASSERT_EQ(r["detours.live"], "1");
@@ -130,11 +149,7 @@ void ExpectDetoursFire(const Report& r) {
     EXPECT_EQ(r.number("frames.renderFailures"), 0);
     EXPECT_EQ(r.number("reset.result"), 0) << "Reset through its detour";
 
-    // EndScene runs the frame driver: one controller poll of user 0 inside each EndScene.
-    EXPECT_EQ(r["xinput.replaced"], "1");
-    EXPECT_EQ(r.number("xinput.callsCounted"), counted);
-    EXPECT_EQ(r.number("xinput.inEndSceneCounted"), counted);
-    EXPECT_EQ(r.number("xinput.otherUser"), 0);
+    ExpectControllerPolled(r, false);
 
     // The camera function's detour hands every call on unchanged and keeps the inverse of the
     // player camera's view, never another camera's.
@@ -186,6 +201,14 @@ TEST(StandinWithDeviceCreatedLater, DetoursFireAfterTheDeviceAppears) {
     EXPECT_GE(r.number("device.readyAfterMs"), 1500);
     EXPECT_GE(r.number("detours.liveAfterMs"), r.number("device.readyAfterMs"));
     ExpectDetoursFire(r);
+}
+
+TEST(StandinWithAController, ItIsPolledEveryFrame) {
+    const Report r("controller.txt");
+    ASSERT_FALSE(r.empty()) << "no report at " << r.path();
+    ASSERT_EQ(r["detours.live"], "1");
+    ASSERT_GT(r.number("frames.counted"), 0);
+    ExpectControllerPolled(r, true);
 }
 
 // The lines of a text file in a run's folder, without their line ends.
@@ -295,7 +318,7 @@ TEST_P(ScenarioRun, PassesWithTheHostIntact) {
     EXPECT_EQ(r["detours.live"], "1");
     EXPECT_EQ(r.number("frames.renderFailures"), 0);
     EXPECT_EQ(r.number("reset.result"), 0);
-    EXPECT_EQ(r.number("xinput.callsCounted"), r.number("frames.counted"));
+    ExpectControllerPolled(r, false);
     for (const char* zero :
          {"camera.argsChanged", "camera.imbalance", "nullSite.imbalance", "nullSite.badArgument",
           "gateSite.imbalance", "gate.wrongThis", "gate.wrongReturn", "xinput.otherUser"})
