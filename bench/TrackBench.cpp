@@ -142,20 +142,24 @@ LargeTrackFile& Large() {
     return file;
 }
 
-// Each timed pass starts from the same heap: whatever earlier passes or benchmarks freed is
-// given back to the system first, so neither side reuses memory the other could not.
+// A fresh heap: each timed pass starts from the same heap, whatever earlier passes or benchmarks
+// freed given back to the system first, so neither side reuses memory the other could not. A warm
+// heap keeps what the pass before freed, as in a game that has loaded a track before.
+enum class Heap { Fresh, Warm };
+
 void FreshHeap(benchmark::State& state) {
     state.PauseTiming();
     malloc_trim(0);
     state.ResumeTiming();
 }
 
-void BM_LoadTrackFile(benchmark::State& state) {
+void LoadTrackFileBench(benchmark::State& state, Heap heap) {
     LargeTrackFile& large = Large();
     TrackManager tracks;
     FreeCamera camera;
     for (auto _ : state) {
-        FreshHeap(state);
+        if (heap == Heap::Fresh)
+            FreshHeap(state);
         if (!IsLoaded(LoadTrackFile(tracks, large.files(), large.fs(), camera)))
             state.SkipWithError("load failed");
         state.PauseTiming();
@@ -164,13 +168,21 @@ void BM_LoadTrackFile(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kLargeBytes));
 }
+void BM_LoadTrackFile(benchmark::State& state) {
+    LoadTrackFileBench(state, Heap::Fresh);
+}
 BENCHMARK(BM_LoadTrackFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_LoadTrackFileWarmHeap(benchmark::State& state) {
+    LoadTrackFileBench(state, Heap::Warm);
+}
+BENCHMARK(BM_LoadTrackFileWarmHeap)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor of loading: the file's bytes read into new memory, and nothing more.
-void BM_ReadTrackFileBytes(benchmark::State& state) {
+void ReadTrackFileBytesBench(benchmark::State& state, Heap heap) {
     LargeTrackFile& large = Large();
     for (auto _ : state) {
-        FreshHeap(state);
+        if (heap == Heap::Fresh)
+            FreshHeap(state);
         const std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[kLargeBytes]);
         const auto in = large.fs().openForReading(kLargePath);
         if (in->read(bytes.get(), kLargeBytes) != kLargeBytes)
@@ -180,7 +192,14 @@ void BM_ReadTrackFileBytes(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kLargeBytes));
 }
+void BM_ReadTrackFileBytes(benchmark::State& state) {
+    ReadTrackFileBytesBench(state, Heap::Fresh);
+}
 BENCHMARK(BM_ReadTrackFileBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_ReadTrackFileBytesWarmHeap(benchmark::State& state) {
+    ReadTrackFileBytesBench(state, Heap::Warm);
+}
+BENCHMARK(BM_ReadTrackFileBytesWarmHeap)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Saving the million-node track as the Save popup does: encoded, written to a temporary file,
 // flushed to the disk and put in place.

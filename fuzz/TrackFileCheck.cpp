@@ -106,7 +106,8 @@ std::string ViewGiven(FreeCamera& camera, const TrackManager& tracks) {
     HostFunctions host;
     host.setCameraMatrix = [](void*, HostAddr, void*, float) {};
     Matrix4 view = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
-    CameraMatrixHook(camera, tracks.playingPose(), DofOverride{}, false, true, host,
+    ShownView shown;
+    CameraMatrixHook(camera, shown, tracks.playingPose(), DofOverride{}, false, true, host,
                      host::kPlayerCamera, &view, 0.0f);
     for (const Vector4& r : view.r)
         if (!AllFinite({r.x, r.y, r.z, r.w}))

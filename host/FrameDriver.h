@@ -7,14 +7,17 @@ namespace vantor {
 
 // One frame: the hotkey actions handed over since the last frame, the check of the material
 // records the tool holds, the overlay (brought up on the host's window and `device` the first
-// time, drawn while shown), camera, mouse look, controller poll and its buttons, cursor, paint
-// overrides. An exception ends the frame's work where it was thrown and goes no further. The
-// caller hands on to the host's EndScene afterwards.
+// time, drawn while shown), camera, mouse look, controller poll and its buttons, paint overrides.
+// An exception ends the frame's work where it was thrown and goes no further. The caller hands on
+// to the host's EndScene afterwards.
 void RunFrame(ToolContext& ctx, IDirect3DDevice9* device = nullptr) noexcept;
 
 // Before the host resets its device: the overlay is torn down, to be built again by the next
 // frame. Lets no exception out either. The caller hands on to the host's Reset afterwards.
 void BeforeDeviceReset(ToolContext& ctx) noexcept;
+
+// An absent controller is asked again after this long; a connected one every frame.
+inline constexpr std::uint32_t kAbsentControllerPollMs = 250;
 
 // The parts of a frame, in the order RunFrame runs them.
 void OverlayFrameStep(ToolContext& ctx, IDirect3DDevice9* device);

@@ -14,10 +14,11 @@ public:
     void newFrame() override;
     void render() override {}
     void shutdown() override {}
+    // The window's size: there is no device.
+    PixelSize backBufferSize() const override { return size_; }
 
 private:
-    float displayWidth_ = 0.0f;
-    float displayHeight_ = 0.0f;
+    PixelSize size_;
 };
 
 } // namespace vantor

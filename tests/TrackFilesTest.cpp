@@ -70,7 +70,6 @@ protected:
         n.time = 2.5f;
         n.speed = 0.75f;
         n.startTime = 99.0f; // not part of the file
-        std::snprintf(n.label, sizeof n.label, "label");
     }
 };
 

@@ -1,6 +1,7 @@
 #include "camera/FreeCamera.h"
 #include "tracks/TrackModel.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vantor {
@@ -24,15 +25,6 @@ float SplineScalar(float a0, float a1, float a2, float a3, double u) {
                               (0.5 * p2 - 0.5 * p0) * u + p1);
 }
 
-// The pose the camera hook shows while a track plays, and the game speed given with it.
-void ShowPose(PlaybackPose& pose, const CameraNode& node) {
-    pose.position = node.position;
-    pose.orientation = node.orientation;
-    pose.worldMatrix = PoseMatrix(node.position, node.orientation);
-    pose.fieldOfView = node.fieldOfView;
-    pose.speed = node.speed;
-}
-
 // The frame that shows pose again.
 CameraNode ShownFrame(const PlaybackPose& pose) {
     CameraNode r = FrameResult();
@@ -44,6 +36,14 @@ CameraNode ShownFrame(const PlaybackPose& pose) {
 }
 
 } // namespace
+
+void ShowPose(PlaybackPose& pose, const CameraNode& frame) {
+    pose.position = frame.position;
+    pose.orientation = frame.orientation;
+    pose.worldMatrix = PoseMatrix(frame.position, frame.orientation);
+    pose.fieldOfView = frame.fieldOfView;
+    pose.speed = frame.speed;
+}
 
 bool HoldsFiniteValues(const CameraNode& node) {
     for (const float* value : NodeFloats(node))
@@ -81,12 +81,11 @@ void TrackManager::play(FreeCamera& camera, PlaybackFlags flags) {
     if (!track)
         return;
     auto& nodes = track->nodes;
-    DeriveStartTimes(*track);
+    const PlayRefusal refusal = RetimeTrack(*track).refusal;
     track->elapsed = 0.0f;
     track->segment = 0;
-    if (CheckPlayable(*track).reason != PlayRefusal::Reason::None)
+    if (refusal.reason != PlayRefusal::Reason::None)
         return;
-    BuildMotionTable(nodes, track->motion, track->motionTable);
 
     // Until the first step the host shows the start of the track, not a stale pose, and a stop
     // before that step leaves the camera there.
@@ -217,6 +216,8 @@ std::optional<CameraNode> TrackManager::advancePlayback(float frameTime, FreeCam
     if (!HoldsFiniteValues(frame)) // a frame's time is always 0
         frame = ShownFrame(playbackPose);
     ShowPose(playbackPose, frame);
+    // The timeline follows the clock, to the end of the track.
+    timeline.time = std::min(track->elapsed, TimeTrack(*track).length);
     return frame;
 }
 

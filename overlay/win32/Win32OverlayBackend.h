@@ -22,9 +22,11 @@ public:
     void newFrame() override;
     void render() override;
     void shutdown() override;
+    PixelSize backBufferSize() const override { return backBuffer_; }
 
 private:
     OverlayBackendsUp& up_;
+    PixelSize backBuffer_;
 };
 
 // Dear ImGui's handler of a window message: non-zero when the overlay took it. Nothing happens, and

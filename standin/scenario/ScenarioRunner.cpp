@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -273,6 +274,35 @@ bool ScenarioRunner::mouse(const cmd::Mouse& m, std::string& error) {
     return true;
 }
 
+// "screen.x" (or y): where the snapshot's camera position landed in the last picture;
+// "spot.RRGGBB.x" (or y): the middle of the pixels of that colour around there. NaN when there
+// is no such place.
+bool ScenarioRunner::placeQuantity(const ViewState& snapshot, std::string_view name, double& out) {
+    const bool spot = StartsWith(name, "spot.");
+    std::uint32_t rgb = 0;
+    if (spot) {
+        const std::string hex(name.substr(5, 6));
+        char* end = nullptr;
+        rgb = static_cast<std::uint32_t>(std::strtoul(hex.c_str(), &end, 16));
+        if (hex.size() != 6 || *end != '\0' || name.size() < 12 || name[11] != '.')
+            return false;
+        name = name.substr(12);
+    } else if (StartsWith(name, "screen.")) {
+        name = name.substr(7);
+    } else {
+        return false;
+    }
+    if (name != "x" && name != "y")
+        return false;
+    const Vector4 at = MatrixInverse(snapshot.view).r[3];
+    double x = std::nan(""), y = std::nan("");
+    if (host_.onScreen({at.x, at.y, at.z}, x, y) && spot &&
+        !host_.colourSpot(x, y, kSpotRadius, rgb, x, y))
+        x = y = std::nan("");
+    out = name == "x" ? x : y;
+    return true;
+}
+
 bool ScenarioRunner::namedQuantity(std::string_view name, double& out) {
     const std::size_t dot = name.find('.');
     if (dot != std::string_view::npos) {
@@ -295,7 +325,8 @@ bool ScenarioRunner::namedQuantity(std::string_view name, double& out) {
             const std::string_view rest = name.substr(dot + 1);
             if (StartsWith(rest, "travel."))
                 return TravelQuantity(snapshot->second, host_.view(), rest.substr(7), out);
-            if (ViewQuantity(snapshot->second, rest, out))
+            if (ViewQuantity(snapshot->second, rest, out) ||
+                placeQuantity(snapshot->second, rest, out))
                 return true;
         }
     }

@@ -30,6 +30,13 @@ public:
     virtual bool resetDevice(int width, int height, std::string& error) = 0; // 0 x 0: same size
     virtual bool screenshot(const std::string& path, std::string& error) = 0;
     virtual ViewState view() = 0;
+    // Where a world point landed in the last picture, in pixels; false behind the camera.
+    virtual bool onScreen(const Vector3& world, double& x, double& y) = 0;
+    // The middle of the last picture's pixels of exactly the colour rgb (0xRRGGBB) within radius
+    // pixels of (x, y), in pixels (a pixel's middle is half a pixel in); false when there are
+    // none.
+    virtual bool colourSpot(double x, double y, double radius, std::uint32_t rgb, double& spotX,
+                            double& spotY) = 0;
     // The host's own quantities (frames, cursor.x, ...); false for a name it does not know.
     virtual bool quantity(std::string_view name, double& out) = 0;
 };
@@ -50,9 +57,15 @@ bool TravelQuantity(const ViewState& from, const ViewState& to, std::string_view
 inline constexpr double kKeyRepeatDelay = 0.5;
 inline constexpr double kKeyRepeatInterval = 1.0 / 30.0;
 
+// How far from where a snapshot's camera stood a "NAME.spot.RRGGBB" looks for its colour.
+inline constexpr double kSpotRadius = 10.0;
+
 class ScenarioRunner {
 public:
     ScenarioRunner(ScenarioHost& host, double frameTime) : host_(host), frameTime_(frameTime) {}
+
+    // The views kept by "snapshot", by name.
+    const std::map<std::string, ViewState, std::less<>>& snapshots() const { return snapshots_; }
 
     // Runs the commands in order and stops at the first one that fails, with error set to
     // "file:line: what failed" (commands from the command line name the option instead).
@@ -78,6 +91,7 @@ private:
     bool mouse(const cmd::Mouse& m, std::string& error);
     bool value(const Operand& o, double& out, std::string& error);
     bool namedQuantity(std::string_view name, double& out);
+    bool placeQuantity(const ViewState& snapshot, std::string_view name, double& out);
     bool expectCompare(const cmd::ExpectCompare& e, std::string& error);
     bool expectView(const cmd::ExpectView& e, std::string& error);
     bool expectFile(const cmd::ExpectFile& e, std::string& error);

@@ -53,6 +53,29 @@ public:
     bool resetDevice(int, int, std::string&) override { return true; }
     bool screenshot(const std::string&, std::string&) override { return true; }
     ViewState view() override { return current; }
+    // A picture in which x and y of the world are pixels (z ahead, none at or below 0), and
+    // one spot of colour per colour.
+    std::map<std::uint32_t, std::pair<double, double>> spots;
+    std::vector<std::string> spotsAsked;
+    bool onScreen(const Vector3& world, double& x, double& y) override {
+        if (world.z <= 0)
+            return false;
+        x = world.x;
+        y = world.y;
+        return true;
+    }
+    bool colourSpot(double x, double y, double radius, std::uint32_t rgb, double& spotX,
+                    double& spotY) override {
+        char text[64];
+        std::snprintf(text, sizeof text, "%06X at %g %g within %g", rgb, x, y, radius);
+        spotsAsked.push_back(text);
+        const auto it = spots.find(rgb);
+        if (it == spots.end())
+            return false;
+        spotX = it->second.first;
+        spotY = it->second.second;
+        return true;
+    }
     bool quantity(std::string_view name, double& out) override {
         const auto it = quantities.find(name);
         if (it == quantities.end())
@@ -249,6 +272,31 @@ TEST_F(ScenarioRunnerTest, MeasuringKeepsHowFarTheCameraMovesInEachFrame) {
     EXPECT_EQ(run("measure again 1 \"" + dir.at("steps.txt/under.txt").string() + "\"\n"),
               "scn.txt:1: cannot write " + dir.at("steps.txt/under.txt").string() +
                   " (measure again 1 \"" + dir.at("steps.txt/under.txt").string() + "\")");
+}
+
+// Where a snapshot's camera stood, in the last picture, and the spot of a colour drawn there.
+TEST_F(ScenarioRunnerTest, PlacesOfSnapshotsInThePicture) {
+    host.current = ResetPoseView(300, 200, 5);
+    run("snapshot node\n");
+    host.current = ResetPoseView(0, 0, -1);
+    run("snapshot behind\n");
+    host.spots[0xFF8C00] = {301.5, 198.0};
+    EXPECT_EQ(run("expect node.screen.x == 300 within 1e-4\n"
+                  "expect node.screen.y == 200 within 1e-4\n"
+                  "expect node.spot.FF8C00.x == 301.5\n"
+                  "expect node.spot.ff8c00.y == node.screen.y within 2\n"),
+              "");
+    EXPECT_EQ(host.spotsAsked, (std::vector<std::string>{"FF8C00 at 300 200 within 10",
+                                                         "FF8C00 at 300 200 within 10"}));
+    // No spot of the colour, or a place behind the camera: NaN, which no comparison accepts.
+    EXPECT_NE(run("expect node.spot.FFFFFF.x == node.screen.x within 1000\n"), "");
+    EXPECT_NE(run("expect behind.screen.x == 0 within 1e9\n"), "");
+    EXPECT_NE(run("expect behind.spot.FF8C00.x == 301.5 within 1e9\n"), "");
+    for (const char* bad :
+         {"node.spot.FF8C0.x", "node.spot.FF8C00", "node.spot.GGGGGG.x", "node.screen.z"})
+        EXPECT_EQ(run(std::string("expect ") + bad + " == 0\n"),
+                  std::string("scn.txt:1: unknown quantity '") + bad + "' (expect " + bad +
+                      " == 0)");
 }
 
 TEST_F(ScenarioRunnerTest, ViewComparisonsHonourTheTolerance) {

@@ -10,19 +10,6 @@ namespace vantor::tool {
 
 namespace {
 
-// Why a track read whole does not play, in words.
-std::string PlayRefusalText(const CameraTrack& track) {
-    const PlayRefusal why = CheckPlayable(track);
-    const std::string node = "node " + std::to_string(why.node + 1);
-    if (why.reason == PlayRefusal::Reason::TooFewNodes)
-        return "a track needs two nodes to play, this one has " +
-               std::to_string(track.nodes.size());
-    if (!HoldsFiniteValues(*track.nodes[why.node]))
-        return "it does not play: " + node + " holds a value that is not a finite number";
-    return "it does not play: " + node + " is reached at " +
-           FloatText(track.nodes[why.node]->startTime) + " s";
-}
-
 // The track ends on the first frame whose clock is past every start time (all finite in a track
 // that plays), so running the clock alone tells whether that frame comes: a float clock stops
 // growing once the frame time is below half its precision.
@@ -43,6 +30,18 @@ bool EndsAtThisFrameTime(const CameraTrack& track, float dt, std::string& why) {
 }
 
 } // namespace
+
+std::string PlayRefusalText(const CameraTrack& track) {
+    const PlayRefusal why = CheckPlayable(track);
+    const std::string node = "node " + std::to_string(why.node + 1);
+    if (why.reason == PlayRefusal::Reason::TooFewNodes)
+        return "a track needs two nodes to play, this one has " +
+               std::to_string(track.nodes.size());
+    if (!HoldsFiniteValues(*track.nodes[why.node]))
+        return "it does not play: " + node + " holds a value that is not a finite number";
+    return "it does not play: " + node + " is reached at " +
+           FloatText(track.nodes[why.node]->startTime) + " s";
+}
 
 bool SampleTrack(std::unique_ptr<CameraTrack> loaded, float dt, long long frameLimit,
                  std::string& why,

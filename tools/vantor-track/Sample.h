@@ -10,6 +10,9 @@
 
 namespace vantor::tool {
 
+// Why a track read whole does not play, in words.
+std::string PlayRefusalText(const CameraTrack& track);
+
 // Plays the track with a frame time of dt and hands each frame to `frame` with the clock it was
 // taken at, up to the frame on which the track ends, or frameLimit frames when that is not 0.
 // False, with why in words, when the track does not play, or when frameLimit is 0 and the clock

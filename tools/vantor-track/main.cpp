@@ -3,6 +3,7 @@
 //   to-json FILE                      the track as JSON on standard output
 //   from-json JSON_FILE OUT_FILE      the track file for a JSON track
 //   sample FILE --dt S [--frames N]   the playback, one line per frame
+//   sample FILE --at T                the pose the timeline shows at T seconds, as one such line
 // Exit status: 0 done, 1 bad input (nothing written), 2 wrong usage.
 #include "FloatText.h"
 #include "NodeText.h"
@@ -40,7 +41,8 @@ constexpr int kUsage = 2;
 constexpr const char* kUsageText = "usage: vantor-track show FILE\n"
                                    "       vantor-track to-json FILE\n"
                                    "       vantor-track from-json JSON_FILE OUT_FILE\n"
-                                   "       vantor-track sample FILE --dt SECONDS [--frames N]\n";
+                                   "       vantor-track sample FILE --dt SECONDS [--frames N]\n"
+                                   "       vantor-track sample FILE --at SECONDS\n";
 
 // What was wrong with the command line, then how it is used.
 int Usage(const std::string& what) {
@@ -240,6 +242,13 @@ int FromJson(FileSystem& fs, const std::string& jsonFile, const std::string& out
     return 0;
 }
 
+// One line of a sample: the clock, position, orientation, field of view and game speed.
+void PrintFrame(float clock, const Vector3& p, const Quaternion& q, float fieldOfView,
+                float speed) {
+    std::printf("%.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g\n", clock, p.x, p.y, p.z, q.x,
+                q.y, q.z, q.w, fieldOfView, speed);
+}
+
 int Sample(FileSystem& fs, const std::string& file, float dt, long long frameLimit) {
     auto track = std::make_unique<CameraTrack>();
     std::string error;
@@ -247,11 +256,32 @@ int Sample(FileSystem& fs, const std::string& file, float dt, long long frameLim
         return BadInput(file, error);
     const bool played = SampleTrack(
         std::move(track), dt, frameLimit, error, [](float elapsed, const CameraNode& f) {
-            std::printf("%.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g\n", elapsed,
-                        f.position.x, f.position.y, f.position.z, f.orientation.x, f.orientation.y,
-                        f.orientation.z, f.orientation.w, f.fieldOfView, f.speed);
+            PrintFrame(elapsed, f.position, f.orientation, f.fieldOfView, f.speed);
         });
     return played ? 0 : BadInput(file, error);
+}
+
+// The timeline held at `at`, as the Tracks tab holds it while its slider is dragged.
+int SampleAt(FileSystem& fs, const std::string& file, float at) {
+    auto loaded = std::make_unique<CameraTrack>();
+    std::string error;
+    if (!ReadTrackFile(fs, file, *loaded, error))
+        return BadInput(file, error);
+
+    TrackManager tracks;
+    FreeCamera camera;
+    Shared<bool> cameraEnabled = false, gameSpeedOverride = false;
+    const PlaybackFlags flags{cameraEnabled, gameSpeedOverride};
+    CameraTrack& track = tracks.appendTrack(std::move(loaded));
+    const TrackTiming& timing = TimeTrack(track);
+    if (timing.refusal.reason != PlayRefusal::Reason::None)
+        return BadInput(file, PlayRefusalText(track));
+    if (at > timing.length)
+        return BadInput(file, "the track ends at " + FloatText(timing.length) + " s");
+    tracks.holdTimeline(at, camera, flags, 1.0f);
+    const PlaybackPose& p = tracks.playbackPose;
+    PrintFrame(at, p.position, p.orientation, p.fieldOfView, p.speed);
+    return 0;
 }
 
 template <class T> bool ParseWhole(const std::string& s, T& out) {
@@ -261,16 +291,26 @@ template <class T> bool ParseWhole(const std::string& s, T& out) {
 }
 
 // The options of sample, after its file.
-bool SampleOptions(const std::vector<std::string>& args, float& dt, long long& frames,
+// sample's options: --dt SECONDS [--frames N] for a playback, or --at SECONDS for one place on
+// the timeline. On a fault, says what was wrong.
+struct SampleRequest {
+    float dt = 0.0f;
+    long long frames = 0;
+    float at = 0.0f;
+    bool haveAt = false;
+};
+
+bool SampleOptions(const std::vector<std::string>& args, SampleRequest& request,
                    std::string& fault) {
     bool haveDt = false, haveFrames = false;
     for (std::size_t k = 2; k < args.size(); k += 2) {
         const std::string& option = args[k];
-        if (option != "--dt" && option != "--frames") {
-            fault = "unknown option \"" + option + "\" (sample takes --dt SECONDS and --frames N)";
+        if (option != "--dt" && option != "--frames" && option != "--at") {
+            fault = "unknown option \"" + option +
+                    "\" (sample takes --dt SECONDS and --frames N, or --at SECONDS)";
             return false;
         }
-        bool& seen = option == "--dt" ? haveDt : haveFrames;
+        bool& seen = option == "--dt" ? haveDt : option == "--frames" ? haveFrames : request.haveAt;
         if (seen) {
             fault = option + " is given twice";
             return false;
@@ -281,20 +321,30 @@ bool SampleOptions(const std::vector<std::string>& args, float& dt, long long& f
             return false;
         }
         const std::string& value = args[k + 1];
-        if (option == "--dt" && !(ParseWhole(value, dt) && std::isfinite(dt) && dt > 0.0f)) {
+        if (option == "--dt" &&
+            !(ParseWhole(value, request.dt) && std::isfinite(request.dt) && request.dt > 0.0f)) {
             fault = "--dt takes the frame time in seconds, a number above 0 (such as 0.0166667), "
                     "not \"" +
                     value + "\"";
             return false;
         }
-        if (option == "--frames" && !(ParseWhole(value, frames) && frames >= 1)) {
+        if (option == "--frames" && !(ParseWhole(value, request.frames) && request.frames >= 1)) {
             fault = "--frames takes a whole number of frames, 1 or more, not \"" + value + "\"";
             return false;
         }
+        if (option == "--at" &&
+            !(ParseWhole(value, request.at) && std::isfinite(request.at) && request.at >= 0.0f)) {
+            fault = "--at takes a time on the track in seconds, 0 or more, not \"" + value + "\"";
+            return false;
+        }
     }
-    if (!haveDt)
-        fault = "sample needs --dt SECONDS, the time of one frame";
-    return haveDt;
+    if (request.haveAt && (haveDt || haveFrames)) {
+        fault = "--at gives one place on the timeline; it does not go with --dt or --frames";
+        return false;
+    }
+    if (!haveDt && !request.haveAt)
+        fault = "sample needs --dt SECONDS, the time of one frame, or --at SECONDS";
+    return haveDt || request.haveAt;
 }
 
 int Run(const std::vector<std::string>& args) {
@@ -322,13 +372,14 @@ int Run(const std::vector<std::string>& args) {
     }
     if (command == "sample") {
         if (args.size() < 2 || args[1].starts_with("--"))
-            return Usage("sample takes the track file first, then --dt SECONDS");
-        float dt = 0.0f;
-        long long frames = 0;
+            return Usage("sample takes the track file first, then --dt SECONDS or --at SECONDS");
+        SampleRequest request;
         std::string fault;
-        if (!SampleOptions(args, dt, frames, fault))
+        if (!SampleOptions(args, request, fault))
             return Usage(fault);
-        return Sample(fs, args[1], dt, frames);
+        if (request.haveAt)
+            return SampleAt(fs, args[1], request.at);
+        return Sample(fs, args[1], request.dt, request.frames);
     }
     return Usage("unknown command \"" + command +
                  "\" (the commands are show, to-json, from-json "

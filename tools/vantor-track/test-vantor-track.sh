@@ -70,6 +70,26 @@ J
 "$tool" sample two.bin --frames 2 --dt 1.25 >sample2.txt || fail "sample --frames"
 [ "$(wc -l <sample2.txt)" = 2 ] || fail "sample --frames 2: $(cat sample2.txt)"
 
+# 3b. --at: the timeline's pose at a time, the line playback prints for that clock value; every
+#     frame of a three-node playback (but the one that ends it) is met again at its own clock.
+[ "$("$tool" sample two.bin --at 0)" = "0 0 0 0 0 0 0 1 45 1" ] ||
+  fail "sample --at 0: $("$tool" sample two.bin --at 0)"
+[ "$("$tool" sample two.bin --at 5)" = "$(sed -n 4p sample.txt)" ] || fail "sample --at 5 is not the frame at 5 s"
+cat >three.json <<'J'
+{"mode": 0, "nodes": [
+ {"number": 1, "position": [0, 0, 0], "orientation": [0, 0, 0, 1], "fieldOfView": 45, "time": 5, "speed": 1},
+ {"number": 2, "position": [4, -2, 1], "orientation": [0, 0, 0.6, 0.8], "fieldOfView": 60, "time": 2, "speed": 0.5},
+ {"number": 3, "position": [9, 3, -1], "orientation": [0.6, 0, 0, 0.8], "fieldOfView": 30, "time": 3, "speed": 2}]}
+J
+"$tool" from-json three.json three.bin || fail "from-json three.json"
+"$tool" sample three.bin --dt 0.37 >three.txt || fail "sample three.bin"
+head -n -1 three.txt | while read -r clock rest; do
+  [ "$("$tool" sample three.bin --at "$clock")" = "$clock $rest" ] ||
+    { echo "FAIL: sample --at $clock: $("$tool" sample three.bin --at "$clock"), playback: $clock $rest" >&2; touch at-failed; }
+done
+[ ! -e at-failed ] || fail "sample --at differs from the playback"
+expect 1 'two.bin: the track ends at 5 s' -- sample two.bin --at 5.01
+
 # 3c. Motion options: written after the nodes only when on, listed by show, carried by JSON, and
 #     played by sample; an entry of an unknown tag is skipped.
 sed 's/{"mode": 0, /{"mode": 0, "motion": {"evenSpeed": true}, /' two.json >even.json
@@ -117,6 +137,7 @@ expect 0 'long.bin: the options after the nodes are unreadable (the file ends in
 cmp -s out.txt sample.txt || fail "long.bin does not play as two.bin: $(cat out.txt)"
 head -c 56 two.bin | { le32 1; le32 0; tail -c 48; } >one.bin
 expect 1 'needs two nodes' -- sample one.bin --dt 1
+expect 1 'needs two nodes' -- sample one.bin --at 0
 # Values that would reach the game as NaN or infinity: the track does not play.
 sed 's/"fieldOfView": 45, "time": 5, "speed": 0.5/"fieldOfView": "NaN", "time": 5, "speed": 0.5/' two.json >nan.json
 "$tool" from-json nan.json nan.bin || fail "from-json nan.json"
@@ -261,7 +282,10 @@ sample needs --dt SECONDS|sample two.bin --frames 3
 --frames takes a whole number of frames, 1 or more, not "0"|sample two.bin --dt 1 --frames 0
 --frames takes a whole number of frames, 1 or more, not "2.5"|sample two.bin --dt 1 --frames 2.5
 --dt is given twice|sample two.bin --dt 1 --dt 2
-unknown option "--fps" (sample takes --dt SECONDS and --frames N)|sample two.bin --fps 60
+unknown option "--fps" (sample takes --dt SECONDS and --frames N, or --at SECONDS)|sample two.bin --fps 60
+--at takes a time on the track in seconds, 0 or more, not "-1"|sample two.bin --at -1
+--at takes a time on the track in seconds, 0 or more, not "nan"|sample two.bin --at nan
+--at gives one place on the timeline; it does not go with --dt or --frames|sample two.bin --at 1 --dt 1
 T
 
 [ "$failures" = 0 ] && echo "vantor-track: all checks passed"
