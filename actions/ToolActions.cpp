@@ -8,6 +8,9 @@ namespace vantor {
 
 void ToggleUI(ToolState& state, Platform& platform) {
     const bool shown = !state.overlayVisible;
+    // Where the cursor was when the overlay went away is where it comes back.
+    if (!shown)
+        state.overlayCursorPos.set(platform.cursorPos());
     state.overlayVisible = shown;
     HostWrite<std::uint8_t>(host::kOverlayHiddenByte, shown ? 0 : 1);
     platform.showCursor(shown);

@@ -30,6 +30,7 @@ struct ToolState {
     SharedPoint mouseAnchor;
     SharedPoint overlayCursorPos;
     Shared<bool> prevHostByteZero = false;
+    bool mouseLookRan = true; // in the last frame; the frame after one without it re-anchors
     Shared<HostAddr> carPaintOverride = 0;   // host CarMaterial, 0 for none
     Shared<HostAddr> wheelPaintOverride = 0; // host CarMaterial, 0 for none
 };

@@ -14,6 +14,8 @@ struct GamepadState {
     XInputState current;
     XInputState previous;
     bool connected = false;
+    bool polled = false;          // asked at least once
+    std::uint32_t lastPollMs = 0; // the platform's tick count when last asked
 };
 
 // Held keys by virtual-key code. Code 0 and codes above 254 are never held.

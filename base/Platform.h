@@ -57,6 +57,8 @@ public:
     virtual int showCursor(bool show) = 0;       // ShowCursor
     // XInputGetState: ERROR_SUCCESS (0) when the controller answered.
     virtual std::uint32_t xInputGetState(std::uint32_t user, XInputState& out) = 0;
+    // GetTickCount: milliseconds since the system started, wrapping after 2^32.
+    virtual std::uint32_t tickCountMs() = 0;
     // Full file name of the tool's own library, UTF-8 (GetModuleHandleExW, GetModuleFileNameW).
     virtual std::string libraryPath() = 0;
     // GetWindowRect: false, with out untouched, when the rectangle cannot be read.

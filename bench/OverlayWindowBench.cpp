@@ -1,6 +1,6 @@
 // One frame of the whole overlay window, banner, tab row and the selected tab's body, as the frame
 // driver draws it, on each tab: the Tracks tab with a long track, the Materials tab with a long
-// list of game materials and one of them in the editor.
+// list of game materials and one of them in the editor (and the list alone).
 #include "actions/ToolActions.h"
 #include "base/NativeFileSystem.h"
 #include "bench/ImGuiFrameBench.h"
@@ -42,7 +42,8 @@ void RaceHostValues() {
     HostWrite<std::uint8_t>(host::kDrawHud, 1);
 }
 
-void OverlayWindowFrames(benchmark::State& state, OverlayTab tab, int trackNodes, int materials) {
+void OverlayWindowFrames(benchmark::State& state, OverlayTab tab, int trackNodes, int materials,
+                         bool selectMaterial) {
     if (!test::ResetHostMemory()) { // the tabs read game values
         state.SkipWithError("host address range unavailable");
         return;
@@ -54,16 +55,19 @@ void OverlayWindowFrames(benchmark::State& state, OverlayTab tab, int trackNodes
         AddCameraNode(tool.ctx.tracks, tool.ctx.camera, tool.ctx.state);
     }
     tool.ctx.tracks.selectedNode = trackNodes / 2;
-    if (materials > 0)
+    if (materials > 0 && selectMaterial)
         tool.ctx.materials.selectMaterial(test::LayOutHostMaterials(materials)[materials / 2]);
     OverlayRecords records = OverlayRecordsOf(tool.ctx);
     bench::RunImGuiFrames(state, [&] { DrawOverlay(records); });
 }
 
-void Register(const char* name, OverlayTab tab, int trackNodes = 0, int materials = 0) {
+void Register(const char* name, OverlayTab tab, int trackNodes = 0, int materials = 0,
+              bool selectMaterial = true) {
     benchmark::RegisterBenchmark(
         (std::string(bench::kOverlayFramePrefix) + "Window/" + name).c_str(),
-        [=](benchmark::State& state) { OverlayWindowFrames(state, tab, trackNodes, materials); });
+        [=](benchmark::State& state) {
+            OverlayWindowFrames(state, tab, trackNodes, materials, selectMaterial);
+        });
 }
 
 const bool registered = [] {
@@ -71,6 +75,8 @@ const bool registered = [] {
     Register("TracksTab/200Nodes", kTabTracks, 200);
     Register("VisualsTab", kTabVisuals);
     Register("MaterialsTab/300Materials", kTabMaterials, 0, 300);
+    // The list alone: what the list costs beside the editor.
+    Register("MaterialsTab/300MaterialsNoneSelected", kTabMaterials, 0, 300, false);
     Register("MiscTab", kTabMisc);
     Register("AboutTab", kTabAbout);
     return true;

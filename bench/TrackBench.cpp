@@ -1,8 +1,9 @@
-// Per-frame playback cost against the track's length, and loading and saving a track of a million
-// nodes against only reading and writing its bytes.
+// Per-frame playback cost against the track's length and motion options, and loading and saving a
+// track of a million nodes against only reading and writing its bytes.
 #include "base/NativeFileSystem.h"
 #include "bench/FrameAllocations.h"
 #include "camera/FreeCamera.h"
+#include "tests/support/PlainPlayback.h"
 #include "tracks/TrackFileFormat.h"
 #include "tracks/TrackFiles.h"
 #include "tracks/TrackModel.h"
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <malloc.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -34,14 +36,18 @@ void FillTrack(CameraTrack& track, std::int64_t nodes) {
     }
 }
 
-// One frame at 60 frames a second, as the frame driver runs it. The track restarts when it ends,
-// which spreads the start-time pass of play over every frame of the run.
+// One frame at 60 frames a second, as the frame driver runs it, on a track of range(0) nodes with
+// its motion options off (range(1) 0) or all on (1). The track restarts when it ends, which
+// spreads play (the start times, and the table the options need) over every frame of the run.
 void BM_PlaybackFrame(benchmark::State& state) {
     TrackManager tracks;
     FreeCamera camera;
     Shared<bool> cameraEnabled = false, gameSpeedOverride = false;
     const PlaybackFlags flags{cameraEnabled, gameSpeedOverride};
-    FillTrack(*tracks.currentTrackRef(), state.range(0));
+    CameraTrack& track = *tracks.currentTrackRef();
+    FillTrack(track, state.range(0));
+    if (state.range(1) != 0)
+        track.motion = {.shortestRotation = true, .evenSpeed = true, .easeInOut = true};
     tracks.play(camera, flags);
     bench::RunFrames(state, "playback allocated", [&] {
         auto frame = tracks.advancePlayback(1.0f / 60.0f, camera, flags);
@@ -50,7 +56,48 @@ void BM_PlaybackFrame(benchmark::State& state) {
             tracks.play(camera, flags);
     });
 }
-BENCHMARK(BM_PlaybackFrame)->Arg(4)->Arg(100000);
+BENCHMARK(BM_PlaybackFrame)->ArgsProduct({{4, 100000}, {0, 1}});
+
+// The same frames by the playback as it was before tracks had motion options (a copy kept with
+// the tests), for the ratio of the two in one run.
+void BM_PlaybackFramePlain(benchmark::State& state) {
+    CameraTrack track;
+    FillTrack(track, state.range(0));
+    std::optional<test::PlainPlayback> playback(std::in_place, track);
+    PlaybackPose pose;
+    bench::RunFrames(state, "playback allocated", [&] {
+        // What the tool's frame step also does with the frame: the pose the camera is shown.
+        if (const auto frame = playback->step(1.0f / 60.0f)) {
+            pose.position = frame->position;
+            pose.orientation = frame->orientation;
+            pose.worldMatrix = PoseMatrix(frame->position, frame->orientation);
+            pose.fieldOfView = frame->fieldOfView;
+            pose.speed = frame->speed;
+        }
+        benchmark::DoNotOptimize(pose);
+        if (!playback->playing())
+            playback.emplace(track);
+    });
+}
+BENCHMARK(BM_PlaybackFramePlain)->Arg(4)->Arg(100000);
+
+// Play on a track of range(0) nodes with every motion option on: the start times and the table
+// of each segment's length, which the frames then only read.
+void BM_PlayWithMotionOptions(benchmark::State& state) {
+    TrackManager tracks;
+    FreeCamera camera;
+    Shared<bool> cameraEnabled = false, gameSpeedOverride = false;
+    const PlaybackFlags flags{cameraEnabled, gameSpeedOverride};
+    CameraTrack& track = *tracks.currentTrackRef();
+    FillTrack(track, state.range(0));
+    track.motion = {.shortestRotation = true, .evenSpeed = true, .easeInOut = true};
+    for (auto _ : state) {
+        tracks.play(camera, flags);
+        benchmark::DoNotOptimize(track.motionTable.arc.data());
+    }
+    state.SetItemsProcessed(state.iterations() * (state.range(0) - 1)); // segments
+}
+BENCHMARK(BM_PlayWithMotionOptions)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 constexpr std::int64_t kLargeNodes = 1000000;
 constexpr std::size_t kLargeBytes = kTrackHeaderSize + kTrackNodeSize * kLargeNodes;
@@ -95,20 +142,24 @@ LargeTrackFile& Large() {
     return file;
 }
 
-// Each timed pass starts from the same heap: whatever earlier passes or benchmarks freed is
-// given back to the system first, so neither side reuses memory the other could not.
+// A fresh heap: each timed pass starts from the same heap, whatever earlier passes or benchmarks
+// freed given back to the system first, so neither side reuses memory the other could not. A warm
+// heap keeps what the pass before freed, as in a game that has loaded a track before.
+enum class Heap { Fresh, Warm };
+
 void FreshHeap(benchmark::State& state) {
     state.PauseTiming();
     malloc_trim(0);
     state.ResumeTiming();
 }
 
-void BM_LoadTrackFile(benchmark::State& state) {
+void LoadTrackFileBench(benchmark::State& state, Heap heap) {
     LargeTrackFile& large = Large();
     TrackManager tracks;
     FreeCamera camera;
     for (auto _ : state) {
-        FreshHeap(state);
+        if (heap == Heap::Fresh)
+            FreshHeap(state);
         if (!IsLoaded(LoadTrackFile(tracks, large.files(), large.fs(), camera)))
             state.SkipWithError("load failed");
         state.PauseTiming();
@@ -117,13 +168,21 @@ void BM_LoadTrackFile(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kLargeBytes));
 }
+void BM_LoadTrackFile(benchmark::State& state) {
+    LoadTrackFileBench(state, Heap::Fresh);
+}
 BENCHMARK(BM_LoadTrackFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_LoadTrackFileWarmHeap(benchmark::State& state) {
+    LoadTrackFileBench(state, Heap::Warm);
+}
+BENCHMARK(BM_LoadTrackFileWarmHeap)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor of loading: the file's bytes read into new memory, and nothing more.
-void BM_ReadTrackFileBytes(benchmark::State& state) {
+void ReadTrackFileBytesBench(benchmark::State& state, Heap heap) {
     LargeTrackFile& large = Large();
     for (auto _ : state) {
-        FreshHeap(state);
+        if (heap == Heap::Fresh)
+            FreshHeap(state);
         const std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[kLargeBytes]);
         const auto in = large.fs().openForReading(kLargePath);
         if (in->read(bytes.get(), kLargeBytes) != kLargeBytes)
@@ -133,7 +192,14 @@ void BM_ReadTrackFileBytes(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kLargeBytes));
 }
+void BM_ReadTrackFileBytes(benchmark::State& state) {
+    ReadTrackFileBytesBench(state, Heap::Fresh);
+}
 BENCHMARK(BM_ReadTrackFileBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_ReadTrackFileBytesWarmHeap(benchmark::State& state) {
+    ReadTrackFileBytesBench(state, Heap::Warm);
+}
+BENCHMARK(BM_ReadTrackFileBytesWarmHeap)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Saving the million-node track as the Save popup does: encoded, written to a temporary file,
 // flushed to the disk and put in place.

@@ -31,13 +31,14 @@ void CameraMatrixHookBench(benchmark::State& state, CameraMode mode, bool focusO
     FreeCamera camera;
     TrackManager tracks;
     DofOverride dof;
+    ShownView shown;
     dof.enabled = true;
     camera.mode = mode;
     SetPose(camera, {1, 2, 3}, {-0.5f, 0.5f, -0.5f, 0.5f}, 60.0f);
     const Matrix4 hostView = MatrixInverse(PoseMatrix({4, 5, 6}, {0, 0, 0, 1}));
     for (auto _ : state) {
         Matrix4 view = hostView;
-        CameraMatrixHook(camera, tracks.playingPose(), dof, focusOnCar, true, host,
+        CameraMatrixHook(camera, shown, tracks.playingPose(), dof, focusOnCar, true, host,
                          host::kPlayerCamera, &view, 0.5f);
         benchmark::DoNotOptimize(view);
     }

@@ -1,189 +1,110 @@
 #include "camera/CameraMath.h"
 
-#include <cmath>
-#include <limits>
+#include "camera/CameraSimd.h"
+
+// The operations on records, through their register forms in camera/CameraSimd.h; the inverse
+// and the matrix product, used only on records, are here.
 
 namespace vantor {
 
-namespace {
-
-constexpr float kPi = 3.14159265f;
-constexpr float kHalfPi = 1.5707964f;
-constexpr float kTwoPi = 6.2831855f;
-constexpr float kReciprocalTwoPi = 0.15915494f;
-
-// Round to nearest, ties to even, whatever the rounding mode is set to. Zero of either sign
-// gives +0, so that reducing an angle of -0 leaves -0 (h - (+0 * 2pi) keeps the sign of h).
-float RoundHalfEven(float v) {
-    if (v == 0.0f)
-        return 0.0f;
-    if (!(std::fabs(v) < 8388608.0f)) // already integral, infinite or NaN
-        return v;
-    float r = std::floor(v);
-    const float diff = v - r;
-    if (diff > 0.5f || (diff == 0.5f && std::fmod(r, 2.0f) != 0.0f))
-        r += 1.0f;
-    return r;
-}
-
-float Quiet() {
-    return std::numeric_limits<float>::quiet_NaN();
-}
-
-} // namespace
+using namespace simd;
 
 void SinCos(float h, float& sinOut, float& cosOut) {
-    const float quotient = RoundHalfEven(h * kReciprocalTwoPi);
-    const float product = quotient * kTwoPi;
-    float x = h - product;
-
-    float sign = 1.0f;
-    if (!(std::fabs(x) <= kHalfPi)) {
-        const float c = std::copysign(kPi, x);
-        x = c - x;
-        sign = -1.0f;
-    }
-    const float y = x * x;
-
-    float s = -2.3889859e-08f;
-    s = s * y;
-    s = s + 2.7525562e-06f;
-    s = s * y;
-    s = s + -0.00019840874f;
-    s = s * y;
-    s = s + 0.0083333310f;
-    s = s * y;
-    s = s + -0.16666667f;
-    s = s * y;
-    s = s + 1.0f;
-    sinOut = s * x;
-
-    float c = -2.6051615e-07f;
-    c = c * y;
-    c = c + 2.4760495e-05f;
-    c = c * y;
-    c = c + -0.0013888378f;
-    c = c * y;
-    c = c + 0.041666638f;
-    c = c * y;
-    c = c + -0.5f;
-    c = c * y;
-    c = c + 1.0f;
-    cosOut = c * sign;
+    const V sc = SinCosLanes(_mm_set1_ps(h));
+    sinOut = _mm_cvtss_f32(sc);
+    cosOut = _mm_cvtss_f32(Splat<2>(sc));
 }
 
 Quaternion QuaternionRotationAxis(Vector3 axis, float angle) {
-    const float l2 = (axis.x * axis.x + axis.y * axis.y) + axis.z * axis.z;
-    const float l = std::sqrt(l2);
-    Vector3 n;
-    if (std::isinf(l2)) {
-        n = {Quiet(), Quiet(), Quiet()};
-    } else if (l == 0.0f) {
-        n = {0, 0, 0};
-    } else {
-        n = {axis.x / l, axis.y / l, axis.z / l};
-    }
-    float s, c;
-    SinCos(angle * 0.5f, s, c);
-    return {n.x * s, n.y * s, n.z * s, c};
+    Quaternion q;
+    Store(q, RotationAxis(Load(axis), angle));
+    return q;
 }
 
 Quaternion QuaternionMultiply(const Quaternion& q1, const Quaternion& q2) {
-    // Two pair sums, then their sum: this grouping decides the last bits.
-    Quaternion r;
-    r.x = (q2.w * q1.x + q2.x * q1.w) + (q2.y * q1.z - q2.z * q1.y);
-    r.y = (q2.w * q1.y - q2.x * q1.z) + (q2.y * q1.w + q2.z * q1.x);
-    r.z = (q2.w * q1.z + q2.x * q1.y) + (q2.z * q1.w - q2.y * q1.x);
-    r.w = (q2.w * q1.w - q2.x * q1.x) + (-(q2.z * q1.z) - q2.y * q1.y);
-    return r;
+    Quaternion q;
+    Store(q, simd::QuaternionMultiply(Load(q1), Load(q2)));
+    return q;
 }
 
 Quaternion QuaternionNormalize(const Quaternion& q) {
-    const float l2 = (q.x * q.x + q.z * q.z) + (q.y * q.y + q.w * q.w);
-    if (std::isinf(l2))
-        return {Quiet(), Quiet(), Quiet(), Quiet()};
-    const float l = std::sqrt(l2);
-    if (l == 0.0f)
-        return {0, 0, 0, 0};
-    return {q.x / l, q.y / l, q.z / l, q.w / l};
+    Quaternion out;
+    Store(out, simd::QuaternionNormalize(Load(q)));
+    return out;
 }
 
 Matrix4 MatrixFromQuaternion(const Quaternion& q) {
-    const float x2 = q.x * 2.0f, y2 = q.y * 2.0f, z2 = q.z * 2.0f;
     Matrix4 m;
-    m.r[0] = {(1.0f - q.y * y2) - q.z * z2, q.x * y2 + q.w * z2, q.x * z2 - q.w * y2, 0.0f};
-    m.r[1] = {q.x * y2 - q.w * z2, (1.0f - q.x * x2) - q.z * z2, q.y * z2 + q.w * x2, 0.0f};
-    m.r[2] = {q.x * z2 + q.w * y2, q.y * z2 - q.w * x2, (1.0f - q.x * x2) - q.y * y2, 0.0f};
-    m.r[3] = {0.0f, 0.0f, 0.0f, 1.0f};
+    StorePose(m, _mm_setzero_ps(), Load(q));
     return m;
 }
 
 Matrix4 MatrixMultiply(const Matrix4& a, const Matrix4& b) {
+    const V b0 = Load(b.r[0]), b1 = Load(b.r[1]), b2 = Load(b.r[2]), b3 = Load(b.r[3]);
     Matrix4 m;
     for (int i = 0; i < 4; ++i) {
-        const Vector4& ai = a.r[i];
-        const auto element = [&](float Vector4::*c) {
-            return (ai.x * (b.r[0].*c) + ai.z * (b.r[2].*c)) +
-                   (ai.y * (b.r[1].*c) + ai.w * (b.r[3].*c));
-        };
-        m.r[i] = {element(&Vector4::x), element(&Vector4::y), element(&Vector4::z),
-                  element(&Vector4::w)};
+        const V ai = Load(a.r[i]);
+        const V even = _mm_add_ps(_mm_mul_ps(Splat<0>(ai), b0), _mm_mul_ps(Splat<2>(ai), b2));
+        const V odd = _mm_add_ps(_mm_mul_ps(Splat<1>(ai), b1), _mm_mul_ps(Splat<3>(ai), b3));
+        Store(m.r[i], _mm_add_ps(even, odd));
     }
     return m;
 }
 
 Matrix4 MatrixInverse(const Matrix4& m) {
-    const float a[4][4] = {{m.r[0].x, m.r[0].y, m.r[0].z, m.r[0].w},
-                           {m.r[1].x, m.r[1].y, m.r[1].z, m.r[1].w},
-                           {m.r[2].x, m.r[2].y, m.r[2].z, m.r[2].w},
-                           {m.r[3].x, m.r[3].y, m.r[3].z, m.r[3].w}};
-    // rIKcJL is the 2x2 minor of rows I, K and columns J, L: a[I][J]*a[K][L] - a[K][J]*a[I][L].
-    const auto minorOf = [&](int i, int k, int j, int l) {
-        return a[i][j] * a[k][l] - a[k][j] * a[i][l];
+    // Columns: cJ = (m0J, m1J, m2J, m3J).
+    V c0 = Load(m.r[0]), c1 = Load(m.r[1]), c2 = Load(m.r[2]), c3 = Load(m.r[3]);
+    _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
+
+    // The twelve 2x2 minors, each mIJ*mKL - mKJ*mIL for rows I, K and columns J, L, computed
+    // once. Over columns 2, 3 and over columns 0, 1 the rows (2,3), (1,3), (1,2), (0,3):
+    const V hi = _mm_sub_ps(_mm_mul_ps(Swizzle<2, 1, 1, 0>(c2), Swizzle<3, 3, 2, 3>(c3)),
+                            _mm_mul_ps(Swizzle<3, 3, 2, 3>(c2), Swizzle<2, 1, 1, 0>(c3)));
+    const V lo = _mm_sub_ps(_mm_mul_ps(Swizzle<2, 1, 1, 0>(c0), Swizzle<3, 3, 2, 3>(c1)),
+                            _mm_mul_ps(Swizzle<3, 3, 2, 3>(c0), Swizzle<2, 1, 1, 0>(c1)));
+    // Rows (0,2), (0,1) over columns 2, 3, then over columns 0, 1.
+    const V rest = _mm_sub_ps(_mm_mul_ps(Shuffle<0, 0, 0, 0>(c2, c0), Shuffle<2, 1, 2, 1>(c3, c1)),
+                              _mm_mul_ps(Shuffle<2, 1, 2, 1>(c2, c0), Shuffle<0, 0, 0, 0>(c3, c1)));
+
+    // Naming a minor by its rows (r23 r13 r12 r03 r02 r01), each pair of adjugate rows is made as
+    // the elements that add their last product and those that subtract it, then interleaved:
+    // rows 0 and 1 from columns 1 and 0 with the minors of columns 2, 3; rows 2 and 3 from
+    // columns 3 and 2 with those of columns 0, 1. Each element is (x * a - y * b) +- z * c.
+    const auto rowPair = [](V odd, V even, V first, V second, V& upper, V& lower) {
+        // first = (r23 r13 r12 r03), second = (r02 r01 r12 r03)
+        const V yPlus = Shuffle<2, 1, 2, 1>(odd, even);
+        const V plus = _mm_add_ps( // elements 0 and 2 of the upper row, 1 and 3 of the lower
+            _mm_sub_ps(_mm_mul_ps(Shuffle<1, 0, 0, 0>(odd, even), Swizzle<0, 1, 0, 2>(first)),
+                       _mm_mul_ps(yPlus, Shuffle<1, 3, 3, 0>(first, second))),
+            _mm_mul_ps(Shuffle<3, 3, 3, 2>(odd, even), Swizzle<2, 1, 0, 1>(second)));
+        const V minus = _mm_sub_ps( // elements 1 and 3 of the upper row, 0 and 2 of the lower
+            _mm_sub_ps(_mm_mul_ps(yPlus, Shuffle<3, 0, 1, 3>(second, first)),
+                       _mm_mul_ps(Shuffle<3, 2, 3, 3>(odd, even), Swizzle<0, 1, 2, 1>(second))),
+            _mm_mul_ps(Shuffle<0, 0, 1, 0>(odd, even), Swizzle<0, 2, 0, 1>(first)));
+        upper = _mm_unpacklo_ps(plus, minus);
+        lower = _mm_unpackhi_ps(minus, plus);
     };
-    const float r23c23 = minorOf(2, 3, 2, 3), r13c23 = minorOf(1, 3, 2, 3);
-    const float r12c23 = minorOf(1, 2, 2, 3), r03c23 = minorOf(0, 3, 2, 3);
-    const float r02c23 = minorOf(0, 2, 2, 3), r01c23 = minorOf(0, 1, 2, 3);
-    const float r23c01 = minorOf(2, 3, 0, 1), r13c01 = minorOf(1, 3, 0, 1);
-    const float r12c01 = minorOf(1, 2, 0, 1), r03c01 = minorOf(0, 3, 0, 1);
-    const float r02c01 = minorOf(0, 2, 0, 1), r01c01 = minorOf(0, 1, 0, 1);
+    V adj0, adj1, adj2, adj3;
+    rowPair(c1, c0, hi, Shuffle<0, 1, 2, 3>(rest, hi), adj0, adj1);
+    rowPair(c3, c2, lo, Shuffle<2, 3, 2, 3>(rest, lo), adj2, adj3);
 
-    // Adjugate, element by element. Each cofactor's sign comes from the order of the
-    // subtractions (never from negating a sum), which decides the sign of zero elements.
-    float adj[4][4];
-    adj[0][0] = (a[1][1] * r23c23 - a[2][1] * r13c23) + a[3][1] * r12c23;
-    adj[0][1] = (a[2][1] * r03c23 - a[3][1] * r02c23) - a[0][1] * r23c23;
-    adj[0][2] = (a[0][1] * r13c23 - a[1][1] * r03c23) + a[3][1] * r01c23;
-    adj[0][3] = (a[1][1] * r02c23 - a[2][1] * r01c23) - a[0][1] * r12c23;
-    adj[1][0] = (a[2][0] * r13c23 - a[3][0] * r12c23) - a[1][0] * r23c23;
-    adj[1][1] = (a[0][0] * r23c23 - a[2][0] * r03c23) + a[3][0] * r02c23;
-    adj[1][2] = (a[1][0] * r03c23 - a[3][0] * r01c23) - a[0][0] * r13c23;
-    adj[1][3] = (a[0][0] * r12c23 - a[1][0] * r02c23) + a[2][0] * r01c23;
-    adj[2][0] = (a[1][3] * r23c01 - a[2][3] * r13c01) + a[3][3] * r12c01;
-    adj[2][1] = (a[2][3] * r03c01 - a[3][3] * r02c01) - a[0][3] * r23c01;
-    adj[2][2] = (a[0][3] * r13c01 - a[1][3] * r03c01) + a[3][3] * r01c01;
-    adj[2][3] = (a[1][3] * r02c01 - a[2][3] * r01c01) - a[0][3] * r12c01;
-    adj[3][0] = (a[2][2] * r13c01 - a[3][2] * r12c01) - a[1][2] * r23c01;
-    adj[3][1] = (a[0][2] * r23c01 - a[2][2] * r03c01) + a[3][2] * r02c01;
-    adj[3][2] = (a[1][2] * r03c01 - a[3][2] * r01c01) - a[0][2] * r13c01;
-    adj[3][3] = (a[0][2] * r12c01 - a[1][2] * r02c01) + a[2][2] * r01c01;
-
-    // The first column times row 0 of the adjugate (its cofactors), in two pairs.
-    const float det =
-        (adj[0][1] * a[1][0] + adj[0][3] * a[3][0]) + (adj[0][0] * a[0][0] + adj[0][2] * a[2][0]);
-    const float inv = 1.0f / det;
+    // det = (R01*m10 + R03*m30) + (R00*m00 + R02*m20)
+    const V terms = _mm_mul_ps(adj0, c0);
+    const V pairs = _mm_add_ps(terms, _mm_movehl_ps(terms, terms));
+    const V det = _mm_add_ss(Splat<1>(pairs), pairs);
+    const V inv = Splat<0>(_mm_div_ss(_mm_set_ss(1.0f), det));
 
     Matrix4 r;
-    float* out = &r.r[0].x;
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            out[i * 4 + j] = adj[i][j] * inv;
+    Store(r.r[0], _mm_mul_ps(adj0, inv));
+    Store(r.r[1], _mm_mul_ps(adj1, inv));
+    Store(r.r[2], _mm_mul_ps(adj2, inv));
+    Store(r.r[3], _mm_mul_ps(adj3, inv));
     return r;
 }
 
 Matrix4 PoseMatrix(Vector3 p, const Quaternion& q) {
-    Matrix4 m = MatrixFromQuaternion(q);
-    m.r[3] = {p.x, p.y, p.z, 1.0f};
+    Matrix4 m;
+    StorePose(m, Load(p), Load(q));
     return m;
 }
 

@@ -1,6 +1,7 @@
 #include "camera/FreeCamera.h"
 
 #include "base/HostMemory.h"
+#include "camera/CameraSimd.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,16 +10,45 @@ namespace vantor {
 
 namespace {
 
-constexpr Vector3 kAxisX{1, 0, 0};
-constexpr Vector3 kAxisZ{0, 0, 1};
 constexpr float kTurnScale = 0.0001f;
 
-// Pitch about the camera's own sideways axis, yaw about the world's vertical axis.
-void YawPitch(FreeCamera& cam, float pitch, float yaw) {
-    const Quaternion p = QuaternionRotationAxis(kAxisX, pitch);
-    const Quaternion y = QuaternionRotationAxis(kAxisZ, yaw);
-    cam.orientation =
-        QuaternionNormalize(QuaternionMultiply(QuaternionMultiply(p, cam.orientation), y));
+// The steps chain their math in registers (camera/CameraSimd.h): the same operations as the
+// functions on records, the orientation kept in a register from one turn to the next and into the
+// world matrix. Their turns are about coordinate axes, which need no normalising.
+using simd::V;
+
+// Orientation o pitched about the camera's own sideways axis and yawed about the world's vertical
+// axis.
+V YawPitch(V o, float pitch, float yaw) {
+    V p, y;
+    simd::RotationsAboutUnitAxes(_mm_setr_ps(1, 0, 0, 0), pitch, _mm_setr_ps(0, 0, 1, 0), yaw, p,
+                                 y);
+    return simd::QuaternionNormalize(simd::QuaternionMultiply(simd::QuaternionMultiply(p, o), y));
+}
+
+// The roll the two controls ask for this frame; the right one wins.
+float RollAngle(const ToolSettings& settings, bool rollLeft, bool rollRight) {
+    const float r = (HostFrameTime() * settings.RollSpeed) / 10.0f;
+    float angle = 0.0f;
+    if (rollLeft)
+        angle = r;
+    if (rollRight)
+        angle = -r;
+    return angle;
+}
+
+// Orientation o rolled about the camera's forward axis; no roll leaves it as it is.
+V Roll(V o, float angle) {
+    if (angle == 0.0f)
+        return o;
+    const V roll = simd::RotationAboutUnitAxis(_mm_setr_ps(0, 0, -1, 0), angle);
+    return simd::QuaternionNormalize(simd::QuaternionMultiply(roll, o));
+}
+
+// Stores the orientation and the world matrix of it and the position.
+void SetOrientation(FreeCamera& cam, V o) {
+    simd::Store(cam.orientation, o);
+    simd::StorePose(cam.worldMatrix, simd::Load(cam.position), o);
 }
 
 void ClampFieldOfView(FreeCamera& cam) {
@@ -37,7 +67,7 @@ void FieldOfViewStep(FreeCamera& cam, const ToolSettings& settings, bool increas
 } // namespace
 
 void RebuildWorldMatrix(FreeCamera& cam) {
-    cam.worldMatrix = PoseMatrix(cam.position, cam.orientation);
+    simd::StorePose(cam.worldMatrix, simd::Load(cam.position), simd::Load(cam.orientation));
 }
 
 void TranslateLocal(FreeCamera& cam, float right, float backward) {
@@ -48,30 +78,21 @@ void TranslateLocal(FreeCamera& cam, float right, float backward) {
         cam.position.y += backward;
         return;
     }
-    const Matrix4 axes = MatrixFromQuaternion(cam.orientation);
-    if (backward != 0.0f) {
-        cam.position.x -= backward * axes.r[2].x;
-        cam.position.y -= backward * axes.r[2].y;
-        cam.position.z -= backward * axes.r[2].z;
-    }
-    if (right != 0.0f) {
-        cam.position.x += right * axes.r[0].x;
-        cam.position.y += right * axes.r[0].y;
-        cam.position.z += right * axes.r[0].z;
-    }
+    // Backward against the forward axis (row 2), then right along the sideways one (row 0).
+    simd::V sideways, up, forward;
+    simd::RotationRows(simd::Load(cam.orientation), sideways, up, forward);
+    simd::V p = simd::Load(cam.position);
+    if (backward != 0.0f)
+        p = _mm_sub_ps(p, _mm_mul_ps(_mm_set1_ps(backward), forward));
+    if (right != 0.0f)
+        p = _mm_add_ps(p, _mm_mul_ps(_mm_set1_ps(right), sideways));
+    simd::Store(cam.position, p);
 }
 
 void RollStep(FreeCamera& cam, const ToolSettings& settings, bool rollLeft, bool rollRight) {
-    const float r = (HostFrameTime() * settings.RollSpeed) / 10.0f;
-    float angle = 0.0f;
-    if (rollLeft)
-        angle = r;
-    if (rollRight)
-        angle = -r;
-    if (angle == 0.0f)
-        return;
-    const Quaternion roll = QuaternionRotationAxis({0, 0, -1}, angle);
-    cam.orientation = QuaternionNormalize(QuaternionMultiply(roll, cam.orientation));
+    const float angle = RollAngle(settings, rollLeft, rollRight);
+    if (angle != 0.0f)
+        simd::Store(cam.orientation, Roll(simd::Load(cam.orientation), angle));
 }
 
 void KeyboardStep(FreeCamera& cam, const ToolSettings& settings, const KeyStateTable& keys) {
@@ -108,16 +129,16 @@ void KeyboardStep(FreeCamera& cam, const ToolSettings& settings, const KeyStateT
         pitchUnits = 4.0f;
     if (held(HotkeyAction::RotateCameraDown))
         pitchUnits -= 4.0f;
+    V o = simd::Load(cam.orientation);
     if (yawUnits != 0.0f || pitchUnits != 0.0f) {
         const float k = settings.RotationSpeed * kTurnScale;
-        YawPitch(cam, k * pitchUnits, k * yawUnits);
+        o = YawPitch(o, k * pitchUnits, k * yawUnits);
     }
-
-    RollStep(cam, settings, held(HotkeyAction::RollCameraLeft),
-             held(HotkeyAction::RollCameraRight));
+    o = Roll(o, RollAngle(settings, held(HotkeyAction::RollCameraLeft),
+                          held(HotkeyAction::RollCameraRight)));
     FieldOfViewStep(cam, settings, held(HotkeyAction::IncreaseFOV),
                     held(HotkeyAction::DecreaseFOV));
-    RebuildWorldMatrix(cam);
+    SetOrientation(cam, o);
 }
 
 void GamepadStep(FreeCamera& cam, const ToolSettings& settings, const GamepadState& gamepad,
@@ -147,20 +168,18 @@ void GamepadStep(FreeCamera& cam, const ToolSettings& settings, const GamepadSta
         ry = ry0 / 3000.0f;
     }
     const float k = settings.RotationSpeed * kTurnScale;
-    YawPitch(cam, k * (settings.GamepadInvert ? -ry : ry), -rx * k);
-
-    RollStep(cam, settings, pad.buttons & GamepadButtons::LeftShoulder,
-             pad.buttons & GamepadButtons::RightShoulder);
+    V o = YawPitch(simd::Load(cam.orientation), k * (settings.GamepadInvert ? -ry : ry), -rx * k);
+    o = Roll(o, RollAngle(settings, pad.buttons & GamepadButtons::LeftShoulder,
+                          pad.buttons & GamepadButtons::RightShoulder));
     FieldOfViewStep(cam, settings,
                     pad.buttons & (GamepadButtons::DpadDown | GamepadButtons::RightThumb),
                     pad.buttons & (GamepadButtons::DpadUp | GamepadButtons::LeftThumb));
-    RebuildWorldMatrix(cam);
+    SetOrientation(cam, o);
 }
 
 void MouseLookStep(FreeCamera& cam, const ToolSettings& settings, float dx, float dy) {
     const float k = settings.RotationSpeed * kTurnScale;
-    YawPitch(cam, k * dy, k * dx);
-    RebuildWorldMatrix(cam);
+    SetOrientation(cam, YawPitch(simd::Load(cam.orientation), k * dy, k * dx));
 }
 
 void ResetCamera(FreeCamera& cam) {

@@ -3,6 +3,7 @@
 #include "base/Guarded.h"
 #include "base/HostMemory.h"
 #include "base/PlayerCar.h"
+#include "camera/CameraSimd.h"
 
 #include <array>
 #include <cmath>
@@ -59,14 +60,6 @@ void WriteDepthOfField(HostAddr camera, const DofValues& dof) {
                                         dof.falloff};
     HostWrite(camera + host::kCameraDepthOfField, block);
     HostWrite(camera + host::kCameraDepthOfField + 16, dof.maxIntensity);
-}
-
-bool IsFinite(const Matrix4& m) {
-    for (const Vector4& r : m.r)
-        if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.z) ||
-            !std::isfinite(r.w))
-            return false;
-    return true;
 }
 
 // The player car's matrix into m; false when the game state has no car. The front end's car
@@ -151,7 +144,7 @@ DofValues DepthOfFieldToWrite(const DofValues& typed, const Vector3& eye, const 
 }
 
 // The tool's part of the hook, for the player camera.
-void OverridePlayerCamera(FreeCamera& freeCamera, const PlaybackPose* trackPose,
+void OverridePlayerCamera(FreeCamera& freeCamera, ShownView& shown, const PlaybackPose* trackPose,
                           const DofOverride& dof, bool focusOnCar, bool cameraEnabled,
                           const HostFunctions& host, HostAddr camera, void* view) {
     // The host's view need not be aligned: work on a copy.
@@ -174,14 +167,14 @@ void OverridePlayerCamera(FreeCamera& freeCamera, const PlaybackPose* trackPose,
         if (trackPose) {
             // A playing track writes its own field of view whatever the override says.
             const ComposedView composed = ComposeTrackPose(*trackPose, mode, car, host);
-            if (IsFinite(composed.view)) {
+            if (simd::AllFinite(composed.view)) {
                 std::memcpy(view, &composed.view, sizeof composed.view);
                 WriteFieldOfView(camera, trackPose->fieldOfView);
                 eye = composed.eye;
             }
         } else {
             const ComposedView composed = ComposeFreeCamera(freeCamera, car, host);
-            if (IsFinite(composed.view)) {
+            if (simd::AllFinite(composed.view)) {
                 std::memcpy(view, &composed.view, sizeof composed.view);
                 if (freeCamera.fovOverride)
                     WriteFieldOfView(camera, freeCamera.fieldOfView);
@@ -194,17 +187,22 @@ void OverridePlayerCamera(FreeCamera& freeCamera, const PlaybackPose* trackPose,
         WriteDepthOfField(
             camera,
             DepthOfFieldToWrite(dof.values, eye, focusOnCar && carFound ? &carMatrix : nullptr));
+
+    // What the host renders with now, whoever set it.
+    std::memcpy(&shown.view, view, sizeof shown.view);
+    shown.fieldOfView = HostRead<std::uint16_t>(camera + host::kCameraFieldOfView);
+    shown.seen = true;
 }
 
 } // namespace
 
-void CameraMatrixHook(FreeCamera& freeCamera, const PlaybackPose* trackPose, const DofOverride& dof,
-                      bool focusOnCar, bool cameraEnabled, const HostFunctions& host,
-                      HostAddr camera, void* view, float arg) noexcept {
+void CameraMatrixHook(FreeCamera& freeCamera, ShownView& shown, const PlaybackPose* trackPose,
+                      const DofOverride& dof, bool focusOnCar, bool cameraEnabled,
+                      const HostFunctions& host, HostAddr camera, void* view, float arg) noexcept {
     // The view is replaced only by a whole copy, so whatever throws leaves it whole.
     if (camera == host::kPlayerCamera)
         RunGuarded([&] {
-            OverridePlayerCamera(freeCamera, trackPose, dof, focusOnCar, cameraEnabled, host,
+            OverridePlayerCamera(freeCamera, shown, trackPose, dof, focusOnCar, cameraEnabled, host,
                                  camera, view);
         });
     HostSetCameraMatrix(host, camera, view, arg);

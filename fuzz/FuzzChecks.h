@@ -16,9 +16,10 @@ namespace vantor::fuzz {
 std::string CheckSettingsText(std::string_view bytes);
 
 // Track file bytes, loaded from the tracks folder: a track exactly when there is a whole header,
-// with every whole record the count promises; saving it writes those records back bit for bit;
-// a file that is exactly a saved track converts to JSON and back to the same bytes; playing it
-// never gives the host a view, field of view or game speed that is not finite.
+// with every whole record the count promises and the motion options of whole entries after them;
+// saving it writes those records and options back bit for bit; a file that is exactly a saved
+// track converts to JSON and back to the same bytes; playing it never gives the host a view,
+// field of view or game speed that is not finite.
 std::string CheckTrackFile(std::string_view bytes);
 
 // Track JSON text: where the reader's blocks end changes nothing; a text it accepts writes a

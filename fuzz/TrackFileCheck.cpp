@@ -10,6 +10,7 @@
 #include "tracks/TrackFiles.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 
@@ -33,14 +34,51 @@ std::string FilePath(const char* name) {
     return std::string(kTracksFolder) + "\\" + name;
 }
 
+// The motion option bits that the entries after the records give, said without the file code:
+// whole entries up to the end, each a tag of capitals and digits, a length and as many bytes, of
+// which at most one "MOTN" of 4 bytes with bits 1, 2 and 4 only. Anything else leaves none.
+std::uint32_t OptionBits(std::string_view rest) {
+    std::uint32_t bits = 0;
+    bool seen = false;
+    while (!rest.empty()) {
+        if (rest.size() < 8)
+            return 0;
+        for (std::size_t k = 0; k < 4; ++k)
+            if (!std::isupper(static_cast<unsigned char>(rest[k])) &&
+                !std::isdigit(static_cast<unsigned char>(rest[k])))
+                return 0;
+        const std::uint32_t length = Le32(rest, 4);
+        if (length > rest.size() - 8)
+            return 0;
+        if (rest.substr(0, 4) == "MOTN") {
+            if (seen || length != 4 || (Le32(rest, 8) & ~7u) != 0)
+                return 0;
+            seen = true;
+            bits = Le32(rest, 8);
+        }
+        rest.remove_prefix(8 + length);
+    }
+    return bits;
+}
+
 // What saving the track loaded from file writes: the header counting the records read, those
-// records with their padding zero.
-std::string SavedBytes(std::string_view file, std::size_t records) {
+// records with their padding zero, and the options that are on.
+std::string SavedBytes(std::string_view file, std::size_t records, std::uint32_t bits) {
     std::string saved(file.substr(0, kTrackHeaderSize + records * kTrackNodeSize));
     PutLe32(saved, 0, static_cast<std::uint32_t>(records));
     for (std::size_t k = 0; k < records; ++k)
         PutLe32(saved, kTrackHeaderSize + k * kTrackNodeSize + 44, 0);
+    if (bits != 0) {
+        saved += "MOTN";
+        saved.append(8, '\0');
+        PutLe32(saved, saved.size() - 8, 4);
+        PutLe32(saved, saved.size() - 4, bits);
+    }
     return saved;
+}
+
+std::uint32_t BitsOf(const MotionOptions& m) {
+    return (m.shortestRotation ? 1u : 0u) | (m.evenSpeed ? 2u : 0u) | (m.easeInOut ? 4u : 0u);
 }
 
 bool AllFinite(std::initializer_list<float> values) {
@@ -68,7 +106,8 @@ std::string ViewGiven(FreeCamera& camera, const TrackManager& tracks) {
     HostFunctions host;
     host.setCameraMatrix = [](void*, HostAddr, void*, float) {};
     Matrix4 view = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
-    CameraMatrixHook(camera, tracks.playingPose(), DofOverride{}, false, true, host,
+    ShownView shown;
+    CameraMatrixHook(camera, shown, tracks.playingPose(), DofOverride{}, false, true, host,
                      host::kPlayerCamera, &view, 0.0f);
     for (const Vector4& r : view.r)
         if (!AllFinite({r.x, r.y, r.z, r.w}))
@@ -129,15 +168,20 @@ std::string CheckTrackFile(std::string_view bytes) {
     if (track.nodes.size() != records || track.mode != static_cast<std::int32_t>(Le32(bytes, 4)) ||
         track.name != "fuzz.bin")
         return "the loaded track is not the file's whole records, mode and name";
+    // Entries follow only the records the count promises.
+    const std::size_t end = kTrackHeaderSize + records * kTrackNodeSize;
+    const std::uint32_t bits =
+        records == static_cast<std::size_t>(std::max(count, 0)) ? OptionBits(bytes.substr(end)) : 0;
+    if (BitsOf(track.motion) != bits)
+        return "the loaded track's motion options are not the file's";
 
     std::snprintf(files.saveFileName, sizeof files.saveFileName, "again");
-    const std::string saved = SavedBytes(bytes, records);
+    const std::string saved = SavedBytes(bytes, records, bits);
     if (!SaveCurrentTrack(tracks, files, fs) || fs.files[FilePath("again.bin")] != saved)
-        return "saving the loaded track does not write its records back unchanged";
+        return "saving the loaded track does not write its records and options back unchanged";
 
     // Exactly what a save writes: it converts to JSON and back to the same bytes.
-    if (count >= 0 &&
-        bytes.size() == kTrackHeaderSize + static_cast<std::size_t>(count) * kTrackNodeSize) {
+    if (saved == bytes) {
         const std::string json = test::TrackJsonText(track);
         CameraTrack back;
         test::MemoryInputFile in(json);

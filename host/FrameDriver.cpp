@@ -1,5 +1,6 @@
 #include "host/FrameDriver.h"
 
+#include "actions/TimelineActions.h"
 #include "actions/ToolActions.h"
 #include "base/Guarded.h"
 #include "base/HostMemory.h"
@@ -32,7 +33,8 @@ OverlayRecords OverlayRecordsOf(ToolContext& ctx) {
             .tweaks = ctx.tweaks,
             .platform = *ctx.platform,
             .files = *ctx.fileSystem,
-            .host = *ctx.host};
+            .host = *ctx.host,
+            .shownView = ctx.shownView};
 }
 
 namespace {
@@ -126,17 +128,21 @@ void CameraFrameStep(ToolContext& ctx) {
 void MouseLookFrameStep(ToolContext& ctx) {
     ToolState& st = ctx.state;
     Platform& platform = *ctx.platform;
+    // The cursor is read only while mouse look runs (under wine each read is a round trip to the
+    // display server): the first frame it runs again anchors where the cursor is then, so mouse
+    // look never starts with a jump.
     if (!st.cameraEnabled || st.overlayVisible || !ctx.settings.UseMouseToRotate) {
-        st.mouseAnchor.set(platform.cursorPos()); // so mouse look never starts with a jump
+        st.mouseLookRan = false;
         return;
     }
-    // A change of this host byte re-anchors the mouse: travel made meanwhile does not turn.
-    const bool zero = HostRead<std::uint8_t>(host::kMouseAnchorByte) == 0;
-    if (zero != st.prevHostByteZero) {
-        st.mouseAnchor.set(platform.cursorPos());
-        st.prevHostByteZero = zero;
-    }
     const Point c = platform.cursorPos();
+    // A change of this host byte re-anchors the mouse too: travel made meanwhile does not turn.
+    const bool zero = HostRead<std::uint8_t>(host::kMouseAnchorByte) == 0;
+    if (!st.mouseLookRan || zero != st.prevHostByteZero) {
+        st.mouseAnchor.set(c);
+        st.prevHostByteZero = zero;
+        st.mouseLookRan = true;
+    }
     const Point anchor = st.mouseAnchor.get();
     const std::int32_t dx = static_cast<std::int32_t>(static_cast<std::uint32_t>(anchor.x) -
                                                       static_cast<std::uint32_t>(c.x));
@@ -156,6 +162,15 @@ void MouseLookFrameStep(ToolContext& ctx) {
 
 void GamepadPollStep(ToolContext& ctx) {
     GamepadState& pad = ctx.gamepad;
+    // Asking for a controller that is not there is slow; an absent one is asked again only a few
+    // times a second (its state stays zero meanwhile), a connected one every frame.
+    const std::uint32_t now = ctx.platform->tickCountMs();
+    if (!pad.connected && pad.polled && now - pad.lastPollMs < kAbsentControllerPollMs) {
+        pad.previous = pad.current;
+        return;
+    }
+    pad.polled = true;
+    pad.lastPollMs = now;
     pad.previous = pad.current;
     pad.current = XInputState{};
     pad.connected = ctx.platform->xInputGetState(0, pad.current) == kErrorSuccess;
@@ -183,11 +198,12 @@ void RunFrame(ToolContext& ctx, IDirect3DDevice9* device) noexcept {
                               {ctx.state.carPaintOverride, ctx.state.wheelPaintOverride});
         // Before mouse look, which needs the window's size.
         OverlayFrameStep(ctx, device);
+        // A timeline drag the overlay did not hold this frame has ended: before the camera step,
+        // which then sees the camera as it was before the drag.
+        EndTimelineFrame(ctx.tracks, ctx.camera, ctx.state);
         CameraFrameStep(ctx);
         MouseLookFrameStep(ctx);
         GamepadPollStep(ctx);
-        if (ctx.state.overlayVisible)
-            ctx.state.overlayCursorPos.set(ctx.platform->cursorPos());
         ApplyPaintOverrides(ctx.state.carPaintOverride, ctx.state.wheelPaintOverride);
         OpenRequestedLink(ctx);
     });

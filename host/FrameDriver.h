@@ -20,6 +20,9 @@ void RunFrame(ToolContext& ctx, IDirect3DDevice9* device = nullptr) noexcept;
 // Reset afterwards.
 void BeforeDeviceReset(ToolContext& ctx) noexcept;
 
+// An absent controller is asked again after this long; a connected one every frame.
+inline constexpr std::uint32_t kAbsentControllerPollMs = 250;
+
 // The parts of a frame, in the order RunFrame runs them.
 void OverlayFrameStep(ToolContext& ctx, IDirect3DDevice9* device);
 void CameraFrameStep(ToolContext& ctx);

@@ -8,6 +8,7 @@
 #include "base/StartupLog.h"
 #include "camera/DofOverride.h"
 #include "camera/FreeCamera.h"
+#include "camera/ShownView.h"
 #include "host/DeviceFrames.h"
 #include "host/HotkeyHandOff.h"
 #include "materials/MaterialEditor.h"
@@ -34,6 +35,7 @@ struct ToolContext {
     Platform* platform = nullptr;
     FileSystem* fileSystem = nullptr;
     DofOverride dof;
+    ShownView shownView; // what the host renders the player camera with, for the path preview
     MaterialEditorState materials;
     TweakState tweaks;
     IniDocument settingsFile;

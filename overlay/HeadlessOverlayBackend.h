@@ -15,10 +15,11 @@ public:
     void render() override {}
     void releaseDeviceObjects() override {}
     void shutdown() override {}
+    // The window's size: there is no device.
+    PixelSize backBufferSize() const override { return size_; }
 
 private:
-    float displayWidth_ = 0.0f;
-    float displayHeight_ = 0.0f;
+    PixelSize size_;
 };
 
 } // namespace vantor

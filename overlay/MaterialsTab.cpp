@@ -109,12 +109,26 @@ bool MaterialButton(HostAddr record, std::string_view name, bool selected) {
     return pressed;
 }
 
+// Only the entries in view are submitted (a list clipper); the list is walked once to count it
+// and once up to the last entry in view, every frame.
 void DrawMaterialList(MaterialEditorState& editor) {
     ImGui::BeginChild("##MaterialList", ImGui::GetContentRegionAvail(), ImGuiChildFlags_None);
-    ForEachHostMaterial([&](HostAddr record) {
-        if (MaterialButton(record, HostMaterialName(record), record == editor.selected))
-            editor.selectMaterial(record);
-    });
+    int count = 0;
+    ForEachHostMaterial([&](HostAddr) { ++count; });
+    ImGuiListClipper clipper;
+    clipper.Begin(count);
+    HostMaterialWalk walk;
+    int index = 0; // of the walk's next record
+    while (clipper.Step()) {
+        if (clipper.DisplayStart < index) { // the clipper went back: walk again from the start
+            walk = HostMaterialWalk();
+            index = 0;
+        }
+        for (HostAddr record; index < clipper.DisplayEnd && walk.next(record); ++index)
+            if (index >= clipper.DisplayStart &&
+                MaterialButton(record, HostMaterialName(record), record == editor.selected))
+                editor.selectMaterial(record);
+    }
     ImGui::EndChild();
 }
 

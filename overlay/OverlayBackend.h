@@ -9,6 +9,11 @@ struct IDirect3DDevice9;
 
 namespace vantor {
 
+// A picture's size in pixels.
+struct PixelSize {
+    std::int32_t width = 0, height = 0;
+};
+
 class OverlayBackend {
 public:
     virtual ~OverlayBackend() = default;
@@ -26,6 +31,9 @@ public:
     virtual void releaseDeviceObjects() = 0;
     // Releases what init made, device objects included; the context itself stays.
     virtual void shutdown() = 0;
+    // The device's back buffer, which the overlay is drawn into pixel for pixel, as init found
+    // it (a device reset brings the overlay down and up again); 0 x 0 before.
+    virtual PixelSize backBufferSize() const = 0;
 };
 
 } // namespace vantor

@@ -57,6 +57,7 @@ bool InitOverlay(ToolState& state, Platform& platform, FileSystem& files, const 
 }
 
 void RunOverlayFrame(OverlayBackend& backend, OverlayRecords& records) {
+    records.backBuffer = backend.backBufferSize();
     backend.newFrame();
     ImGui::NewFrame();
     try {

@@ -30,7 +30,7 @@ struct TabPage {
     float windowHeight;
 };
 inline constexpr TabPage kTabPages[kTabCount] = {
-    {"CAMERA", 380.0f},    {"TRACKS", 450.0f}, {"VISUALS", 380.0f},
+    {"CAMERA", 380.0f},    {"TRACKS", 490.0f}, {"VISUALS", 380.0f},
     {"MATERIALS", 800.0f}, {"MISC", 380.0f},   {"ABOUT", 380.0f},
 };
 

@@ -5,6 +5,7 @@
 #include "overlay/OverlayBackend.h"
 #include "overlay/OverlayFonts.h"
 #include "overlay/OverlayShell.h"
+#include "overlay/PathPreview.h"
 #include "overlay/VisualsTab.h"
 #include "tracks/TrackFiles.h"
 
@@ -18,6 +19,7 @@ struct OverlayState {
     bool removeTrackPopupOpen = false; // the Tracks tab's "Remove track" question
     bool linkRequested = false;        // the About tab's button: open the link after the frame
     VisualsTabState visuals;
+    PathScratch path; // the path preview's working memory
 };
 
 // The layout file (where the tool's windows were placed), and the folders made at the first

@@ -10,6 +10,7 @@
 #include "overlay/OverlayScale.h"
 #include "overlay/OverlayShell.h"
 #include "overlay/OverlayStyle.h"
+#include "overlay/PathPreview.h"
 #include "overlay/TrackPopups.h"
 #include "overlay/TracksTab.h"
 #include "overlay/VisualsTab.h"
@@ -39,7 +40,7 @@ constexpr TabRow kTabs[kTabCount] = {
     {kTabPages[kTabTracks],
      [](OverlayRecords& r, float scale) {
          DrawTracksTab(r.tracks, r.trackFiles, r.overlay.removeTrackPopupOpen, r.camera, r.state,
-                       r.files, scale);
+                       r.files, r.settings, r.settingsFile, scale);
      }},
     {kTabPages[kTabVisuals],
      [](OverlayRecords& r, float scale) {
@@ -111,6 +112,20 @@ void DrawBanner(float scale) {
     ImGui::PopStyleColor();
 }
 
+// The current track's path under the windows, projected as the game's picture is.
+void DrawPath(OverlayRecords& r, float scale) {
+    CameraTrack* track = r.tracks.currentTrackRef();
+    if (!r.settings.ShowPath || !track)
+        return;
+    const ScreenProjection projection =
+        ProjectionOf(r.shownView, static_cast<float>(r.backBuffer.width),
+                     static_cast<float>(r.backBuffer.height));
+    ImGui::PushFont(OverlayFont(kFontBody));
+    DrawTrackPath(*ImGui::GetBackgroundDrawList(), *track, r.tracks.selectedNode, projection, scale,
+                  r.overlay.path);
+    ImGui::PopFont();
+}
+
 } // namespace
 
 std::span<const char* const> OverlayWindowNames() {
@@ -121,6 +136,7 @@ void DrawOverlay(OverlayRecords& r) {
     // The one place a frame turns the setting into the scale every size is multiplied by.
     const float scale = EffectiveUIScale(r.settings.UIScale);
     OverlayState& overlay = r.overlay;
+    DrawPath(r, scale);
     // The height follows the tab the frame began with: a click resizes the next frame.
     const ImVec2 size(700.0f * scale, TabOf(overlay.selectedTab).page.windowHeight * scale);
     KeepWindowOnScreen(kMainWindowName, size.x, size.y, kBannerHeight * scale);

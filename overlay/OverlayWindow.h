@@ -7,7 +7,9 @@
 #include "base/Platform.h"
 #include "camera/DofOverride.h"
 #include "camera/FreeCamera.h"
+#include "camera/ShownView.h"
 #include "materials/MaterialEditor.h"
+#include "overlay/OverlayBackend.h"
 #include "overlay/OverlayState.h"
 #include "settings/IniDocument.h"
 #include "settings/ToolSettings.h"
@@ -36,6 +38,8 @@ struct OverlayRecords {
     Platform& platform;
     FileSystem& files;
     const HostFunctions& host;
+    const ShownView& shownView;
+    PixelSize backBuffer{}; // what the overlay is drawn into (set by RunOverlayFrame)
 };
 
 // The overlay window and its popups, inside a Dear ImGui frame.

@@ -2,6 +2,7 @@
 
 #include "actions/ToolActions.h"
 #include "overlay/OverlayStyle.h"
+#include "overlay/TimelineBlock.h"
 #include "overlay/Widgets.h"
 
 #include <imgui.h>
@@ -39,11 +40,11 @@ void DrawModeWarning(const CameraTrack* track, bool modeMatches) {
     ImGui::PopStyleColor();
 }
 
-// The node's row text, cut short rather than past its field when the numbers are very large.
-void FormatNodeLabel(CameraNode& node) {
-    std::snprintf(node.label, sizeof node.label, "%d) Time=%.2f, Speed=%.2f",
-                  static_cast<int>(node.number), static_cast<double>(node.time),
-                  static_cast<double>(node.speed));
+// The node's row text: at most 31 characters, cut short when the numbers are very large.
+using NodeLabel = char[32];
+void FormatNodeLabel(NodeLabel& label, const CameraNode& node) {
+    std::snprintf(label, sizeof label, "%d) Time=%.2f, Speed=%.2f", static_cast<int>(node.number),
+                  static_cast<double>(node.time), static_cast<double>(node.speed));
 }
 
 CameraNode* SelectedNode(CameraTrack* track, std::int32_t selectedNode) {
@@ -53,20 +54,44 @@ CameraNode* SelectedNode(CameraTrack* track, std::int32_t selectedNode) {
 }
 
 // The selected node's time and game speed; with no node selected the fields edit a scratch zero.
-void DrawNodeSettings(CameraNode* node, bool disabled, float scale) {
+// True when the node changed.
+bool DrawNodeSettings(CameraNode* node, bool disabled, float scale) {
     if (!ImGui::BeginTable("Node settings", 3, ImGuiTableFlags_None, ImVec2(0.0f, 0.0f), 0.0f))
-        return;
+        return false;
     ImGui::TableNextRow();
     ImGui::BeginDisabled(disabled);
     float scratchTime = 0.0f, scratchSpeed = 0.0f;
     TableCell(0);
-    CaptionedFloatField("Node time", "##nodeTime", node ? node->time : scratchTime, 200.0f * scale,
-                        0.5f, 1.5f);
+    bool changed = CaptionedFloatField("Node time", "##nodeTime", node ? node->time : scratchTime,
+                                       200.0f * scale, 0.5f, 1.5f);
     TableCell(1);
-    CaptionedFloatField("Game speed", "##nodeSpeed", node ? node->speed : scratchSpeed,
-                        200.0f * scale, 0.1f, 0.3f);
+    changed |= CaptionedFloatField("Game speed", "##nodeSpeed", node ? node->speed : scratchSpeed,
+                                   200.0f * scale, 0.1f, 0.3f);
     ImGui::EndDisabled();
     ImGui::EndTable();
+    return changed && node;
+}
+
+// The current track's motion options in one row; a track whose file held options that could not
+// be read says so beside them, until it is saved. With no track the boxes edit a scratch value.
+// True when the track's options changed.
+bool DrawMotionOptions(CameraTrack* track, bool disabled) {
+    MotionOptions scratch;
+    MotionOptions& motion = track ? track->motion : scratch;
+    ImGui::BeginDisabled(disabled);
+    bool changed = ImGui::Checkbox("Shortest rotation", &motion.shortestRotation);
+    ImGui::SameLine();
+    changed |= ImGui::Checkbox("Even speed", &motion.evenSpeed);
+    ImGui::SameLine();
+    changed |= ImGui::Checkbox("Ease in and out", &motion.easeInOut);
+    ImGui::EndDisabled();
+    if (track && track->motionUnreadable) {
+        ImGui::SameLine();
+        ImGui::PushStyleColor(ImGuiCol_Text, kColourRed);
+        ImGui::TextUnformatted("File's options unreadable");
+        ImGui::PopStyleColor();
+    }
+    return changed && track;
 }
 
 } // namespace
@@ -112,12 +137,12 @@ int DrawNodeList(CameraTrack* track, std::int32_t& selectedNode, float scale) {
     clipper.Begin(rows);
     while (clipper.Step()) {
         for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
-            CameraNode& node = *track->nodes[static_cast<std::size_t>(i)];
-            FormatNodeLabel(node);
+            NodeLabel label;
+            FormatNodeLabel(label, *track->nodes[static_cast<std::size_t>(i)]);
             // Rows often read alike ("1) Time=5.00, Speed=1.00" after a load): each is its own
             // item.
             ImGui::PushID(i);
-            if (ImGui::Selectable(node.label, i == selectedNode))
+            if (ImGui::Selectable(label, i == selectedNode))
                 selectedNode = i;
             ImGui::PopID();
         }
@@ -127,7 +152,8 @@ int DrawNodeList(CameraTrack* track, std::int32_t& selectedNode, float scale) {
 }
 
 void DrawTracksTab(TrackManager& tracks, TrackFileState& files, bool& removeTrackPopupOpen,
-                   FreeCamera& camera, ToolState& state, FileSystem& fs, float scale) {
+                   FreeCamera& camera, ToolState& state, FileSystem& fs, ToolSettings& settings,
+                   const IniDocument& settingsFile, float scale) {
     const ImVec2 buttonSize = ButtonSize(scale);
 
     // Taken once: a click below must not change what the rest of this frame shows.
@@ -197,8 +223,15 @@ void DrawTracksTab(TrackManager& tracks, TrackFileState& files, bool& removeTrac
     ImGui::EndDisabled();
 
     MoveCursorDown(50.0f * scale);
-    DrawNodeSettings(SelectedNode(track, tracks.selectedNode),
-                     playingNow || tracks.selectedNode < 0, scale);
+    if (DrawNodeSettings(SelectedNode(track, tracks.selectedNode),
+                         playingNow || tracks.selectedNode < 0, scale))
+        MarkEdited(*track);
+
+    MoveCursorDown(6.0f * scale);
+    if (DrawMotionOptions(track, playingNow || !track))
+        MarkEdited(*track); // the frames' table is derived again
+
+    DrawTimelineBlock(tracks, camera, state, settings, settingsFile, fs, scale);
 }
 
 } // namespace vantor

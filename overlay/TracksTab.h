@@ -5,15 +5,19 @@
 #include "actions/ToolState.h"
 #include "base/FileSystem.h"
 #include "camera/FreeCamera.h"
+#include "settings/IniDocument.h"
+#include "settings/ToolSettings.h"
 #include "tracks/TrackFiles.h"
 #include "tracks/TrackModel.h"
 
 namespace vantor {
 
 // Draws the tab's body into the current window. scale is the effective UI scale
-// (EffectiveUIScale); fs is where LOAD lists the tracks folder.
+// (EffectiveUIScale); fs is where LOAD lists the tracks folder; the "Show path" setting is
+// written to settingsFile when changed.
 void DrawTracksTab(TrackManager& tracks, TrackFileState& files, bool& removeTrackPopupOpen,
-                   FreeCamera& camera, ToolState& state, FileSystem& fs, float scale);
+                   FreeCamera& camera, ToolState& state, FileSystem& fs, ToolSettings& settings,
+                   const IniDocument& settingsFile, float scale);
 
 // Parts of the body: the track chooser, and a track's nodes, where a click selects one (the
 // track's node count, of which only the rows in view are drawn; 0 without a track or while the

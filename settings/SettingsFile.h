@@ -37,6 +37,7 @@ std::int32_t ReadKeyCode(const IniDocument& doc, std::string_view key, std::int3
 #define VANTOR_SAVED_SETTINGS(X)                                                                   \
     X(UseMouseToRotate, kGeneralSection)                                                           \
     X(GamepadInvert, kGeneralSection)                                                              \
+    X(ShowPath, kGeneralSection)                                                                   \
     X(FocusOnCar, kGeneralSection)                                                                 \
     X(MoveSpeed, kCameraSection)                                                                   \
     X(RotationSpeed, kCameraSection)                                                               \

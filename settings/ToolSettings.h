@@ -66,6 +66,7 @@ struct ToolSettings {
     Shared<bool> UseMouseToRotate = true; // also flipped by a hotkey on the window thread
     bool GamepadInvert = true;
     float UIScale = 1.0f;
+    bool ShowPath = false;     // the current track's path drawn into the game view with the overlay
     bool FocusOnCar = false;   // the depth-of-field override focuses on the player car
     std::string CommunityLink; // the About tab's button opens it; read once, empty for none
     std::array<std::uint32_t, kHotkeyActionCount> hotkeys{}; // virtual-key codes, 0 = unbound

@@ -1,10 +1,12 @@
 #include "standin/HostGame.h"
 
 #include "base/HostMemory.h"
+#include "standin/FrameProfile.h"
 #include "standin/HostImage.h"
 #include "standin/Recorder.h"
 #include "standin/scene/HostCamera.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -37,38 +39,96 @@ bool PixelQuantity(std::string_view name, const Picture& p, double& out) {
 
 } // namespace
 
-double HostGame::carOnScreen(bool y) const {
+double HostGame::carOnScreen(bool y) {
     if (!drawn_.car)
         return std::nan("");
     // The middle of the car's body box.
     const Matrix4& m = drawn_.car->matrix;
     const float up = (kCarBodyBottom + kCarBodyTop) / 2;
-    const Vector4 centre{m.r[3].x + up * m.r[2].x, m.r[3].y + up * m.r[2].y,
-                         m.r[3].z + up * m.r[2].z, 1};
-    const int w = static_cast<int>(device_.parameters.BackBufferWidth);
-    const int h = static_cast<int>(device_.parameters.BackBufferHeight);
-    float x = 0, sy = 0;
-    if (!ProjectToScreen(centre, drawn_.view, PictureProjection(drawn_.fovDegrees, w, h), w, h, x,
-                         sy))
+    const Vector3 centre{m.r[3].x + up * m.r[2].x, m.r[3].y + up * m.r[2].y,
+                         m.r[3].z + up * m.r[2].z};
+    double x = 0, sy = 0;
+    if (!onScreen(centre, x, sy))
         return std::nan("");
     return y ? sy : x;
+}
+
+bool HostGame::onScreen(const Vector3& world, double& x, double& y) {
+    const int w = static_cast<int>(device_.parameters.BackBufferWidth);
+    const int h = static_cast<int>(device_.parameters.BackBufferHeight);
+    float sx = 0, sy = 0;
+    if (!ProjectToScreen({world.x, world.y, world.z, 1}, drawn_.view,
+                         PictureProjection(drawn_.fovDegrees, w, h), w, h, sx, sy))
+        return false;
+    x = sx;
+    y = sy;
+    return true;
+}
+
+bool HostGame::colourSpot(double x, double y, double radius, std::uint32_t rgb, double& spotX,
+                          double& spotY) {
+    const Picture* p = nullptr;
+    std::string ignored;
+    if (!backBuffer(p, ignored))
+        return false;
+    const std::uint8_t want[3] = {static_cast<std::uint8_t>(rgb >> 16),
+                                  static_cast<std::uint8_t>(rgb >> 8),
+                                  static_cast<std::uint8_t>(rgb)};
+    double sumX = 0, sumY = 0;
+    int count = 0;
+    const int x0 = std::max(0, static_cast<int>(std::floor(x - radius)));
+    const int x1 = std::min(p->width - 1, static_cast<int>(std::ceil(x + radius)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(y - radius)));
+    const int y1 = std::min(p->height - 1, static_cast<int>(std::ceil(y + radius)));
+    for (int py = y0; py <= y1; ++py)
+        for (int px = x0; px <= x1; ++px) {
+            const double cx = px + 0.5, cy = py + 0.5;
+            if ((cx - x) * (cx - x) + (cy - y) * (cy - y) > radius * radius)
+                continue;
+            const std::uint8_t* c = &p->rgb[(static_cast<std::size_t>(py) * p->width + px) * 3];
+            if (c[0] == want[0] && c[1] == want[1] && c[2] == want[2]) {
+                sumX += cx;
+                sumY += cy;
+                ++count;
+            }
+        }
+    if (count == 0)
+        return false;
+    spotX = sumX / count;
+    spotY = sumY / count;
+    return true;
 }
 
 void HostGame::begin() {
     world_.started = true;
     beginFrame_ = frames_;
+    Profile().begin();
 }
 
 void HostGame::frame() {
+    {
+        const SpanTimer timer(Span::Frame);
+        step();
+    }
+    Profile().endFrame();
+}
+
+void HostGame::step() {
     HostWrite(host::kFrameTime, frameTime_);
     PumpMessages();
     StepGame(world_);
     gameView_ = GameCameraView();
     Matrix4 player = gameView_;
-    CallSetCameraMatrix(host::kPlayerCamera, player, 1.0f);
+    {
+        const SpanTimer timer(Span::Camera);
+        CallSetCameraMatrix(host::kPlayerCamera, player, 1.0f);
+    }
     otherView_ = LookAt({-30, 10, 40, 1}, {0, 0, 0, 1}, {0, 0, 1, 0});
     Matrix4 other = otherView_;
-    CallSetCameraMatrix(kOtherCamera, other, 0.5f);
+    {
+        const SpanTimer timer(Span::Camera);
+        CallSetCameraMatrix(kOtherCamera, other, 0.5f);
+    }
     RunRoutines();
     if (!render())
         ++renderFailures_;
@@ -77,8 +137,10 @@ void HostGame::frame() {
 }
 
 void HostGame::finish() {
-    if (presentPending_ && device_.device)
+    if (presentPending_ && device_.device) {
+        const SpanTimer timer(Span::Present);
         device_.device->Present(nullptr, nullptr, nullptr, nullptr);
+    }
     presentPending_ = false;
 }
 
@@ -123,19 +185,25 @@ bool HostGame::render() {
     bool ok = renderer_.ready() || renderer_.create(d);
     compose();
     const FramePicture& p = drawn_;
-    ok =
-        SUCCEEDED(d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, p.sky.clear, 1.0f, 0)) &&
-        ok;
-    ok = SUCCEEDED(d->BeginScene()) && ok;
-    ok = renderer_.draw(d, p, static_cast<int>(device_.parameters.BackBufferWidth),
-                        static_cast<int>(device_.parameters.BackBufferHeight)) &&
-         ok;
-    Record().inEndScene = true;
-    ok = SUCCEEDED(d->EndScene()) && ok;
-    // Further scenes of the same frame, as a game that draws in passes ends them.
-    for (int i = 1; i < scenes_; ++i) {
+    {
+        const SpanTimer timer(Span::Scene);
+        ok = SUCCEEDED(
+                 d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, p.sky.clear, 1.0f, 0)) &&
+             ok;
         ok = SUCCEEDED(d->BeginScene()) && ok;
+        ok = renderer_.draw(d, p, static_cast<int>(device_.parameters.BackBufferWidth),
+                            static_cast<int>(device_.parameters.BackBufferHeight)) &&
+             ok;
+    }
+    Record().inEndScene = true;
+    {
+        const SpanTimer timer(Span::EndScene);
         ok = SUCCEEDED(d->EndScene()) && ok;
+        // Further scenes of the same frame, as a game that draws in passes ends them.
+        for (int i = 1; i < scenes_; ++i) {
+            ok = SUCCEEDED(d->BeginScene()) && ok;
+            ok = SUCCEEDED(d->EndScene()) && ok;
+        }
     }
     Record().inEndScene = false;
     presentPending_ = true;

@@ -42,17 +42,21 @@ public:
     bool changeDevice(const cmd::Device& change, std::string& error) override;
     bool screenshot(const std::string& path, std::string& error) override;
     ViewState view() override;
+    bool onScreen(const Vector3& world, double& x, double& y) override;
+    bool colourSpot(double x, double y, double radius, std::uint32_t rgb, double& spotX,
+                    double& spotY) override;
     bool quantity(std::string_view name, double& out) override;
 
 private:
     // Releases the device as the game does before it makes a new one. The stand-in keeps a
     // reference of its own to the old one, to see whether anyone else still holds it.
     bool recreateDevice(std::string& error);
+    void step();    // one frame
     void compose(); // into drawn_
     bool render();
     bool backBuffer(const Picture*& out, std::string& error); // read once a frame
     // Where the car's body was drawn in the last picture, in pixels; NaN when it was not.
-    double carOnScreen(bool y) const;
+    double carOnScreen(bool y);
 
     HostDevice& device_;
     float frameTime_;

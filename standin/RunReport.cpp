@@ -1,8 +1,11 @@
 #include "standin/RunReport.h"
 
+#include "standin/FrameProfile.h"
 #include "standin/HostDevice.h"
 #include "standin/HostImage.h"
 #include "standin/MessageBoxWatch.h"
+
+#include <cstdio>
 
 namespace vantor::standin {
 
@@ -86,6 +89,7 @@ void ReportRun(Report& report, const RunFacts& facts, const HostGame& game) {
     // Frames: all of them, and those after the detours were live.
     report.add("frames.warmup", std::uint64_t{facts.warmupFrames});
     report.add("frames.counted", std::uint64_t{facts.countedFrames});
+    report.add("frames.countedMs", std::uint64_t{facts.countedMs});
     report.add("frames.renderFailures", std::uint64_t{game.renderFailures()});
     report.add("reset.count", std::uint64_t{game.resets()});
     report.add("reset.result", std::uint64_t{static_cast<std::uint32_t>(game.lastResetResult())});
@@ -108,6 +112,9 @@ void ReportRun(Report& report, const RunFacts& facts, const HostGame& game) {
     report.add("xinput.inEndSceneCounted",
                std::uint64_t{after.xinputCallsInEndScene - facts.before.xinputCallsInEndScene});
     report.add("xinput.otherUser", std::uint64_t{after.xinputCallsOtherUser});
+    report.add("profile.callsTimed", facts.callsTimed);
+    Profile().report(report);
+    ReportStateBlockCosts(facts.stateBlockDevice, report);
 
     // Where the tool keeps the game camera's world matrix: the inverse of the last view the
     // host gave its player camera, and never that of another camera.
@@ -143,6 +150,18 @@ void ReportRun(Report& report, const RunFacts& facts, const HostGame& game) {
     report.add("window.keyDowns", std::uint64_t{window.keyDowns});
     report.add("window.keyUps", std::uint64_t{window.keyUps});
     report.addHex("window.lastKeyFlags", window.lastKeyFlags);
+    // The views the scenario kept, for checks made outside the game (the track tool's poses).
+    for (const auto& [name, snapshot] : facts.snapshots) {
+        std::string numbers;
+        for (const Vector4& row : snapshot.view.r)
+            for (const float v : {row.x, row.y, row.z, row.w}) {
+                char text[32];
+                std::snprintf(text, sizeof text, "%s%.9g", numbers.empty() ? "" : " ", v);
+                numbers += text;
+            }
+        report.add("snapshot." + name + ".view", numbers);
+        report.add("snapshot." + name + ".fov", std::to_string(snapshot.fovDegrees));
+    }
     report.add("scenario.passed", facts.passed);
     if (!facts.passed)
         report.addText("scenario.failure", facts.failure);

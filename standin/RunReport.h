@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 
 namespace vantor::standin {
@@ -49,10 +50,14 @@ struct RunFacts {
     bool live = false;          // the detours, within the time allowed
     DWORD liveAfterMs = 0;
     unsigned warmupFrames = 0, countedFrames = 0;
-    Recorder before; // the calls recorded until the counted frames began
+    DWORD countedMs = 0;              // from the first counted frame to the end of the last
+    bool callsTimed = false;          // the tool's Windows calls went through timers
+    void* stateBlockDevice = nullptr; // the device to measure state blocks on, when asked
+    Recorder before;                  // the calls recorded until the counted frames began
     std::uint32_t gateCallsBefore = 0;
     bool passed = false; // the options' and the scenario's commands
     std::string failure;
+    std::map<std::string, ViewState, std::less<>> snapshots; // the scenario's, by name
 };
 
 // Adds every observation of the run to the report, in a fixed order.

@@ -6,15 +6,19 @@
 //   vantor_standin [--report FILE] [--frames N] [--frame-time SECONDS] [--wrong-entry]
 //                  [--reset-at FRAME] [--press KEY@FRAME]... [--screenshot FRAME:FILE]...
 //                  [--scenario FILE] [--state 3|6] [--library NAME] [--live-timeout-ms MS]
-//                  [--settle-ms MS] [--device-after-ms MS]
+//                  [--settle-ms MS] [--device-after-ms MS] [--time-calls]
+//                  [--controller absent|connected]
 //
 // Frames are counted from the first frame after the detours are live. The options run first
 // (60 frames by default, none when a scenario is given), then the scenario. By default the
 // device exists before the library loads; --device-after-ms loads the library first and
-// creates the device that long after. Exit status: 0, 1 when a scenario command failed, 2 when
-// the run could not be set up.
+// creates the device that long after. --time-calls times the Windows functions the tool calls
+// (for the frame profile; it costs a little itself). The controller the tool polls is absent
+// unless --controller connected (then it answers with all buttons up). Exit status: 0, 1 when a
+// scenario command failed, 2 when the run could not be set up.
 #include "base/HostMemory.h"
 #include "standin/CodeWriter.h"
+#include "standin/FrameProfile.h"
 #include "standin/HostDevice.h"
 #include "standin/HostGame.h"
 #include "standin/HostImage.h"
@@ -53,6 +57,8 @@ struct Options {
     DWORD liveTimeoutMs = 60000;
     DWORD settleMs = 2500;
     int deviceAfterMs = -1;
+    bool timeCalls = false;
+    bool controllerConnected = false;
 };
 
 // "KEY@FRAME" and "FRAME:FILE".
@@ -109,6 +115,12 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.settleMs = static_cast<DWORD>(std::strtoul(argv[++i], nullptr, 10));
         else if (a == "--device-after-ms" && hasValue)
             o.deviceAfterMs = std::atoi(argv[++i]);
+        else if (a == "--time-calls")
+            o.timeCalls = true;
+        else if (a == "--controller" && hasValue &&
+                 (std::strcmp(argv[i + 1], "absent") == 0 ||
+                  std::strcmp(argv[i + 1], "connected") == 0))
+            o.controllerConnected = std::strcmp(argv[++i], "connected") == 0;
         else {
             std::fprintf(stderr, "vantor_standin: unknown, incomplete or malformed option %s\n",
                          a.c_str());
@@ -156,6 +168,8 @@ std::uint32_t StatedEntryPoint() {
     return entry;
 }
 
+bool controllerConnected = false;
+
 DWORD WINAPI RecordXInputGetState(DWORD user, XINPUT_STATE* state) {
     Recorder& r = Record();
     ++r.xinputCalls;
@@ -164,7 +178,7 @@ DWORD WINAPI RecordXInputGetState(DWORD user, XINPUT_STATE* state) {
     if (user != 0)
         ++r.xinputCallsOtherUser;
     std::memset(state, 0, sizeof *state);
-    return ERROR_DEVICE_NOT_CONNECTED;
+    return controllerConnected && user == 0 ? ERROR_SUCCESS : ERROR_DEVICE_NOT_CONNECTED;
 }
 
 std::uint32_t Method(IDirect3DDevice9* device, int slot) {
@@ -222,8 +236,10 @@ bool PlayRun(const Options& options, const Scenario& scenario, HostDevice& devic
     StopWatchingMessageBoxes();
     const ImageRange range = ModuleRange(library);
     facts.range = range;
+    controllerConnected = options.controllerConnected;
     facts.xinputReplaced = library && ReplaceImport(library, "xinput9_1_0.dll", "XInputGetState",
                                                     reinterpret_cast<void*>(&RecordXInputGetState));
+    facts.callsTimed = library && options.timeCalls && TimeToolCalls(library);
 
     // The game does not run the patched routines while its plug-ins start; wait for the patches
     // (a refused library writes none, so only a short settle time is spent then).
@@ -254,6 +270,7 @@ bool PlayRun(const Options& options, const Scenario& scenario, HostDevice& devic
     facts.liveAfterMs = GetTickCount() - loadStart;
     facts.warmupFrames = run.frames();
     run.begin();
+    const DWORD countedStart = GetTickCount();
     facts.before = Record();
     facts.gateCallsBefore = standinGateCalls;
 
@@ -262,8 +279,12 @@ bool PlayRun(const Options& options, const Scenario& scenario, HostDevice& devic
     commands.insert(commands.end(), scenario.commands.begin(), scenario.commands.end());
     ScenarioRunner runner(run, options.frameTime);
     facts.passed = runner.run(commands, scenario.file, facts.failure);
+    facts.snapshots = runner.snapshots();
     run.finish();
+    facts.countedMs = GetTickCount() - countedStart;
     facts.countedFrames = run.framesSinceBegin();
+    if (options.timeCalls)
+        facts.stateBlockDevice = device.device;
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -234,6 +235,103 @@ TEST(CameraMathBits, ZeroAngleKeepsItsSign) {
         EXPECT_EQ(co, 1.0f);
         EXPECT_EQ(Bits(QuaternionRotationAxis({3, -4, 0}, c.angle)), Bits(c.rotation));
     }
+}
+
+// The reduction rounds h * (1/2pi) to the nearest integer, ties to even. These h (3pi, 5pi, -5pi
+// and 7pi as floats) make that product exactly 1.5, 2.5, -2.5 and 3.5. Rounding ties away from
+// zero would give the sines 0xB5400000 for 5pi and 0x35400000 for -5pi; rounding them toward -inf
+// would give 0x35400000 for -5pi and 0xB5A00000 for 7pi. A rotation about +Z by 2h has the same
+// sine and cosine, and zeros with the sine's sign.
+TEST(CameraMathBits, ReductionTiesGoToTheEvenMultiple) {
+    const struct {
+        std::uint32_t h, sine, cosine;
+    } cases[] = {
+        {0x4116CBE4, 0x34800000, 0xBF800000},
+        {0x417B53D2, 0xB4800000, 0xBF800000},
+        {0xC17B53D2, 0x34800000, 0xBF800000},
+        {0x41AFEDE0, 0xB5400000, 0xBF800000},
+    };
+    for (const auto& c : cases) {
+        const float h = std::bit_cast<float>(c.h);
+        SCOPED_TRACE(h);
+        float s, co;
+        SinCos(h, s, co);
+        EXPECT_EQ(Bits(s), c.sine);
+        EXPECT_EQ(Bits(co), c.cosine);
+        const std::uint32_t zero = c.sine & 0x80000000u;
+        EXPECT_EQ(Bits(QuaternionRotationAxis({0, 0, 1}, 2.0f * h)),
+                  (std::vector<std::uint32_t>{zero, zero, c.sine, c.cosine}));
+    }
+}
+
+// Squared lengths that underflow to zero, are denormal, or overflow. A zero length gives the zero
+// axis and the zero quaternion, +0 whatever the components' signs (the axis's zeros then take the
+// sine's sign); a denormal length still divides; an infinite one gives the quiet NaN 0x7FC00000.
+TEST(CameraMathBits, LengthsThatUnderflowOrOverflow) {
+    const struct {
+        const char* name;
+        Vector3 axis;
+        float angle;
+        std::vector<std::uint32_t> want;
+    } rotations[] = {
+        {"squares underflow", {1e-30f, 0, 0}, 1.0f, {0, 0, 0, 0x3F60A940}},
+        {"negative, squares underflow",
+         {-1e-30f, -0.0f, 0},
+         -1.0f,
+         {0x80000000, 0x80000000, 0x80000000, 0x3F60A940}},
+        {"denormal squares", {3e-20f, -4e-20f, 0}, 1.0f, {0x3E934791, 0xBEC45F6C, 0, 0x3F60A940}},
+        {"squares overflow",
+         {3e38f, 3e38f, 0},
+         1.0f,
+         {0x7FC00000, 0x7FC00000, 0x7FC00000, 0x3F60A940}},
+        {"infinite", {INFINITY, 1, 0}, 1.0f, {0x7FC00000, 0x7FC00000, 0x7FC00000, 0x3F60A940}},
+    };
+    for (const auto& c : rotations)
+        EXPECT_EQ(Bits(QuaternionRotationAxis(c.axis, c.angle)), c.want) << c.name;
+
+    const struct {
+        const char* name;
+        Quaternion q;
+        std::vector<std::uint32_t> want;
+    } normalized[] = {
+        {"squares underflow", {1e-30f, 0, 0, 0}, {0, 0, 0, 0}},
+        {"negative, squares underflow", {-1e-30f, -0.0f, 0, -1e-25f}, {0, 0, 0, 0}},
+        {"denormal squares", {1e-20f, 0, -2e-20f, 0}, {0x3EE4F92C, 0, 0xBF64F92C, 0}},
+        {"squares overflow", {1e30f, 0, 0, 1}, {0x7FC00000, 0x7FC00000, 0x7FC00000, 0x7FC00000}},
+    };
+    for (const auto& c : normalized)
+        EXPECT_EQ(Bits(QuaternionNormalize(c.q)), c.want) << c.name;
+}
+
+// NaNs whose pattern one source fixes. x86 hands on a NaN operand quieted, with its sign and
+// payload, and makes 0xFFC00000 of an invalid operation (inf - inf, 0 * inf).
+TEST(CameraMathBits, NaNsCarryTheirSource) {
+    const auto nan = [](std::uint32_t bits) { return std::bit_cast<float>(bits); };
+    // h - n * 2pi is inf - inf; the signalling NaN comes out quiet.
+    const struct {
+        float h;
+        std::uint32_t both;
+    } sines[] = {{INFINITY, 0xFFC00000}, {-INFINITY, 0xFFC00000}, {nan(0x7F812345), 0x7FC12345}};
+    for (const auto& c : sines) {
+        float s, co;
+        SinCos(c.h, s, co);
+        EXPECT_EQ(Bits(s), c.both) << c.h;
+        EXPECT_EQ(Bits(co), c.both) << c.h;
+    }
+
+    // In the product every component meets the NaN; one that subtracts it keeps its sign.
+    EXPECT_EQ(Bits(QuaternionMultiply({0.5f, nan(0xFFC12345), 0.25f, 1}, {1, 2, 3, 4})),
+              std::vector<std::uint32_t>(4, 0xFFC12345));
+
+    // The length is the NaN, so every component is.
+    EXPECT_EQ(Bits(QuaternionNormalize({nan(0xFFC12345), 1, 2, 3})),
+              std::vector<std::uint32_t>(4, 0xFFC12345));
+
+    // The NaN reaches the determinant, and through 1 / det every element.
+    Matrix4 identityWithNaN{{{nan(0x7FC12345), 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+    EXPECT_EQ(Bits(MatrixInverse(identityWithNaN)), std::vector<std::uint32_t>(16, 0x7FC12345));
+    // Every cofactor +0, 1 / det = +inf.
+    EXPECT_EQ(Bits(MatrixInverse(Matrix4{})), std::vector<std::uint32_t>(16, 0xFFC00000));
 }
 
 } // namespace

@@ -56,6 +56,8 @@ protected:
         HostWrite(host::kFrameTime, 1.0f / 60.0f);
         HostWrite<std::uint32_t>(host::kDevice, kGameDevice);
         platform.rect = WindowRect{0, 0, 800, 600};
+        // A connected controller is asked every frame, so its polls count the tool's frames.
+        platform.gamepadConnected = true;
         ctx.platform = &platform;
         ctx.fileSystem = &folder.fileSystem();
         ctx.host = &host.functions();

@@ -87,6 +87,7 @@ protected:
 // frame would trip Dear ImGui's checks (reported as failures in this build).
 TEST_F(ExceptionBoundary, AFrameThatThrowsInTheOverlayEndsThereAndTheNextRunsAsAnyOther) {
     ctx.state.overlayVisible = true;
+    platform.gamepadConnected = true; // polled every frame: the poll shows the frame's end ran
     ImVec2 checkbox;
     RunFrame(ctx);
     {

@@ -35,12 +35,11 @@ protected:
     void hold(HotkeyAction a) { ctx.keys.set(ctx.settings.hotkey(a), true); }
 };
 
-TEST_F(FrameDriverTest, IdleFrameOnlyTracksTheCursorAndPollsTheController) {
+TEST_F(FrameDriverTest, IdleFrameReadsNoCursorAndPollsTheController) {
     platform.cursor = {123, 45};
     hold(HotkeyAction::MoveCameraUp);
     RunFrame(ctx);
-    EXPECT_EQ(ctx.state.mouseAnchor.get().x, 123);
-    EXPECT_EQ(ctx.state.mouseAnchor.get().y, 45);
+    EXPECT_EQ(platform.cursorReads, 0);
     EXPECT_EQ(platform.gamepadPolls, 1);
     EXPECT_FALSE(ctx.gamepad.connected);
     EXPECT_EQ(ctx.camera.position.z, 0.0f); // camera disabled: no step
@@ -60,8 +59,7 @@ TEST_F(FrameDriverTest, OverlayShownBlocksKeyboardAndMouseButNotTheController) {
     RunFrame(ctx);
     EXPECT_GT(ctx.camera.position.z, z1); // the trigger raised it, the key did not
     EXPECT_NEAR(ctx.camera.position.z, 0.0255f * 0.1f * 10 * 20, 1e-5f);
-    EXPECT_EQ(ctx.state.mouseAnchor.get().x, 10); // anchor follows the cursor
-    EXPECT_EQ(ctx.state.overlayCursorPos.get().x, 10);
+    EXPECT_EQ(platform.cursorReads, 0); // no mouse look, and the overlay's place is kept at hiding
 }
 
 TEST_F(FrameDriverTest, MouseLookMeasuresFromTheAnchorAndRecentres) {
@@ -102,32 +100,91 @@ TEST_F(FrameDriverTest, HostByteChangeReanchorsWithoutTurning) {
     EXPECT_TRUE(ctx.state.prevHostByteZero);
 }
 
-TEST_F(FrameDriverTest, MouseRotationOffKeepsTheAnchorOnTheCursor) {
-    enableCamera();
-    ctx.settings.UseMouseToRotate = false;
-    platform.cursor = {1, 1};
-    const Quaternion before = ctx.camera.orientation;
-    RunFrame(ctx);
-    EXPECT_EQ(ctx.camera.orientation.z, before.z);
-    EXPECT_EQ(ctx.state.mouseAnchor.get().x, 1);
-    EXPECT_TRUE(platform.cursorMoves.empty());
+// Mouse look stops while the camera is off, the overlay shown or mouse rotation off, and reads no
+// cursor then; the first frame it runs again anchors where the cursor is, so it starts without a
+// turn, and the next movement turns.
+TEST_F(FrameDriverTest, MouseLookResumesFromWhereTheCursorIsThen) {
+    const struct {
+        const char* name;
+        void (*stop)(ToolContext&, bool);
+    } pauses[] = {
+        {"camera off", [](ToolContext& c, bool off) { c.state.cameraEnabled = !off; }},
+        {"overlay shown", [](ToolContext& c, bool off) { c.state.overlayVisible = off; }},
+        {"rotation off", [](ToolContext& c, bool off) { c.settings.UseMouseToRotate = !off; }},
+    };
+    for (const auto& pause : pauses) {
+        SCOPED_TRACE(pause.name);
+        enableCamera();
+        platform.cursor = {400, 300};
+        RunFrame(ctx); // mouse look running, anchored at the cursor
+        pause.stop(ctx, true);
+        platform.cursorReads = 0;
+        platform.cursor = {700, 100};
+        RunFrame(ctx);
+        EXPECT_EQ(platform.cursorReads, 0);
+
+        platform.cursor = {500, 200}; // moved while mouse look did not run
+        pause.stop(ctx, false);
+        const Quaternion before = ctx.camera.orientation;
+        RunFrame(ctx);
+        EXPECT_EQ(platform.cursorReads, 1);
+        EXPECT_EQ(ctx.camera.orientation.x, before.x);
+        EXPECT_EQ(ctx.camera.orientation.z, before.z);
+        EXPECT_EQ(ctx.state.mouseAnchor.get().x, 500);
+        EXPECT_EQ(ctx.state.mouseAnchor.get().y, 200);
+
+        platform.cursor = {490, 200};
+        RunFrame(ctx);
+        EXPECT_NE(ctx.camera.orientation.z, before.z);
+        EXPECT_EQ(ctx.state.mouseAnchor.get().x, 490);
+    }
 }
 
-TEST_F(FrameDriverTest, FailedPollZeroesTheStateAndKeepsPolling) {
+TEST_F(FrameDriverTest, FailedPollZeroesTheStateAndAsksAgainAFewTimesASecond) {
+    platform.tickCount = 1000;
     platform.gamepadConnected = true;
     platform.gamepadState.packetNumber = 7;
     platform.gamepadState.gamepad.buttons = GamepadButtons::A;
     RunFrame(ctx);
+    RunFrame(ctx); // a connected controller is asked every frame, however little time passed
+    EXPECT_EQ(platform.gamepadPolls, 2);
     EXPECT_TRUE(ctx.gamepad.connected);
     EXPECT_EQ(ctx.gamepad.current.packetNumber, 7u);
+
     platform.gamepadConnected = false;
     RunFrame(ctx);
+    EXPECT_EQ(platform.gamepadPolls, 3);
     EXPECT_FALSE(ctx.gamepad.connected);
     EXPECT_EQ(ctx.gamepad.current.gamepad.buttons, 0);
     EXPECT_EQ(ctx.gamepad.previous.gamepad.buttons, GamepadButtons::A);
+
+    // Absent: asked again once kAbsentControllerPollMs have passed, not before; meanwhile the
+    // state stays zero. Switched off, it is still asked.
     ctx.state.gamepadInputOff = true;
+    platform.gamepadConnected = true; // plugged in: noticed at the next poll
+    platform.tickCount += kAbsentControllerPollMs - 1;
     RunFrame(ctx);
-    EXPECT_EQ(platform.gamepadPolls, 3); // still polled while switched off
+    EXPECT_EQ(platform.gamepadPolls, 3);
+    EXPECT_FALSE(ctx.gamepad.connected);
+    EXPECT_EQ(ctx.gamepad.current.gamepad.buttons, 0);
+    EXPECT_EQ(ctx.gamepad.previous.gamepad.buttons, 0);
+    platform.tickCount += 1;
+    RunFrame(ctx);
+    EXPECT_EQ(platform.gamepadPolls, 4);
+    EXPECT_TRUE(ctx.gamepad.connected);
+}
+
+// The tick count wraps after 2^32 ms; the time since the last poll is taken across the wrap.
+TEST_F(FrameDriverTest, AbsentControllerPollsFollowTheTickCountAcrossItsWrap) {
+    platform.tickCount = 0xFFFFFF00u;
+    RunFrame(ctx);
+    EXPECT_EQ(platform.gamepadPolls, 1);
+    platform.tickCount = 0x10u; // 0x110 = 272 ms later
+    RunFrame(ctx);
+    EXPECT_EQ(platform.gamepadPolls, 2);
+    platform.tickCount = 0x20u;
+    RunFrame(ctx);
+    EXPECT_EQ(platform.gamepadPolls, 2);
 }
 
 // A small host car, the paint target, and two game materials picked as its paints.

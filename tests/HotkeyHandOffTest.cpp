@@ -99,8 +99,9 @@ TEST_F(HotkeyHandOffThreads, PressesFromTheWindowThreadRunInOrderWhileFramesRun)
     const auto frame = [&] {
         RunFrame(ctx);
         Matrix4 hostView = view;
-        CameraMatrixHook(ctx.camera, ctx.tracks.playingPose(), ctx.dof, ctx.settings.FocusOnCar,
-                         ctx.state.cameraEnabled, host, host::kPlayerCamera, &hostView, 0.0f);
+        CameraMatrixHook(ctx.camera, ctx.shownView, ctx.tracks.playingPose(), ctx.dof,
+                         ctx.settings.FocusOnCar, ctx.state.cameraEnabled, host,
+                         host::kPlayerCamera, &hostView, 0.0f);
         ++frames;
     };
     while (!windowDone)

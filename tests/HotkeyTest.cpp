@@ -219,15 +219,16 @@ TEST_F(HotkeyTest, WhatBlocksWhat) {
 
 TEST_F(HotkeyTest, ToggleUIShowsTheCursorAndPutsItBack) {
     Bind(HotkeyAction::ToggleUI, kF1);
-    ctx->state.overlayCursorPos.set({300, 200});
 
     Tap(kF1); // shown, camera off: the cursor stays
     EXPECT_TRUE(ctx->state.overlayVisible);
     EXPECT_EQ(HostRead<std::uint8_t>(host::kOverlayHiddenByte), 0);
     EXPECT_TRUE(platform->cursorMoves.empty());
-    Tap(kF1); // hidden
+    platform->cursor = {300, 200};
+    Tap(kF1); // hidden, where the cursor is kept
     EXPECT_FALSE(ctx->state.overlayVisible);
     EXPECT_EQ(HostRead<std::uint8_t>(host::kOverlayHiddenByte), 1);
+    platform->cursor = {10, 20}; // mouse look moves it meanwhile
 
     ctx->state.cameraEnabled = true;
     Tap(kF1); // shown with the camera on: back where it was

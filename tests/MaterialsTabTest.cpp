@@ -21,6 +21,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -95,6 +96,7 @@ protected:
     Shared<HostAddr> wheelPaint = 0;
     std::vector<HostAddr> records;
     test::TempFolder folder;
+    bool logText = true;   // logging the text makes Dear ImGui's list clipper submit every row
     std::string rendered;  // the tab's text in the last frame (up to a tooltip, which ends it)
     std::string popupText; // the Reset popup's body text in the last frame
     std::unique_ptr<OverlayDriver> driver;
@@ -128,14 +130,18 @@ protected:
         ImGui::SetNextWindowSize(ImVec2(700 * scale, kTabPages[kTabMaterials].windowHeight * scale),
                                  ImGuiCond_Always);
         ImGui::Begin(kMainWindowName, nullptr, MainWindowFlags(editor.resetRequested));
-        rendered = RenderedText([&] {
+        const auto tab = [&] {
             ImGui::BeginDisabled(editor.resetRequested);
             ImGui::SetCursorPosY(108 * scale); // below the banner and the tab row
             ImGui::PushFont(OverlayFont(kFontBody));
             DrawMaterialsTab(editor, {carPaint, wheelPaint}, folder.fileSystem(), scale);
             ImGui::PopFont();
             ImGui::EndDisabled();
-        });
+        };
+        if (logText)
+            rendered = RenderedText(tab);
+        else
+            tab();
         ImGui::SetNextWindowPos(ImVec2(720 * scale, 0), ImGuiCond_Always);
         popupText.clear();
         DrawPopupWindow(
@@ -252,6 +258,43 @@ TEST_F(MaterialsTab, EmptyListShowsNothingToPick) {
     start();
     EXPECT_TRUE(words().empty()) << rendered;
     EXPECT_FALSE(shown("Save"));
+}
+
+// A long list submits only the entries in view; rolling the wheel over it brings the others, and
+// each still picks its own record.
+TEST_F(MaterialsTab, ALongListSubmitsTheEntriesInViewAndScrollsToTheRest) {
+    constexpr int kMaterials = 300;
+    std::vector<std::string> names;
+    for (int i = 0; i < kMaterials; ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "M%d", 1000 + i);
+        names.push_back(name);
+    }
+    lay(names);
+    logText = false;
+    start();
+    const auto entries = [&] {
+        return std::count_if(
+            driver->items().begin(), driver->items().end(),
+            [](const RecordedItem& item) { return item.label.starts_with("##M"); });
+    };
+    EXPECT_TRUE(shown("##M1000"));
+    EXPECT_FALSE(shown("##M1299"));
+    EXPECT_GT(entries(), 10);
+    EXPECT_LT(entries(), 100);
+
+    for (int turn = 0; turn < 100 && !shown("##M1299"); ++turn) {
+        driver->moveMouse(ImVec2(100 * scale, 400 * scale));
+        ImGui::GetIO().AddMouseWheelEvent(0.0f, -5.0f);
+        driver->frame(2);
+    }
+    ASSERT_TRUE(shown("##M1299"));
+    EXPECT_FALSE(shown("##M1000"));
+    EXPECT_LT(entries(), 100);
+    pick(0, "M1299");
+    EXPECT_EQ(editor.selected, records[kMaterials - 1]);
+    pick(0, "M1290");
+    EXPECT_EQ(editor.selected, records[290]);
 }
 
 // Names come from the game's memory: "%" is no format, "##" hides nothing, a name that fills

@@ -232,7 +232,7 @@ TEST_F(OverlayFrame, AResetKeepsTheSelectedTabAndMeasuresTheWindowAgain) {
     BeforeDeviceReset(ctx);
     RunFrame(ctx);
     ASSERT_NE(MainWindow(), nullptr);
-    EXPECT_EQ(MainWindow()->Size.y, 450); // the Tracks tab's height from the first frame on
+    EXPECT_EQ(MainWindow()->Size.y, 490); // the Tracks tab's height from the first frame on
     EXPECT_EQ(ctx.overlay.selectedTab, kTabTracks);
     EXPECT_EQ(ctx.state.windowWidth, 1024);
     EXPECT_EQ(ctx.state.windowHeight, 768);

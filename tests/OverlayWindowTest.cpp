@@ -134,9 +134,9 @@ TEST_F(OverlayWindow, ATabClickResizesTheWindowFromTheNextFrame) {
         float height;
     };
     float before = 380;
-    for (const Case c : {Case{kTabTracks, 450}, Case{kTabMaterials, 800}, Case{kTabVisuals, 380},
+    for (const Case c : {Case{kTabTracks, 490}, Case{kTabMaterials, 800}, Case{kTabVisuals, 380},
                          Case{kTabMaterials, 800}, Case{kTabMisc, 380}, Case{kTabAbout, 380},
-                         Case{kTabTracks, 450}, Case{kTabCamera, 380}}) {
+                         Case{kTabTracks, 490}, Case{kTabCamera, 380}}) {
         SCOPED_TRACE(kTabLabels[c.tab]);
         ASSERT_TRUE(driver->click(kTabLabels[c.tab]));
         EXPECT_EQ(ctx.overlay.selectedTab, c.tab);
@@ -159,13 +159,13 @@ TEST_F(OverlayWindow, TheTracksTabStaysWhileATrackPlays) {
     Open();
     EXPECT_EQ(ctx.overlay.selectedTab, kTabTracks);
     driver->frame();
-    EXPECT_EQ(Height(), 450);
+    EXPECT_EQ(Height(), 490);
 
     for (int tab : {kTabCamera, kTabMaterials}) {
         ASSERT_TRUE(driver->click(kTabLabels[tab]));
         driver->frame();
         EXPECT_EQ(ctx.overlay.selectedTab, kTabTracks);
-        EXPECT_EQ(Height(), 450);
+        EXPECT_EQ(Height(), 490);
         ExpectSelected(kTabTracks);
     }
 

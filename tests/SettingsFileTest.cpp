@@ -147,6 +147,7 @@ TEST(Settings, NoFileGivesEveryDefault) {
     s.MoveSpeed = s.RotationSpeed = s.RollSpeed = s.FovSpeed = s.UIScale = 3.0f;
     s.UseMouseToRotate = false;
     s.GamepadInvert = false;
+    s.ShowPath = true;
     s.FocusOnCar = true;
     s.hotkeys.fill(9);
     s.CommunityLink = "https://example.org";
@@ -157,6 +158,7 @@ TEST(Settings, NoFileGivesEveryDefault) {
     EXPECT_EQ(s.FovSpeed, 10.0f);
     EXPECT_TRUE(s.UseMouseToRotate);
     EXPECT_TRUE(s.GamepadInvert);
+    EXPECT_FALSE(s.ShowPath); // the path preview is off until the player ticks it
     EXPECT_FALSE(s.FocusOnCar);
     EXPECT_EQ(s.UIScale, 1.0f);
     EXPECT_EQ(s.CommunityLink, "");
@@ -339,16 +341,18 @@ TEST(Settings, SavedSettingsReadBack) {
     s.RollSpeed = 3.0f;
     s.FovSpeed = 1234567.0f;
     s.FocusOnCar = true;
+    s.ShowPath = true;
     const SavedSetting all[] = {SavedSetting::UseMouseToRotate, SavedSetting::GamepadInvert,
-                                SavedSetting::FocusOnCar,       SavedSetting::MoveSpeed,
-                                SavedSetting::RotationSpeed,    SavedSetting::RollSpeed,
-                                SavedSetting::FovSpeed};
+                                SavedSetting::FocusOnCar,       SavedSetting::ShowPath,
+                                SavedSetting::MoveSpeed,        SavedSetting::RotationSpeed,
+                                SavedSetting::RollSpeed,        SavedSetting::FovSpeed};
     for (const SavedSetting which : all)
         EXPECT_TRUE(SaveSetting(which, s, doc, dir.fileSystem()));
     EXPECT_EQ(dir.readText("Vantor.ini"),
               "[CAMERA_SETTINGS]\nMoveSpeed= 12.500000\nRotationSpeed= 0.100000\n"
               "RollSpeed= 3.000000\nFovSpeed= 1234567.000000\n"
-              "[GENERAL]\nUIScale=1.25\nUseMouseToRotate= 0\nGamepadInvert= 1\nFocusOnCar= 1\n");
+              "[GENERAL]\nUIScale=1.25\nUseMouseToRotate= 0\nGamepadInvert= 1\nFocusOnCar= 1\n"
+              "ShowPath= 1\n");
     EXPECT_EQ(ValueOf(doc, "CAMERA_SETTINGS", "MoveSpeed"), "10"); // the document is not changed
 
     ToolSettings back;
@@ -361,6 +365,7 @@ TEST(Settings, SavedSettingsReadBack) {
     EXPECT_EQ(back.RotationSpeed, 0.1f);
     EXPECT_EQ(back.RollSpeed, 3.0f);
     EXPECT_EQ(back.FovSpeed, 1234567.0f);
+    EXPECT_TRUE(back.ShowPath);
     EXPECT_EQ(back.UIScale, 1.25f);
 
     const IniDocument nowhere(dir.fileSystem(), kSettingsFileName,

@@ -70,7 +70,6 @@ protected:
         n.time = 2.5f;
         n.speed = 0.75f;
         n.startTime = 99.0f; // not part of the file
-        std::snprintf(n.label, sizeof n.label, "label");
     }
 };
 
@@ -227,7 +226,8 @@ TEST_F(TrackFiles, AFileTooLargeToLoadIsRefusedUnread) {
             EXPECT_EQ(files.fileStatusMessage, nullptr);
             EXPECT_FALSE(files.loadPopupOpen);
             EXPECT_EQ(tracks.tracks.size(), before + 1);
-            EXPECT_LE(counted.bytesRead, kTrackHeaderSize + 1); // the header, and a look past it
+            // The header, and a look past it for the entries that may follow the records.
+            EXPECT_LE(counted.bytesRead, kTrackHeaderSize + kTrackEntryHeaderSize);
         }
     }
 }

@@ -98,6 +98,40 @@ TEST(TrackJson, ARoundTripOfAHundredThousandNodesOfRandomBitsIsExact) {
     EXPECT_TRUE(back.bytes == bytes);
 }
 
+// The options that are on are written after the mode; none at all when every one is off, so a
+// track without them reads and writes as it always has.
+TEST(TrackJson, TheMotionOptionsThatAreOnTravelWithTheTrack) {
+    struct Case {
+        std::string motion; // as read
+        std::string written;
+        MotionOptions options;
+    };
+    const Case cases[] = {
+        {"", "", {}},
+        {", \"motion\": {}", "", {}},
+        {", \"motion\": {\"shortestRotation\": false, \"easeInOut\": false}", "", {}},
+        {", \"motion\": {\"evenSpeed\": true}",
+         ", \"motion\": {\"evenSpeed\": true}",
+         {.evenSpeed = true}},
+        {", \"motion\": {\"easeInOut\": true, \"evenSpeed\": false, \"shortestRotation\": true}",
+         ", \"motion\": {\"shortestRotation\": true, \"easeInOut\": true}",
+         {.shortestRotation = true, .easeInOut = true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.motion);
+        const std::string json = "{\"mode\": 0" + c.motion + ", \"nodes\": [{" + kNode + "}]}";
+        test::MemoryInputFile in(json);
+        CameraTrack track;
+        std::string error;
+        ASSERT_TRUE(ReadTrackJson(in, track, error)) << error;
+        EXPECT_EQ(track.motion, c.options);
+        const std::string written = test::TrackJsonText(track);
+        EXPECT_EQ(written.substr(0, 11 + c.written.size() + 11),
+                  "{\"mode\": 0" + c.written + ", \"nodes\": [");
+        EXPECT_EQ(Read(written).bytes, EncodeTrack(track));
+    }
+}
+
 TEST(TrackJson, OfSeveralFaultsTheFirstInReadingOrderIsReported) {
     struct Case {
         const char* what;
@@ -131,6 +165,19 @@ TEST(TrackJson, OfSeveralFaultsTheFirstInReadingOrderIsReported) {
          "{\"mode\": 0, \"nodes\": [{\"number\": 1, \"position\": [\"x\", 1, 2, 3], "
          "\"orientation\": [0, 0, 0, 1], \"fieldOfView\": 45, \"time\": 5, \"speed\": 1}]}",
          "line 1, column 49: nodes[0].position: expected an array of 3 numbers"},
+        {"the motion options after the mode, before the nodes",
+         "{\"nodes\": [{\"number\": 1.5}], \"motion\": {\"even\": true}, \"mode\": 1}",
+         "line 1, column 49: motion: unknown option \"even\""},
+        {"the motion options not an object", "{\"mode\": 0, \"motion\": [], \"nodes\": []}",
+         "line 1, column 23: motion: expected an object, found an array"},
+        {"an option neither true nor false",
+         "{\"mode\": 0, \"motion\": {\"easeInOut\": 1}, \"nodes\": []}",
+         "line 1, column 37: motion: option \"easeInOut\": expected true or false, found a number"},
+        {"an option twice",
+         "{\"mode\": 0, \"motion\": {\"evenSpeed\": true, \"evenSpeed\": false}, \"nodes\": []}",
+         "line 1, column 56: motion: option \"evenSpeed\" appears twice"},
+        {"the motion options twice", "{\"mode\": 0, \"motion\": {}, \"motion\": {}, \"nodes\": []}",
+         "line 1, column 37: the track: key \"motion\" appears twice"},
         {"the first faulty item of the first faulty field",
          "{\"mode\": 0, \"nodes\": [{\"number\": 1, \"position\": [1, \"x\", 2], \"orientation\": "
          "[0, 0, \"y\", 1], \"fieldOfView\": 45, \"time\": 5, \"speed\": 1}]}",

@@ -331,20 +331,27 @@ TEST_F(TrackPlayback, AFirstFrameOfNoTimeOnASecondNodeOfNoTimeShowsThatNode) {
     EXPECT_EQ(r.speed, 0.5f);
 }
 
+// Whatever the track's motion options, what they need is made by play, not by the frames.
 TEST_F(TrackPlayback, AWholePlaybackAllocatesNothingFrameByFrame) {
-    makeTrack({{0}, {1}, {2}, {3}});
-    tracks.play(camera, flags);
-    const std::uint64_t before = test::AllocationCount();
-    auto probe = std::make_unique<int>(); // the counter sees allocations
-    ASSERT_EQ(test::AllocationCount(), before + 1);
-    int frames = 0;
-    while (tracks.playing && frames < 1000) {
-        tracks.advancePlayback(0.125f, camera, flags);
-        ++frames;
+    for (const MotionOptions motion :
+         {MotionOptions{},
+          MotionOptions{.shortestRotation = true, .evenSpeed = true, .easeInOut = true}}) {
+        SCOPED_TRACE(motion.any());
+        tracks.addTrack();
+        makeTrack({{0}, {1}, {2}, {3}}).motion = motion;
+        tracks.play(camera, flags);
+        const std::uint64_t before = test::AllocationCount();
+        auto probe = std::make_unique<int>(); // the counter sees allocations
+        ASSERT_EQ(test::AllocationCount(), before + 1);
+        int frames = 0;
+        while (tracks.playing && frames < 1000) {
+            tracks.advancePlayback(0.125f, camera, flags);
+            ++frames;
+        }
+        const std::uint64_t after = test::AllocationCount();
+        EXPECT_EQ(after, before + 1);
+        EXPECT_EQ(frames, 121); // 15 s at 0.125 s a frame, and the frame past the end
     }
-    const std::uint64_t after = test::AllocationCount();
-    EXPECT_EQ(after, before + 1);
-    EXPECT_EQ(frames, 121); // 15 s at 0.125 s a frame, and the frame past the end
 }
 
 } // namespace

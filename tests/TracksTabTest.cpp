@@ -38,8 +38,11 @@ const test::ItemRef kTrackCombo =
 
 // Every control of the tab that a playing track disables.
 const std::initializer_list<test::ItemRef> kEditingControls = {
-    "PLAY",    "ADD NODE",  "REMOVE NODE", "ADD TRACK", "REMOVE TRACK", "SAVE",        "LOAD",
-    "MOVE UP", "MOVE DOWN", "PREVIEW",     "EDIT",      "##nodeTime",   "##nodeSpeed", kTrackCombo};
+    "PLAY",        "ADD NODE",  "REMOVE NODE",       "ADD TRACK",  "REMOVE TRACK",   "SAVE",
+    "LOAD",        "MOVE UP",   "MOVE DOWN",         "PREVIEW",    "EDIT",           "##nodeTime",
+    "##nodeSpeed", kTrackCombo, "Shortest rotation", "Even speed", "Ease in and out"};
+
+const char* const kMotionBoxes[] = {"Shortest rotation", "Even speed", "Ease in and out"};
 
 // A list box is a child window named after its parent and its identifier.
 std::string ListBoxWindow(std::string_view parent, std::string_view id) {
@@ -57,6 +60,8 @@ protected:
     bool removeTrackPopupOpen = false;
     FreeCamera camera;
     ToolState state;
+    ToolSettings settings;
+    IniDocument settingsFile;
     test::TabFrame frame;
     std::optional<OverlayDriver> driver;
 
@@ -75,7 +80,8 @@ protected:
         test::StartTabDriver(
             driver, frame, scale,
             [this, u] {
-                DrawTracksTab(tracks, files, removeTrackPopupOpen, camera, state, fs, u());
+                DrawTracksTab(tracks, files, removeTrackPopupOpen, camera, state, fs, settings,
+                              settingsFile, u());
             },
             [this, u] {
                 DrawPopupWindow(
@@ -425,7 +431,8 @@ TEST_F(TracksTab, ALongTrackListsTheRowsInViewAndAClickSelectsThatRowsNode) {
     EXPECT_TRUE(disabled("MOVE DOWN"));
 }
 
-TEST_F(TracksTab, NodeLabelsStayWithinTheirField) {
+// A row's text is cut short at 31 characters when the numbers are very large.
+TEST_F(TracksTab, NodeLabelsAreCutShortAt31Characters) {
     struct Case {
         std::int32_t number;
         float time, speed;
@@ -443,12 +450,9 @@ TEST_F(TracksTab, NodeLabelsStayWithinTheirField) {
         node.number = c.number;
         node.time = c.time;
         node.speed = c.speed;
-        node.startTime = 42.0f; // the field after the label
         driver->frame();
         ASSERT_EQ(nodeRows().size(), 1u);
         EXPECT_EQ(nodeRows()[0]->label, c.label);
-        EXPECT_STREQ(node.label, c.label);
-        EXPECT_EQ(node.startTime, 42.0f);
     }
 }
 
@@ -575,6 +579,74 @@ TEST_F(TracksTab, SaveAndLoadRoundTripThroughThePopups) {
     EXPECT_EQ(current().mode, 1);
     ASSERT_EQ(current().nodes.size(), 2u);
     EXPECT_EQ(current().nodes[1]->position.x, 1.0f);
+}
+
+TEST_F(TracksTab, TheMotionOptionsAreTheCurrentTracksInOneRowBelowTheNodeFields) {
+    record(2);
+    const std::uint32_t revision = current().revision;
+    ASSERT_TRUE(driver->click("Even speed"));
+    EXPECT_EQ(current().motion, MotionOptions{.evenSpeed = true});
+    EXPECT_NE(current().revision, revision); // what the timeline and the path derive is stale
+    tracks.addTrack();                       // another track has options of its own
+    driver->frame();
+    EXPECT_FALSE(driver->find("Even speed")->checked());
+    ASSERT_TRUE(driver->click("Shortest rotation"));
+    ASSERT_TRUE(driver->click("Ease in and out"));
+    EXPECT_EQ(current().motion, (MotionOptions{.shortestRotation = true, .easeInOut = true}));
+    tracks.currentTrack = 0;
+    driver->frame();
+    EXPECT_EQ(tracks.tracks[0]->motion, MotionOptions{.evenSpeed = true});
+    EXPECT_TRUE(driver->find("Even speed")->checked());
+    EXPECT_FALSE(driver->find("Ease in and out")->checked());
+
+    for (const float u : {1.0f, 2.0f}) {
+        SCOPED_TRACE(u);
+        start(u);
+        const ImVec2 window = *driver->windowPos(kMainWindowName);
+        const float bottom = window.y + kTabPages[kTabTracks].windowHeight * u;
+        const RecordedItem* time = driver->find("##nodeTime");
+        ASSERT_NE(time, nullptr);
+        float right = window.x;
+        for (const char* box : kMotionBoxes) {
+            const RecordedItem* item = driver->find(box);
+            ASSERT_NE(item, nullptr) << box;
+            EXPECT_GT(item->rect.Min.y, time->rect.Max.y) << box;
+            EXPECT_LE(item->rect.Max.y, bottom - 4 * u) << box;
+            EXPECT_EQ(item->rect.Min.y, driver->find(kMotionBoxes[0])->rect.Min.y) << box;
+            EXPECT_GT(item->rect.Min.x, right) << box;
+            right = item->rect.Max.x;
+        }
+    }
+
+    // Nothing to set without a track.
+    tracks.removeCurrentTrack(camera);
+    tracks.removeCurrentTrack(camera);
+    driver->frame();
+    for (const char* box : kMotionBoxes)
+        EXPECT_TRUE(disabled(box)) << box;
+}
+
+TEST_F(TracksTab, OptionsALoadedFileHeldUnreadableAreSaidInRedUntilTheTrackIsSaved) {
+    record(2);
+    current().motion.easeInOut = true;
+    std::vector<std::uint8_t> bytes = EncodeTrack(current());
+    bytes.back() = 0x80; // an option not known here
+    folder.writeBytes(kTracksFolderPath + "odd.bin", bytes);
+    ASSERT_TRUE(driver->click("LOAD"));
+    driver->frame();
+    driver->clickAt(loadRows().at(0)->centre());
+    ASSERT_TRUE(driver->click("Load"));
+    driver->frame();
+    ASSERT_EQ(current().name, "odd.bin");
+    EXPECT_FALSE(current().motion.any());
+    EXPECT_TRUE(textShown("File's options unreadable"));
+    EXPECT_TRUE(test::DrewInColour(*driver, kMainWindowName, kColourRed));
+
+    ASSERT_TRUE(driver->click("SAVE"));
+    ASSERT_TRUE(driver->click("Save"));
+    driver->frame();
+    EXPECT_FALSE(textShown("unreadable"));
+    EXPECT_EQ(folder.readBytes(kTracksFolderPath + "odd.bin.bin"), EncodeTrack(current()));
 }
 
 TEST_F(TracksTab, FailedSavesAndLoadsSayWhyInRedAndKeepThePopupOpen) {

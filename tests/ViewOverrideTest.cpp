@@ -91,7 +91,7 @@ protected:
     // One call from the host for camera with view, as the detour receives it.
     Matrix4 CallHook(HostAddr camera, const Matrix4& hostView, float arg = 0.25f) {
         Matrix4 view = hostView;
-        CameraMatrixHook(cam, tracks.playingPose(), dof, focusOnCar, state.cameraEnabled,
+        CameraMatrixHook(cam, shown, tracks.playingPose(), dof, focusOnCar, state.cameraEnabled,
                          host.functions(), camera, &view, arg);
         EXPECT_EQ(host.setCameraMatrixCalls.size(), 1u);
         if (!host.setCameraMatrixCalls.empty()) {
@@ -112,6 +112,7 @@ protected:
     FreeCamera cam;
     TrackManager tracks;
     DofOverride dof;
+    ShownView shown;
     bool focusOnCar = false;
     ToolState state;
 };

@@ -5,7 +5,8 @@
 # stand-in reported and the screenshots it wrote. Each run has a folder of its own under
 # build/e2e, laid out like the game's: a Vantor.ini beside the library (the shipped one, or the
 # player's bindings of tests/e2e/Vantor.ini) and a scripts folder.
-# Expects both builds (native and windows) to be there; tools/test.sh makes them.
+# A run with a connected controller shows it is polled every frame (an absent one only a few
+# times a second). Expects both builds (native and windows) to be there; tools/test.sh makes them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -20,7 +21,8 @@ if ! /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
 fi
 
 checker=build/native/tests/vantor_e2e_check
-for f in build/windows/standin/vantor_standin.exe build/windows/Vantor.asi "$checker"; do
+for f in build/windows/standin/vantor_standin.exe build/windows/Vantor.asi "$checker" \
+  build/native/tools/vantor-track/vantor-track; do
   [ -f "$f" ] || { echo "e2e: missing $f (build both presets first)" >&2; exit 1; }
 done
 
@@ -72,12 +74,13 @@ e2e_run 0 right-entry "$shipped" -- --frames 60 --reset-at 30 --press Q@10 \
   --screenshot 59:shots/right-entry.png
 # Two spoilt lines of the settings file, which the start-up log must name.
 e2e_run 0 device-later "$shipped" ToggleHUD=Ende MoveSpeed=fast -- --frames 30 --device-after-ms 1500
+e2e_run 0 controller "$shipped" -- --frames 30 --controller connected
 e2e_run 0 game "$shipped" -- --scenario scenarios/game.txt
 # The game installed under a folder whose name the system code page cannot spell: the settings
 # beside the library are found all the same (the shipped hotkeys drive the scenario).
 E2E_FOLDER="Игра 游戏" e2e_run 0 overlay "$shipped" -- --scenario scenarios/overlay.txt
 # The tool as a player uses it, with a player's own bindings (tests/e2e/Vantor.ini).
-for scenario in tabs flying modes track materials misc frames; do
+for scenario in tabs flying modes track motion materials misc path timeline frames; do
   e2e_run 0 "$scenario" "$player" -- --scenario "scenarios/$scenario.txt"
 done
 e2e_run 0 scale2 "$player" UIScale=2.0 -- --scenario scenarios/scale2.txt
@@ -89,4 +92,8 @@ e2e_run 1 failing "$shipped" -- --scenario scenarios/failing.txt
 grep -q "scenarios/failing.txt:5: expectation failed" "$run/failing.log" \
   || { echo "e2e: FAILED - the failing scenario did not name its file and line" >&2; exit 1; }
 
-VANTOR_E2E_DIR="$run" "$checker"
+# The motion run's steps frame by frame, as a picture (docs/motion-speed.png is one).
+python3 tools/plot-steps.py "$run/motion" "$run/shots/motion-speed.png"
+
+# The timeline's views are checked against the native track tool's poses of the saved track.
+VANTOR_E2E_DIR="$run" VANTOR_TRACK_TOOL="$root/build/native/tools/vantor-track/vantor-track" "$checker"

@@ -12,11 +12,13 @@ struct alignas(16) CameraNode {
     Vector3 position;
     Quaternion orientation;
     float fieldOfView = 0.0f;
-    float time = 5.0f;  // seconds from the previous node
-    float speed = 1.0f; // host game speed on the way here
-    char label[32] = {};
+    float time = 5.0f;      // seconds from the previous node
+    float speed = 1.0f;     // host game speed on the way here
     float startTime = 0.0f; // derived when playback starts
 };
+// The node list's row text is formatted when the row is drawn, not kept: a node is the 44 bytes
+// of its record and the start time.
+static_assert(sizeof(CameraNode) == 48);
 
 // The ten float fields, in the order a track file and the tool's texts hold them; for a const
 // node, pointers to const.

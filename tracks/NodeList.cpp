@@ -31,16 +31,26 @@ CameraNode* NodeList::takeRecord() {
         spare_.pop_back();
         return record;
     }
-    if (lastSlabUsed_ == lastSlabSize_) {
-        const std::size_t nodes =
-            slabs_.empty() ? kFirstSlabNodes : std::min(2 * lastSlabSize_, kLargestSlabNodes);
-        slabs_.reserve(slabs_.size() + 1);
-        slabs_.emplace_back(
-            static_cast<CameraNode*>(::operator new(nodes * sizeof(CameraNode), kNodeAlignment)));
-        lastSlabSize_ = nodes;
-        lastSlabUsed_ = 0;
-    }
+    ensureFreeRecord();
     return slabs_.back().get() + lastSlabUsed_++;
+}
+
+void NodeList::ensureFreeRecord() {
+    if (lastSlabUsed_ < lastSlabSize_)
+        return;
+    const std::size_t nodes =
+        slabs_.empty() ? kFirstSlabNodes : std::min(2 * lastSlabSize_, kLargestSlabNodes);
+    slabs_.reserve(slabs_.size() + 1);
+    slabs_.emplace_back(
+        static_cast<CameraNode*>(::operator new(nodes * sizeof(CameraNode), kNodeAlignment)));
+    lastSlabSize_ = nodes;
+    lastSlabUsed_ = 0;
+}
+
+void NodeList::reserveMore(std::size_t more) {
+    const std::size_t needed = order_.size() + more;
+    if (needed > order_.capacity())
+        order_.reserve(std::max(needed, 2 * order_.capacity()));
 }
 
 void NodeList::erase(std::size_t k) {

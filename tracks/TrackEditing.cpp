@@ -74,26 +74,33 @@ void TrackManager::addNode(const FreeCamera& camera, bool cameraEnabled) {
     node.position = camera.position;
     node.orientation = camera.orientation;
     node.fieldOfView = camera.fieldOfView;
+    MarkEdited(track);
 }
 
 void TrackManager::removeSelectedNode() {
     CameraTrack* track = currentTrackRef();
-    if (selectedNode >= 0 && static_cast<std::size_t>(selectedNode) < NodeCount(track))
+    if (selectedNode >= 0 && static_cast<std::size_t>(selectedNode) < NodeCount(track)) {
         track->nodes.erase(static_cast<std::size_t>(selectedNode));
+        MarkEdited(*track);
+    }
     selectedNode = -1;
 }
 
 void TrackManager::moveSelectedNodeUp() {
     CameraTrack* track = currentTrackRef();
-    if (selectedNode >= 1 && static_cast<std::size_t>(selectedNode) < NodeCount(track))
+    if (selectedNode >= 1 && static_cast<std::size_t>(selectedNode) < NodeCount(track)) {
         track->nodes.swap(selectedNode - 1, selectedNode);
+        MarkEdited(*track);
+    }
     selectedNode -= 1;
 }
 
 void TrackManager::moveSelectedNodeDown() {
     CameraTrack* track = currentTrackRef();
-    if (selectedNode >= 0 && static_cast<std::size_t>(selectedNode) + 1 < NodeCount(track))
+    if (selectedNode >= 0 && static_cast<std::size_t>(selectedNode) + 1 < NodeCount(track)) {
         track->nodes.swap(selectedNode, selectedNode + 1);
+        MarkEdited(*track);
+    }
     selectedNode += 1;
 }
 
@@ -105,6 +112,7 @@ void TrackManager::updateSelectedNode(const FreeCamera& camera) {
     node.position = camera.position;
     node.orientation = camera.orientation;
     node.fieldOfView = camera.fieldOfView;
+    MarkEdited(*track);
 }
 
 void TrackManager::previewSelectedNode(FreeCamera& camera) const {

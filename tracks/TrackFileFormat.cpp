@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <utility>
 
 namespace vantor {
@@ -30,7 +31,9 @@ void EncodeNode(std::uint8_t* p, const CameraNode& n) {
     PutU32(p + 44, 0);
 }
 
-void DecodeNode(const std::uint8_t* p, CameraNode& n) {
+// Makes the node in its fresh record; what the file does not hold keeps a node's initial value.
+void DecodeNode(const std::uint8_t* p, CameraNode* record) {
+    CameraNode& n = *new (record) CameraNode();
     n.number = GetI32(p + 0);
     GetF32(p + 4, n.position.x);
     GetF32(p + 8, n.position.y);
@@ -64,7 +67,10 @@ bool WriteTrack(const CameraTrack& track, OutputFile& out) {
         EncodeNode(p, *node);
         p += kTrackNodeSize;
     }
-    return out.write(begin, static_cast<std::size_t>(p - begin));
+    std::uint8_t entries[kMaxTrackEntriesSize];
+    const std::size_t entriesSize = EncodeTrackEntries(track.motion, entries);
+    return out.write(begin, static_cast<std::size_t>(p - begin)) &&
+           (entriesSize == 0 || out.write(entries, entriesSize));
 }
 
 std::vector<std::uint8_t> EncodeTrack(const CameraTrack& track) {
@@ -104,15 +110,17 @@ TrackReadReport DecodeTrack(InputFile& in, CameraTrack& track) {
         const std::size_t want = std::min<std::size_t>(static_cast<std::size_t>(left), blockNodes);
         const std::size_t got = in.read(block.get(), want * kTrackNodeSize);
         const std::size_t whole = got / kTrackNodeSize;
-        for (std::size_t k = 0; k < whole; ++k)
-            DecodeNode(block.get() + k * kTrackNodeSize, track.nodes.append());
+        const std::uint8_t* const records = block.get();
+        track.nodes.appendMany(whole, [records](CameraNode* record, std::size_t k) {
+            DecodeNode(records + k * kTrackNodeSize, record);
+        });
         report.nodesRead += static_cast<std::int32_t>(whole);
         left -= static_cast<std::int32_t>(whole);
         if (whole < want)
             return report; // the file ends early
     }
-    std::uint8_t extra;
-    report.trailingData = in.read(&extra, 1) == 1;
+    report.entries = ReadTrackEntries(in, track.motion);
+    track.motionUnreadable = report.entries.state == TrackEntriesRead::State::Unreadable;
     return report;
 }
 

@@ -55,6 +55,7 @@ bool SaveCurrentTrack(TrackManager& tracks, TrackFileState& files, FileSystem& f
     if (!fs.replaceFileWith(path, [track](OutputFile& out) { return WriteTrack(*track, out); }))
         return false;
     track->name.assign(name);
+    track->motionUnreadable = false; // the file now holds the options the track has
     return true;
 }
 

@@ -6,6 +6,8 @@
 #include "camera/PlaybackPose.h"
 #include "tracks/CameraNode.h"
 #include "tracks/NodeList.h"
+#include "tracks/TrackMotion.h"
+#include "tracks/TrackTimeline.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +30,10 @@ struct PlaybackFlags {
 
 struct TrackManager;
 
+// A revision no track has had before in this process: a track and its edits are told apart by
+// it, also from a track that once stood at the same address.
+std::uint32_t NextTrackRevision();
+
 struct CameraTrack {
     NodeList nodes;
     float elapsed = 0.0f;
@@ -36,7 +42,18 @@ struct CameraTrack {
     std::int32_t mode = -1; // CameraMode of the nodes; -1 until the first node
     std::string name;
     std::int32_t nodeCounter = 0;
+    MotionOptions motion;          // saved with the track; a change is an edit (MarkEdited)
+    bool motionUnreadable = false; // its file held options that could not be read (left off)
+    std::uint32_t revision = NextTrackRevision(); // a new one after each edit (MarkEdited)
+    TrackTiming timing;                           // see TimeTrack
+    MotionTable motionTable;                      // derived with the timing, for the frames
 };
+
+// After any change to a track's nodes (their count, order, poses, times or speeds), so that what
+// the timeline and the path derive from them is derived again.
+inline void MarkEdited(CameraTrack& track) {
+    track.revision = NextTrackRevision();
+}
 
 // Whether a stored track mode is one the free camera has (a loaded file may hold any value).
 bool IsCameraMode(std::int32_t mode);
@@ -47,13 +64,38 @@ bool TrackFitsMode(const CameraTrack& track, CameraMode mode);
 // Whether every value a node stores is a finite number (a loaded file may hold any bits).
 bool HoldsFiniteValues(const CameraNode& node);
 
-// Why play starts nothing on a track whose start times it has derived.
-struct PlayRefusal {
-    enum class Reason { None, TooFewNodes, NotFinite };
-    Reason reason = Reason::None;
-    std::size_t node = 0; // NotFinite: the first node holding, or reached at, a non-finite value
-};
 PlayRefusal CheckPlayable(const CameraTrack& track);
+
+// The pose the camera hook shows for a frame (position, orientation, their matrix, field of
+// view) and the game speed given with it.
+void ShowPose(PlaybackPose& pose, const CameraNode& frame);
+
+// Each node's start time: 0 for the first, then the running float sum of the times of the nodes
+// after it. Playback, the timeline and the path all read these.
+void DeriveStartTimes(CameraTrack& track);
+
+// Where a track stands at one value of its clock.
+struct TrackPoint {
+    CameraNode frame;         // the pose, field of view and game speed; number, time and start 0
+    std::int32_t segment = 0; // the segment the clock is in, by the index of its first node
+    bool ended = false;       // the clock is past the last node: frame holds that node's values
+};
+
+// The one evaluation of a track: the pose and game speed at clock value `elapsed`, the search
+// for the segment resuming at fromSegment and moving forward only. It moves as the motion
+// options of the track's motionTable say (derived with the timing, TimeTrack or RetimeTrack), or
+// plainly while that table was built for fewer nodes than the track has. Needs at least two
+// nodes, the start times derived, and fromSegment in [0, n - 2] with every segment before it
+// passed (elapsed beyond its end), which a clock that never runs backwards keeps true; from
+// segment 0 any clock value is found as a playback that ran to it finds it.
+TrackPoint EvaluateTrack(const CameraTrack& track, float elapsed, std::int32_t fromSegment);
+
+// The track's timing at its current revision: start times derived, the track checked and the
+// table its motion options need built again only after an edit, so a long track costs nothing
+// per frame.
+const TrackTiming& TimeTrack(CameraTrack& track);
+// The same, derived whatever the revision (play does this).
+const TrackTiming& RetimeTrack(CameraTrack& track);
 
 struct TrackManager {
     std::vector<std::unique_ptr<CameraTrack>> tracks;
@@ -62,6 +104,7 @@ struct TrackManager {
     std::int32_t currentTrack = -1;
     std::int32_t selectedNode = -1;    // in the current track's nodes; may be stale
     std::int32_t trackNameCounter = 0; // number of the next default name; only grows
+    TrackTimeline timeline;
 
     // Starts, as the tool does, with one empty current track named Track 0.
     TrackManager() { addTrack(); }
@@ -69,8 +112,11 @@ struct TrackManager {
     TrackManager(const TrackManager&) = delete;
     TrackManager& operator=(const TrackManager&) = delete;
 
-    // The pose the camera shows: playbackPose while a track plays, else none.
-    const PlaybackPose* playingPose() const { return playing ? &playbackPose : nullptr; }
+    // The pose the camera shows: playbackPose while a track plays or the timeline is held, else
+    // none.
+    const PlaybackPose* playingPose() const {
+        return playing || timeline.held ? &playbackPose : nullptr;
+    }
 
     CameraTrack* currentTrackRef();
     const CameraTrack* currentTrackRef() const;
@@ -104,6 +150,21 @@ struct TrackManager {
     // the current track can no longer be played.
     std::optional<CameraNode> advancePlayback(float frameTime, FreeCamera& camera,
                                               PlaybackFlags flags);
+
+    // The timeline (TrackTimeline.cpp); while a track plays it follows the clock.
+    // Plays the current track from `time` (held to the track's length): its clock and segment set
+    // as if it had played up to there, and that pose shown until the first step.
+    void playFrom(float time, FreeCamera& camera, PlaybackFlags flags);
+    // Holds the timeline at `time` (held to the track's length) for this frame: playbackPose
+    // becomes the current track's pose there and is shown, in the track's mode, with the camera
+    // on. The first frame of a drag puts aside the camera's mode, whether it was on, and
+    // gameSpeed, the host's game speed then. False, and nothing done, while a track plays or when
+    // the current track does not play.
+    bool holdTimeline(float time, FreeCamera& camera, PlaybackFlags flags, float gameSpeed);
+    // Once a frame, after the overlay: a drag not held this frame has ended. The camera's mode and
+    // whether it was on are given back, and the game speed to give back is returned, unless a
+    // track has started to play meanwhile (it has set them itself).
+    std::optional<float> endTimelineFrame(FreeCamera& camera, PlaybackFlags flags);
 };
 
 } // namespace vantor

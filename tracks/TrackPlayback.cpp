@@ -1,6 +1,7 @@
 #include "camera/FreeCamera.h"
 #include "tracks/TrackModel.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vantor {
@@ -24,15 +25,6 @@ float SplineScalar(float a0, float a1, float a2, float a3, double u) {
                               (0.5 * p2 - 0.5 * p0) * u + p1);
 }
 
-// The pose the camera hook shows while a track plays, and the game speed given with it.
-void ShowPose(PlaybackPose& pose, const CameraNode& node) {
-    pose.position = node.position;
-    pose.orientation = node.orientation;
-    pose.worldMatrix = PoseMatrix(node.position, node.orientation);
-    pose.fieldOfView = node.fieldOfView;
-    pose.speed = node.speed;
-}
-
 // The frame that shows pose again.
 CameraNode ShownFrame(const PlaybackPose& pose) {
     CameraNode r = FrameResult();
@@ -44,6 +36,14 @@ CameraNode ShownFrame(const PlaybackPose& pose) {
 }
 
 } // namespace
+
+void ShowPose(PlaybackPose& pose, const CameraNode& frame) {
+    pose.position = frame.position;
+    pose.orientation = frame.orientation;
+    pose.worldMatrix = PoseMatrix(frame.position, frame.orientation);
+    pose.fieldOfView = frame.fieldOfView;
+    pose.speed = frame.speed;
+}
 
 bool HoldsFiniteValues(const CameraNode& node) {
     for (const float* value : NodeFloats(node))
@@ -64,22 +64,27 @@ PlayRefusal CheckPlayable(const CameraTrack& track) {
     return {};
 }
 
+void DeriveStartTimes(CameraTrack& track) {
+    auto& nodes = track.nodes;
+    if (nodes.empty())
+        return;
+    nodes[0]->startTime = 0.0f;
+    float sum = 0.0f;
+    for (std::size_t k = 1; k < nodes.size(); ++k) {
+        sum += nodes[k]->time;
+        nodes[k]->startTime = sum;
+    }
+}
+
 void TrackManager::play(FreeCamera& camera, PlaybackFlags flags) {
     CameraTrack* track = currentTrackRef();
     if (!track)
         return;
     auto& nodes = track->nodes;
-    if (!nodes.empty()) {
-        nodes[0]->startTime = 0.0f;
-        float sum = 0.0f;
-        for (std::size_t k = 1; k < nodes.size(); ++k) {
-            sum += nodes[k]->time;
-            nodes[k]->startTime = sum;
-        }
-    }
+    const PlayRefusal refusal = RetimeTrack(*track).refusal;
     track->elapsed = 0.0f;
     track->segment = 0;
-    if (CheckPlayable(*track).reason != PlayRefusal::Reason::None)
+    if (refusal.reason != PlayRefusal::Reason::None)
         return;
 
     // Until the first step the host shows the start of the track, not a stale pose, and a stop
@@ -99,35 +104,29 @@ void TrackManager::stop(FreeCamera& camera) {
     playing = false;
 }
 
-CameraNode TrackManager::stepPlayback(CameraTrack& track, float frameTime, FreeCamera& camera,
-                                      PlaybackFlags flags) {
+TrackPoint EvaluateTrack(const CameraTrack& track, float elapsed, std::int32_t fromSegment) {
     const auto& nodes = track.nodes;
     const std::int32_t n = static_cast<std::int32_t>(nodes.size());
-    track.elapsed += frameTime;
+    TrackPoint point;
+    point.frame = FrameResult();
 
     // Strictly greater: at a node's start time the camera is at that node, still in the
-    // segment that ends there. The search resumes where the last frame left it.
-    std::int32_t i = track.segment;
-    while (track.elapsed > nodes[i + 1]->startTime) {
+    // segment that ends there. The search resumes where it was left and only moves forward.
+    std::int32_t i = fromSegment;
+    while (elapsed > nodes[i + 1]->startTime) {
         if (i + 1 >= n - 1) {
-            const CameraNode last = *nodes[i + 1];
-            CameraNode r = FrameResult();
-            r.position = last.position;
-            r.orientation = last.orientation;
-            r.fieldOfView = last.fieldOfView;
-            r.speed = last.speed;
-            // The game returns to normal speed unless the track ends with it stopped.
-            if (!(last.speed == 0.0f)) {
-                flags.gameSpeedOverride = false;
-                r.speed = 1.0f;
-            }
-            stop(camera);
-            SetPose(camera, last.position, last.orientation, last.fieldOfView);
-            return r;
+            const CameraNode& last = *nodes[i + 1];
+            point.frame.position = last.position;
+            point.frame.orientation = last.orientation;
+            point.frame.fieldOfView = last.fieldOfView;
+            point.frame.speed = last.speed;
+            point.segment = i;
+            point.ended = true;
+            return point;
         }
         ++i;
-        track.segment = i;
     }
+    point.segment = i;
 
     const CameraNode& p1 = *nodes[i];
     const CameraNode& p2 = *nodes[i + 1];
@@ -136,9 +135,14 @@ CameraNode TrackManager::stepPlayback(CameraTrack& track, float frameTime, FreeC
     // A segment of no length is met only while the clock has not passed its end (at clock 0, a
     // second node of time 0): the camera is at the node it ends at, rather than at 0/0.
     const float length = p2.startTime - p1.startTime;
-    const float u = length == 0.0f ? 1.0f : (track.elapsed - p1.startTime) / length;
+    float u = length == 0.0f ? 1.0f : (elapsed - p1.startTime) / length;
+    // The options as play last prepared them; a table made for fewer nodes is not read.
+    const MotionTable& table = track.motionTable;
+    const MotionOptions motion = table.covers(nodes.size()) ? table.options : MotionOptions{};
+    if (motion.evenSpeed || motion.easeInOut)
+        u = MotionParameter(table, static_cast<std::size_t>(i), nodes.size(), u);
 
-    CameraNode r = FrameResult();
+    CameraNode& r = point.frame;
     r.fieldOfView = SplineScalar(p0.fieldOfView, p1.fieldOfView, p2.fieldOfView, p3.fieldOfView, u);
     r.speed = SplineScalar(p0.speed, p1.speed, p2.speed, p3.speed, u);
 
@@ -154,15 +158,46 @@ CameraNode TrackManager::stepPlayback(CameraTrack& track, float frameTime, FreeC
     r.position = {blend(p0.position.x, p1.position.x, p2.position.x, p3.position.x),
                   blend(p0.position.y, p1.position.y, p2.position.y, p3.position.y),
                   blend(p0.position.z, p1.position.z, p2.position.z, p3.position.z)};
-    // Components blended on their own: no slerp, no sign alignment of neighbouring quaternions.
+    // Components blended on their own (no slerp); neighbouring quaternions are brought into one
+    // hemisphere only with shortest rotation. A sign is +1 or -1, so folding it into the weight
+    // gives the bits of blending the negated quaternion.
+    float s0 = 1.0f, s1 = 1.0f, s2 = 1.0f, s3 = 1.0f;
+    if (motion.shortestRotation) {
+        const float* sign = table.signs.data() + i;
+        s0 = i >= 1 ? sign[-1] : sign[0];
+        s1 = sign[0];
+        s2 = sign[1];
+        s3 = i + 2 <= n - 1 ? sign[2] : sign[1];
+    }
+    const float v0 = w0 * s0, v1 = w1 * s1, v2 = w2 * s2, v3 = w3 * s3;
     const Quaternion &q0 = p0.orientation, &q1 = p1.orientation, &q2 = p2.orientation,
                      &q3 = p3.orientation;
     const auto blendQ = [&](float a0, float a1, float a2, float a3) {
-        return (w0 * a0 + w1 * a1) + (w3 * a3 + w2 * a2);
+        return (v0 * a0 + v1 * a1) + (v3 * a3 + v2 * a2);
     };
     r.orientation =
         QuaternionNormalize({blendQ(q0.x, q1.x, q2.x, q3.x), blendQ(q0.y, q1.y, q2.y, q3.y),
                              blendQ(q0.z, q1.z, q2.z, q3.z), blendQ(q0.w, q1.w, q2.w, q3.w)});
+    return point;
+}
+
+CameraNode TrackManager::stepPlayback(CameraTrack& track, float frameTime, FreeCamera& camera,
+                                      PlaybackFlags flags) {
+    track.elapsed += frameTime;
+    const TrackPoint point = EvaluateTrack(track, track.elapsed, track.segment);
+    track.segment = point.segment;
+    if (!point.ended)
+        return point.frame;
+
+    const CameraNode& last = *track.nodes[static_cast<std::size_t>(point.segment) + 1];
+    CameraNode r = point.frame;
+    // The game returns to normal speed unless the track ends with it stopped.
+    if (!(last.speed == 0.0f)) {
+        flags.gameSpeedOverride = false;
+        r.speed = 1.0f;
+    }
+    stop(camera);
+    SetPose(camera, last.position, last.orientation, last.fieldOfView);
     return r;
 }
 
@@ -172,7 +207,8 @@ std::optional<CameraNode> TrackManager::advancePlayback(float frameTime, FreeCam
         return std::nullopt;
     CameraTrack* track = currentTrackRef();
     const std::size_t n = track ? track->nodes.size() : 0;
-    if (n < 2 || track->segment < 0 || static_cast<std::size_t>(track->segment) + 2 > n) {
+    if (n < 2 || track->segment < 0 || static_cast<std::size_t>(track->segment) + 2 > n ||
+        !track->motionTable.covers(n)) {
         stop(camera);
         return std::nullopt;
     }
@@ -180,6 +216,8 @@ std::optional<CameraNode> TrackManager::advancePlayback(float frameTime, FreeCam
     if (!HoldsFiniteValues(frame)) // a frame's time is always 0
         frame = ShownFrame(playbackPose);
     ShowPose(playbackPose, frame);
+    // The timeline follows the clock, to the end of the track.
+    timeline.time = std::min(track->elapsed, TimeTrack(*track).length);
     return frame;
 }
 

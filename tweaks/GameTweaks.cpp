@@ -24,6 +24,10 @@ void ApplyForceLod(TweakState& tweaks, int entry) {
     HostWrite<std::int32_t>(host::kForcedLod2, entry - 1);
 }
 
+float GameSpeed() {
+    return HostRead<float>(host::kGameSpeed);
+}
+
 void SetGameSpeed(float speed) {
     HostWrite(host::kGameSpeed, speed);
 }

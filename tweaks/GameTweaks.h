@@ -22,6 +22,7 @@ struct TweakState {
 void ApplyForceLod(TweakState& tweaks, int entry);
 
 // The game speed: 1 normal, 0 paused.
+float GameSpeed();
 void SetGameSpeed(float speed);
 
 // The host's on/off bytes (head-up display, rain) are off at 0 and on otherwise, and are written

@@ -62,8 +62,8 @@ __attribute__((force_align_arg_pointer)) void __thiscall CameraMatrixDetour(void
         return;
     }
     ToolContext& tool = *instance.context;
-    CameraMatrixHook(tool.camera, tool.tracks.playingPose(), tool.dof, tool.settings.FocusOnCar,
-                     tool.state.cameraEnabled, *tool.host,
+    CameraMatrixHook(tool.camera, tool.shownView, tool.tracks.playingPose(), tool.dof,
+                     tool.settings.FocusOnCar, tool.state.cameraEnabled, *tool.host,
                      static_cast<HostAddr>(reinterpret_cast<std::uintptr_t>(camera)), view, arg);
 }
 

@@ -45,6 +45,10 @@ std::uint32_t Win32Platform::xInputGetState(std::uint32_t user, XInputState& out
     return r;
 }
 
+std::uint32_t Win32Platform::tickCountMs() {
+    return GetTickCount();
+}
+
 std::string Win32Platform::libraryPath() {
     HMODULE self = nullptr;
     GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |

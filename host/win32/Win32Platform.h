@@ -13,6 +13,7 @@ public:
     void setCursorPos(int x, int y) override;
     int showCursor(bool show) override;
     std::uint32_t xInputGetState(std::uint32_t user, XInputState& out) override;
+    std::uint32_t tickCountMs() override;
     std::string libraryPath() override;
     bool windowRect(void* window, WindowRect& out) override;
     void createDirectory(const char* path) override;

@@ -51,8 +51,18 @@ bool Win32OverlayBackend::init(void* window, IDirect3DDevice9* device, std::int3
     up_.platform = window && ImGui_ImplWin32_Init(window);
     up_.renderer = up_.platform && device && ImGui_ImplDX9_Init(device);
     objectsReleased_ = false;
-    if (up_.renderer)
+    if (up_.renderer) {
+        backBuffer_ = {};
+        IDirect3DSurface9* surface = nullptr;
+        if (SUCCEEDED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &surface)) && surface) {
+            D3DSURFACE_DESC desc{};
+            if (SUCCEEDED(surface->GetDesc(&desc)))
+                backBuffer_ = {static_cast<std::int32_t>(desc.Width),
+                               static_cast<std::int32_t>(desc.Height)};
+            surface->Release();
+        }
         return true;
+    }
     shutdown();
     return false;
 }

@@ -23,10 +23,12 @@ public:
     void render() override;
     void releaseDeviceObjects() override;
     void shutdown() override;
+    PixelSize backBufferSize() const override { return backBuffer_; }
 
 private:
     OverlayBackendsUp& up_;
     bool objectsReleased_ = false; // since the last newFrame: this frame draws nothing
+    PixelSize backBuffer_;
 };
 
 // The overlay's part of a window message, on the window's thread (an OverlayMessageRecorder):

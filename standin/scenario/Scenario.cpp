@@ -80,6 +80,8 @@ public:
             return count(2) && (out = cmd::Screenshot{t_[1]}, true);
         if (name == "snapshot")
             return snapshot(out);
+        if (name == "measure")
+            return measure(out);
         if (name == "set")
             return set(out);
         if (name == "expect") {
@@ -240,14 +242,25 @@ private:
         }
         return true;
     }
-    bool snapshot(CommandBody& out) {
-        if (!count(2))
-            return false;
-        const std::string& n = t_[1];
+    // A name that quantities can begin with.
+    bool name(const std::string& n, const char* what) {
         if (!IsName(n, false) || (n[0] >= '0' && n[0] <= '9') || n == "camera" || n == "view" ||
             n == "fov")
-            return fail("'" + n + "' cannot name a snapshot");
-        out = cmd::Snapshot{n};
+            return fail("'" + n + "' cannot name a " + what);
+        return true;
+    }
+    bool snapshot(CommandBody& out) {
+        if (!count(2) || !name(t_[1], "snapshot"))
+            return false;
+        out = cmd::Snapshot{t_[1]};
+        return true;
+    }
+    bool measure(CommandBody& out) {
+        long long n = 0;
+        if ((t_.size() != 4 && !count(3)) || !name(t_[1], "measurement") ||
+            !integer(t_[2], 1, 1000000, n))
+            return false;
+        out = cmd::Measure{t_[1], static_cast<unsigned>(n), t_.size() == 4 ? t_[3] : ""};
         return true;
     }
     bool set(CommandBody& out) {

@@ -16,6 +16,8 @@
 //   device recreate           the game releases its device and makes a new one in its place
 //   screenshot FILE           the last frame's back buffer as a PNG
 //   snapshot NAME             keep the camera's view as NAME
+//   measure NAME N [FILE]     run N frames, keeping how far the camera moves in each as NAME
+//                             (NAME.step.min, .max, .mean, .spread); FILE gets one line a frame
 //   set TYPE:ADDRESS VALUE    write a host value
 //   expect A OP B [within T]  A, B: a number, TYPE:ADDRESS or a quantity; OP: == != < <= > >=
 //   expect view OP (16 numbers | NAME.view) [within T]     OP: == or !=
@@ -82,6 +84,11 @@ struct Screenshot {
 struct Snapshot {
     std::string name;
 };
+struct Measure {
+    std::string name;
+    unsigned frames = 0;
+    std::string path; // empty: no file
+};
 struct Set {
     HostValueRef target;
     double value = 0;
@@ -110,7 +117,8 @@ struct ExpectMemory {
 
 using CommandBody =
     std::variant<cmd::Frames, cmd::Key, cmd::Type, cmd::Mouse, cmd::Reset, cmd::Device,
-                 cmd::Screenshot, cmd::Snapshot, cmd::Set, cmd::ExpectCompare, cmd::ExpectView,
+                 cmd::Screenshot, cmd::Snapshot, cmd::Measure, cmd::Set, cmd::ExpectCompare,
+                 cmd::ExpectView,
                  cmd::ExpectFile, cmd::ExpectMemory>;
 
 struct Command {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -84,10 +85,14 @@ bool ViewQuantity(const ViewState& v, std::string_view name, double& out) {
     return Axis(world.r[3], p, out);
 }
 
+Vector4 CameraPosition(const ViewState& v) {
+    return MatrixInverse(v.view).r[3];
+}
+
 bool TravelQuantity(const ViewState& from, const ViewState& to, std::string_view axis,
                     double& out) {
     const Matrix4 start = MatrixInverse(from.view);
-    const Vector4 end = MatrixInverse(to.view).r[3];
+    const Vector4 end = CameraPosition(to);
     const double d[3] = {double{end.x} - start.r[3].x, double{end.y} - start.r[3].y,
                          double{end.z} - start.r[3].z};
     const auto along = [&](const Vector4& a, double sign) {
@@ -151,6 +156,7 @@ bool ScenarioRunner::execute(const Command& c, std::string& error) {
             r.snapshots_[s.name] = r.host_.view();
             return true;
         }
+        bool operator()(const cmd::Measure& m) { return r.measure(m, error); }
         bool operator()(const cmd::Set& s) { return WriteHostValue(s.target, s.value, error); }
         bool operator()(const cmd::ExpectCompare& e) { return r.expectCompare(e, error); }
         bool operator()(const cmd::ExpectView& e) { return r.expectView(e, error); }
@@ -177,6 +183,38 @@ void ScenarioRunner::runFrames(unsigned count) {
         for (HeldKey& k : held_)
             k.elapsed += frameTime_;
     }
+}
+
+bool ScenarioRunner::measure(const cmd::Measure& m, std::string& error) {
+    std::string lines = "# frame step x y z\n";
+    Steps steps{INFINITY, 0, 0};
+    Vector4 before = CameraPosition(host_.view());
+    for (unsigned k = 1; k <= m.frames; ++k) {
+        runFrames(1);
+        const Vector4 now = CameraPosition(host_.view());
+        const double dx = double{now.x} - before.x, dy = double{now.y} - before.y,
+                     dz = double{now.z} - before.z;
+        const double step = std::sqrt(dx * dx + dy * dy + dz * dz);
+        steps.min = std::min(steps.min, step);
+        steps.max = std::max(steps.max, step);
+        steps.mean += step / m.frames;
+        lines += std::to_string(k) + ' ' + Number(step) + ' ' + Number(now.x) + ' ' +
+                 Number(now.y) + ' ' + Number(now.z) + '\n';
+        before = now;
+    }
+    measures_[m.name] = steps;
+    if (m.path.empty())
+        return true;
+    // In a folder of its own if need be, as screenshots are.
+    const std::filesystem::path parent = std::filesystem::path(m.path).parent_path();
+    std::error_code ec;
+    if (!parent.empty())
+        std::filesystem::create_directories(parent, ec);
+    std::ofstream out(m.path, std::ios::binary | std::ios::trunc);
+    if (out << lines && out.flush())
+        return true;
+    error = "cannot write " + m.path;
+    return false;
 }
 
 bool ScenarioRunner::key(const cmd::Key& k, std::string& error) {
@@ -237,15 +275,59 @@ bool ScenarioRunner::mouse(const cmd::Mouse& m, std::string& error) {
     return true;
 }
 
+// "screen.x" (or y): where the snapshot's camera position landed in the last picture;
+// "spot.RRGGBB.x" (or y): the middle of the pixels of that colour around there. NaN when there
+// is no such place.
+bool ScenarioRunner::placeQuantity(const ViewState& snapshot, std::string_view name, double& out) {
+    const bool spot = StartsWith(name, "spot.");
+    std::uint32_t rgb = 0;
+    if (spot) {
+        const std::string hex(name.substr(5, 6));
+        char* end = nullptr;
+        rgb = static_cast<std::uint32_t>(std::strtoul(hex.c_str(), &end, 16));
+        if (hex.size() != 6 || *end != '\0' || name.size() < 12 || name[11] != '.')
+            return false;
+        name = name.substr(12);
+    } else if (StartsWith(name, "screen.")) {
+        name = name.substr(7);
+    } else {
+        return false;
+    }
+    if (name != "x" && name != "y")
+        return false;
+    const Vector4 at = MatrixInverse(snapshot.view).r[3];
+    double x = std::nan(""), y = std::nan("");
+    if (host_.onScreen({at.x, at.y, at.z}, x, y) && spot &&
+        !host_.colourSpot(x, y, kSpotRadius, rgb, x, y))
+        x = y = std::nan("");
+    out = name == "x" ? x : y;
+    return true;
+}
+
 bool ScenarioRunner::namedQuantity(std::string_view name, double& out) {
     const std::size_t dot = name.find('.');
     if (dot != std::string_view::npos) {
+        const auto measured = measures_.find(name.substr(0, dot));
+        if (measured != measures_.end()) {
+            const Steps& s = measured->second;
+            const std::string_view rest = name.substr(dot + 1);
+            // spread: how far apart the shortest and the longest step are, for the mean.
+            const double* value = rest == "step.min"    ? &s.min
+                                  : rest == "step.max"  ? &s.max
+                                  : rest == "step.mean" ? &s.mean
+                                                        : nullptr;
+            if (value || rest == "step.spread") {
+                out = value ? *value : (s.max - s.min) / s.mean;
+                return true;
+            }
+        }
         const auto snapshot = snapshots_.find(name.substr(0, dot));
         if (snapshot != snapshots_.end()) {
             const std::string_view rest = name.substr(dot + 1);
             if (StartsWith(rest, "travel."))
                 return TravelQuantity(snapshot->second, host_.view(), rest.substr(7), out);
-            if (ViewQuantity(snapshot->second, rest, out))
+            if (ViewQuantity(snapshot->second, rest, out) ||
+                placeQuantity(snapshot->second, rest, out))
                 return true;
         }
     }

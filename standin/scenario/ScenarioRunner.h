@@ -32,6 +32,13 @@ public:
     virtual bool changeDevice(const cmd::Device& change, std::string& error) = 0;
     virtual bool screenshot(const std::string& path, std::string& error) = 0;
     virtual ViewState view() = 0;
+    // Where a world point landed in the last picture, in pixels; false behind the camera.
+    virtual bool onScreen(const Vector3& world, double& x, double& y) = 0;
+    // The middle of the last picture's pixels of exactly the colour rgb (0xRRGGBB) within radius
+    // pixels of (x, y), in pixels (a pixel's middle is half a pixel in); false when there are
+    // none.
+    virtual bool colourSpot(double x, double y, double radius, std::uint32_t rgb, double& spotX,
+                            double& spotY) = 0;
     // The host's own quantities (frames, cursor.x, ...); false for a name it does not know.
     virtual bool quantity(std::string_view name, double& out) = 0;
 };
@@ -41,6 +48,9 @@ public:
 // column C). False for other names.
 bool ViewQuantity(const ViewState& v, std::string_view name, double& out);
 
+// The camera's position in the world: the last row of the view's inverse.
+Vector4 CameraPosition(const ViewState& v);
+
 // How far the camera of `to` is from that of `from`, along one of from's axes: right, up or
 // forward ("NAME.travel.forward" of a snapshot NAME). False for other axes.
 bool TravelQuantity(const ViewState& from, const ViewState& to, std::string_view axis, double& out);
@@ -49,9 +59,15 @@ bool TravelQuantity(const ViewState& from, const ViewState& to, std::string_view
 inline constexpr double kKeyRepeatDelay = 0.5;
 inline constexpr double kKeyRepeatInterval = 1.0 / 30.0;
 
+// How far from where a snapshot's camera stood a "NAME.spot.RRGGBB" looks for its colour.
+inline constexpr double kSpotRadius = 10.0;
+
 class ScenarioRunner {
 public:
     ScenarioRunner(ScenarioHost& host, double frameTime) : host_(host), frameTime_(frameTime) {}
+
+    // The views kept by "snapshot", by name.
+    const std::map<std::string, ViewState, std::less<>>& snapshots() const { return snapshots_; }
 
     // Runs the commands in order and stops at the first one that fails, with error set to
     // "file:line: what failed" (commands from the command line name the option instead).
@@ -65,12 +81,19 @@ private:
         double nextRepeat;
     };
 
+    // How far the camera moved in each frame of a measurement.
+    struct Steps {
+        double min = 0, max = 0, mean = 0;
+    };
+
     bool execute(const Command& c, std::string& error);
+    bool measure(const cmd::Measure& m, std::string& error);
     void runFrames(unsigned count);
     bool key(const cmd::Key& k, std::string& error);
     bool mouse(const cmd::Mouse& m, std::string& error);
     bool value(const Operand& o, double& out, std::string& error);
     bool namedQuantity(std::string_view name, double& out);
+    bool placeQuantity(const ViewState& snapshot, std::string_view name, double& out);
     bool expectCompare(const cmd::ExpectCompare& e, std::string& error);
     bool expectView(const cmd::ExpectView& e, std::string& error);
     bool expectFile(const cmd::ExpectFile& e, std::string& error);
@@ -83,6 +106,7 @@ private:
     int mouseX_ = 0, mouseY_ = 0;
     bool leftDown_ = false;
     std::map<std::string, ViewState, std::less<>> snapshots_;
+    std::map<std::string, Steps, std::less<>> measures_;
 };
 
 } // namespace vantor::standin

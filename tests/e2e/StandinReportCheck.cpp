@@ -1,6 +1,8 @@
 // Checks the reports and screenshots the stand-in host wrote under wine (tools/e2e.sh runs it,
-// then this). VANTOR_E2E_DIR names the folder with the reports (wrong-entry.txt, ...) and shots/.
+// then this). VANTOR_E2E_DIR names the folder with the reports (wrong-entry.txt, ...) and shots/;
+// VANTOR_TRACK_TOOL the native vantor-track.
 #include "base/Version.h"
+#include "camera/CameraMath.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +11,11 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -113,6 +117,25 @@ TEST(StandinWithRightEntryPoint, PatchesTheHostCode) {
     EXPECT_EQ(r.number("gateSite.imbalance"), 0);
 }
 
+// EndScene runs the frame driver, which asks for controller 0 inside it: an absent one (the
+// stand-in's answer unless told otherwise) only a few times a second, a connected one every frame.
+void ExpectControllerPolled(const Report& r, bool connected) {
+    const long long counted = r.number("frames.counted");
+    const long long polls = r.number("xinput.callsCounted");
+    EXPECT_EQ(r["xinput.replaced"], "1");
+    EXPECT_EQ(r.number("xinput.inEndSceneCounted"), polls);
+    EXPECT_EQ(r.number("xinput.otherUser"), 0);
+    if (connected) {
+        EXPECT_EQ(polls, counted);
+        return;
+    }
+    const long long ms = r.number("frames.countedMs");
+    EXPECT_LE(polls, std::min(counted, ms / 250 + 1)) << ms << " ms";
+    if (ms >= 1000) {
+        EXPECT_GE(polls, 1) << ms << " ms";
+    }
+}
+
 // The detours of a run with the right entry point, once the device existed.
 void ExpectDetoursFire(const Report& r) {
     ASSERT_EQ(r["detours.live"], "1");
@@ -127,11 +150,7 @@ void ExpectDetoursFire(const Report& r) {
     EXPECT_EQ(r.number("frames.renderFailures"), 0);
     EXPECT_EQ(r.number("reset.result"), 0) << "Reset through its detour";
 
-    // EndScene runs the frame driver: one controller poll of user 0 inside each EndScene.
-    EXPECT_EQ(r["xinput.replaced"], "1");
-    EXPECT_EQ(r.number("xinput.callsCounted"), counted);
-    EXPECT_EQ(r.number("xinput.inEndSceneCounted"), counted);
-    EXPECT_EQ(r.number("xinput.otherUser"), 0);
+    ExpectControllerPolled(r, false);
 
     // The camera function's detour hands every call on unchanged and keeps the inverse of the
     // player camera's view, never another camera's.
@@ -183,6 +202,14 @@ TEST(StandinWithDeviceCreatedLater, DetoursFireAfterTheDeviceAppears) {
     EXPECT_GE(r.number("device.readyAfterMs"), 1500);
     EXPECT_GE(r.number("detours.liveAfterMs"), r.number("device.readyAfterMs"));
     ExpectDetoursFire(r);
+}
+
+TEST(StandinWithAController, ItIsPolledEveryFrame) {
+    const Report r("controller.txt");
+    ASSERT_FALSE(r.empty()) << "no report at " << r.path();
+    ASSERT_EQ(r["detours.live"], "1");
+    ASSERT_GT(r.number("frames.counted"), 0);
+    ExpectControllerPolled(r, true);
 }
 
 // The lines of a text file in a run's folder, without their line ends.
@@ -292,7 +319,7 @@ TEST_P(ScenarioRun, PassesWithTheHostIntact) {
     EXPECT_EQ(r["detours.live"], "1");
     EXPECT_EQ(r.number("frames.renderFailures"), 0);
     EXPECT_EQ(r.number("reset.result"), 0);
-    EXPECT_EQ(r.number("xinput.callsCounted"), r.number("frames.counted"));
+    ExpectControllerPolled(r, false);
     for (const char* zero :
          {"camera.argsChanged", "camera.imbalance", "nullSite.imbalance", "nullSite.badArgument",
           "gateSite.imbalance", "gate.wrongThis", "gate.wrongReturn", "xinput.otherUser"})
@@ -301,8 +328,70 @@ TEST_P(ScenarioRun, PassesWithTheHostIntact) {
 
 INSTANTIATE_TEST_SUITE_P(Runs, ScenarioRun,
                          ::testing::Values("game", "overlay", "tabs", "flying", "modes", "track",
-                                           "materials", "misc", "frames", "scale2", "focus",
-                                           "demo"));
+                                           "motion", "materials", "misc", "path", "timeline",
+                                           "frames", "scale2", "focus", "demo"));
+
+// Runs the native track tool with the arguments; its standard output.
+std::string TrackTool(const std::string& arguments) {
+    const char* tool = std::getenv("VANTOR_TRACK_TOOL");
+    std::string out;
+    if (FILE* pipe =
+            popen((std::string(tool ? tool : "vantor-track") + " " + arguments).c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        pclose(pipe);
+    }
+    return out;
+}
+
+std::vector<float> Numbers(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<float> numbers;
+    for (float v; in >> v;)
+        numbers.push_back(v);
+    return numbers;
+}
+
+// The views the camera showed while the timeline was held at a quarter, a half and three
+// quarters of the saved track are those of the track tool's poses at those times: the game's
+// timeline and `vantor-track sample --at` are one evaluation.
+TEST(StandinTimeline, HeldViewsAreTheTrackToolsPosesOfTheSavedTrack) {
+    const Report r("timeline.txt");
+    ASSERT_FALSE(r.empty()) << "no report at " << r.path();
+    ASSERT_EQ(r["scenario.passed"], "1") << r["scenario.failure"];
+    const std::string track = InRunFolder("timeline/scripts/Vantor/Tracks/scrub.bin");
+    // The track lasts the sum of the times of its nodes after the first.
+    std::istringstream listing(TrackTool("show " + track));
+    float length = 0;
+    int nodes = 0;
+    for (std::string line; std::getline(listing, line);)
+        if (line.rfind("node ", 0) == 0 && ++nodes > 1)
+            length += std::stof(line.substr(line.find(", time ") + 7));
+    ASSERT_EQ(nodes, 3) << listing.str();
+    ASSERT_EQ(length, 4.0f); // 1, 2 and 3 s are where the scenario drags the slider to
+
+    const struct {
+        const char* snapshot;
+        float fraction;
+    } cases[] = {{"at25", 0.25f}, {"at50", 0.5f}, {"at75", 0.75f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.snapshot);
+        char at[32];
+        std::snprintf(at, sizeof at, "%.9g", c.fraction * length);
+        const std::vector<float> pose = Numbers(TrackTool("sample " + track + " --at " + at));
+        ASSERT_EQ(pose.size(), 10u);
+        const vantor::Matrix4 expected = vantor::MatrixInverse(
+            vantor::PoseMatrix({pose[1], pose[2], pose[3]}, {pose[4], pose[5], pose[6], pose[7]}));
+        const std::vector<float> view = Numbers(r["snapshot." + std::string(c.snapshot) + ".view"]);
+        ASSERT_EQ(view.size(), 16u);
+        for (int k = 0; k < 16; ++k)
+            EXPECT_NEAR(view[k], (&expected.r[k / 4].x)[k % 4], 1e-5) << "element " << k;
+        // The host's 16-bit angle: within one unit of it.
+        EXPECT_NEAR(std::stod(r["snapshot." + std::string(c.snapshot) + ".fov"]), pose[8],
+                    360.0 / 65535);
+    }
+}
 
 // The failing expectation ends the run there: the frames after it never ran.
 TEST(StandinScenarios, AFailedExpectationEndsTheRunNamingFileAndLine) {
@@ -371,7 +460,8 @@ TEST(StandinScreenshots, DecodeToThePictureTheGameDrew) {
     const Case sized[] = {
         {"shots/flying-moved.png", 1024, 768, 0},     {"shots/materials-edited.png", 1024, 768, 0},
         {"shots/tab-about-800x600.png", 800, 600, 0}, {"shots/scale2-camera.png", 1600, 900, 0},
-        {"shots/demo-materials.png", 1280, 1024, 0},  {"shots/frames-two-scenes.png", 1024, 768, 0},
+        {"shots/demo-materials.png", 1280, 1024, 0},  {"shots/path.png", 1024, 768, 0},
+        {"shots/timeline-drag.png", 1024, 768, 0},     {"shots/frames-two-scenes.png", 1024, 768, 0},
         {"shots/frames-new-device.png", 1024, 768, 0}};
     for (const Case& c : sized) {
         const Png png(c.file);

@@ -162,6 +162,10 @@ TEST(ScenarioParse, MalformedLinesNameTheFileAndLine) {
         {"expect file a.bin present", "not exists, missing, size or bytes"},
         {"expect memory 0x9F0000 0 == 0x9F0100", "not a whole number from 1"},
         {"snapshot camera", "cannot name a snapshot"},
+        {"measure 2go 10", "cannot name a measurement"},
+        {"measure go", "'measure' takes 2 argument"},
+        {"measure go 0", "not a whole number from 1"},
+        {"measure go 10 a.txt b.txt", "'measure' takes 2 argument"},
         {"type \"open", "unterminated quoted text"},
         {"mouse 10", "takes 2 argument"},
     };

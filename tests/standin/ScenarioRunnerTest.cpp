@@ -23,11 +23,16 @@ public:
     ViewState current{};
     std::map<std::string, double, std::less<>> quantities;
     unsigned frames = 0;
-    std::function<void()> onFrame; // after each frame, to change quantities
+    std::vector<ViewState> nextViews; // the view each coming frame gives, in order
+    std::function<void()> onFrame;    // after each frame, to change quantities
 
     void runFrame() override {
         ++frames;
         log.push_back("F");
+        if (!nextViews.empty()) {
+            current = nextViews.front();
+            nextViews.erase(nextViews.begin());
+        }
         if (onFrame)
             onFrame();
     }
@@ -49,6 +54,29 @@ public:
     bool changeDevice(const cmd::Device&, std::string&) override { return true; }
     bool screenshot(const std::string&, std::string&) override { return true; }
     ViewState view() override { return current; }
+    // A picture in which x and y of the world are pixels (z ahead, none at or below 0), and
+    // one spot of colour per colour.
+    std::map<std::uint32_t, std::pair<double, double>> spots;
+    std::vector<std::string> spotsAsked;
+    bool onScreen(const Vector3& world, double& x, double& y) override {
+        if (world.z <= 0)
+            return false;
+        x = world.x;
+        y = world.y;
+        return true;
+    }
+    bool colourSpot(double x, double y, double radius, std::uint32_t rgb, double& spotX,
+                    double& spotY) override {
+        char text[64];
+        std::snprintf(text, sizeof text, "%06X at %g %g within %g", rgb, x, y, radius);
+        spotsAsked.push_back(text);
+        const auto it = spots.find(rgb);
+        if (it == spots.end())
+            return false;
+        spotX = it->second.first;
+        spotY = it->second.second;
+        return true;
+    }
     bool quantity(std::string_view name, double& out) override {
         const auto it = quantities.find(name);
         if (it == quantities.end())
@@ -217,6 +245,59 @@ TEST_F(ScenarioRunnerTest, TravelIsMeasuredAlongTheSnapshotsAxes) {
               "");
     EXPECT_EQ(run("expect start.travel.down == 0\n"),
               "scn.txt:1: unknown quantity 'start.travel.down' (expect start.travel.down == 0)");
+}
+
+TEST_F(ScenarioRunnerTest, MeasuringKeepsHowFarTheCameraMovesInEachFrame) {
+    test::TempFolder dir;
+    const std::string file = dir.at("steps.txt").string();
+    host.current = ResetPoseView(0, 0, 0);
+    // Steps of 1, 2 (turned, which does not count), 0 and 5 (along y and z).
+    host.nextViews = {ResetPoseView(1, 0, 0), ResetPoseView(3, 0, 0), ResetPoseView(3, 0, 0),
+                      ResetPoseView(3, 3, 4)};
+    host.nextViews[1].view.r[0] = {1, 0, 0, 0};
+    host.nextViews[1].view.r[1] = {0, 0, 1, 0};
+    host.nextViews[1].view.r[2] = {0, -1, 0, 0};
+    host.nextViews[1].view.r[3] = {-3, 0, 0, 1};
+    EXPECT_EQ(run("measure move 4 \"" + file +
+                  "\"\n"
+                  "expect move.step.min == 0 within 1e-6\n"
+                  "expect move.step.max == 5 within 1e-6\n"
+                  "expect move.step.mean == 2 within 1e-6\n"
+                  "expect move.step.spread == 2.5 within 1e-6\n"),
+              "");
+    EXPECT_EQ(host.frames, 4u);
+    EXPECT_EQ(dir.readText("steps.txt"), "# frame step x y z\n1 1 1 0 0\n2 2 3 -0 0\n3 0 3 0 0\n"
+                                         "4 5 3 3 4\n");
+    EXPECT_EQ(run("expect move.step.median == 0\n"),
+              "scn.txt:1: unknown quantity 'move.step.median' (expect move.step.median == 0)");
+    EXPECT_EQ(run("measure again 1 \"" + dir.at("steps.txt/under.txt").string() + "\"\n"),
+              "scn.txt:1: cannot write " + dir.at("steps.txt/under.txt").string() +
+                  " (measure again 1 \"" + dir.at("steps.txt/under.txt").string() + "\")");
+}
+
+// Where a snapshot's camera stood, in the last picture, and the spot of a colour drawn there.
+TEST_F(ScenarioRunnerTest, PlacesOfSnapshotsInThePicture) {
+    host.current = ResetPoseView(300, 200, 5);
+    run("snapshot node\n");
+    host.current = ResetPoseView(0, 0, -1);
+    run("snapshot behind\n");
+    host.spots[0xFF8C00] = {301.5, 198.0};
+    EXPECT_EQ(run("expect node.screen.x == 300 within 1e-4\n"
+                  "expect node.screen.y == 200 within 1e-4\n"
+                  "expect node.spot.FF8C00.x == 301.5\n"
+                  "expect node.spot.ff8c00.y == node.screen.y within 2\n"),
+              "");
+    EXPECT_EQ(host.spotsAsked, (std::vector<std::string>{"FF8C00 at 300 200 within 10",
+                                                         "FF8C00 at 300 200 within 10"}));
+    // No spot of the colour, or a place behind the camera: NaN, which no comparison accepts.
+    EXPECT_NE(run("expect node.spot.FFFFFF.x == node.screen.x within 1000\n"), "");
+    EXPECT_NE(run("expect behind.screen.x == 0 within 1e9\n"), "");
+    EXPECT_NE(run("expect behind.spot.FF8C00.x == 301.5 within 1e9\n"), "");
+    for (const char* bad :
+         {"node.spot.FF8C0.x", "node.spot.FF8C00", "node.spot.GGGGGG.x", "node.screen.z"})
+        EXPECT_EQ(run(std::string("expect ") + bad + " == 0\n"),
+                  std::string("scn.txt:1: unknown quantity '") + bad + "' (expect " + bad +
+                      " == 0)");
 }
 
 TEST_F(ScenarioRunnerTest, ViewComparisonsHonourTheTolerance) {

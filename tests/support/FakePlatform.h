@@ -14,16 +14,21 @@ public:
     std::vector<Point> cursorMoves;
     int cursorShowCount = 0;
     std::vector<bool> showCursorCalls;
+    int cursorReads = 0;
     bool gamepadConnected = false;
     XInputState gamepadState;
     int gamepadPolls = 0;
+    std::uint32_t tickCount = 0;                            // what tickCountMs() answers
     std::string library = "C:\\Games\\scripts\\Vantor.asi"; // what libraryPath() answers
     std::optional<WindowRect> rect; // what windowRect answers; none: it fails
     std::vector<std::string> directoriesCreated;
     std::vector<void*> windowProcsReplaced; // the windows whose procedure was replaced
     std::vector<std::string> openedLinks;
 
-    Point cursorPos() override { return cursor; }
+    Point cursorPos() override {
+        ++cursorReads;
+        return cursor;
+    }
     void setCursorPos(int x, int y) override {
         cursorMoves.push_back({x, y});
         cursor = {x, y};
@@ -40,6 +45,7 @@ public:
         out = gamepadState;
         return kErrorSuccess;
     }
+    std::uint32_t tickCountMs() override { return tickCount; }
     std::string libraryPath() override { return library; }
     bool windowRect(void*, WindowRect& out) override {
         if (rect)

@@ -92,9 +92,11 @@ bool JsonLexer::begin(int depth, Value& v) {
         return string(text_);
     case 't':
         v.kind = Kind::Bool;
+        v.truth = true;
         return literal("true", v.at);
     case 'f':
         v.kind = Kind::Bool;
+        v.truth = false;
         return literal("false", v.at);
     case 'n':
         v.kind = Kind::Null;

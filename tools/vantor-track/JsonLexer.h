@@ -100,6 +100,7 @@ const char* KindName(Kind k);
 struct Value {
     Kind kind = Kind::Null;
     Position at;
+    bool truth = false; // a Bool's value
 };
 
 class JsonLexer {

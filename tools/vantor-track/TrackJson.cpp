@@ -103,9 +103,19 @@ enum TrackRank {
     kTrackKeyFault,
     kTrackMissingKey,
     kTrackModeFault,
+    kTrackMotionFault,
     kTrackNodesFault,
     kTrackNodeFault
 };
+
+// The motion options by their JSON keys; only those that are on are written.
+struct MotionKey {
+    std::string_view key;
+    bool MotionOptions::*option;
+};
+constexpr MotionKey kMotionKeys[] = {{"shortestRotation", &MotionOptions::shortestRotation},
+                                     {"evenSpeed", &MotionOptions::evenSpeed},
+                                     {"easeInOut", &MotionOptions::easeInOut}};
 // Ranks within a node: its keys, a missing key, then each field in the order of kNodeKeys.
 enum NodeRank { kNodeKeyFault, kNodeMissingKey, kNodeFirstField };
 
@@ -275,6 +285,44 @@ private:
         return true;
     }
 
+    // {"evenSpeed": true, ...}: each known option at most once, true or false.
+    bool motion(const Value& v, MotionOptions& options) {
+        const Where where{"motion"};
+        if (v.kind != Kind::Object) {
+            fault_.offer(kTrackMotionFault, v.at, where,
+                         std::string("expected an object, found ") + KindName(v.kind));
+            return json_.skipRest(v, 1);
+        }
+        Fault fault;
+        bool seen[std::size(kMotionKeys)] = {};
+        bool more = json_.objectStart();
+        while (more) {
+            Value m;
+            if (!json_.memberKey() || !json_.begin(2, m))
+                return false;
+            const auto known =
+                std::find_if(std::begin(kMotionKeys), std::end(kMotionKeys),
+                             [&](const MotionKey& k) { return k.key == json_.key(); });
+            const std::size_t index = static_cast<std::size_t>(known - std::begin(kMotionKeys));
+            if (known == std::end(kMotionKeys))
+                fault.offer(0, m.at, where, "unknown option \"" + json_.key() + "\"");
+            else if (seen[index])
+                fault.offer(0, m.at, where, "option \"" + json_.key() + "\" appears twice");
+            else if (m.kind != Kind::Bool)
+                fault.offer(0, m.at, where,
+                            "option \"" + json_.key() + "\": expected true or false, found " +
+                                KindName(m.kind));
+            else
+                options.*(known->option) = m.truth;
+            if (known != std::end(kMotionKeys))
+                seen[index] = true;
+            if (!json_.skipRest(m, 2) || !json_.objectNext(more))
+                return false;
+        }
+        fault_.offer(kTrackMotionFault, fault);
+        return true;
+    }
+
     bool nodes(CameraTrack& track) {
         bool more = json_.arrayStart();
         for (std::size_t index = 0; more; ++index) {
@@ -287,7 +335,7 @@ private:
     }
 
     bool trackObject(const Value& root, CameraTrack& track) {
-        bool haveMode = false, haveNodes = false;
+        bool haveMode = false, haveMotion = false, haveNodes = false;
         bool more = json_.objectStart();
         while (more) {
             Value m;
@@ -298,6 +346,9 @@ private:
                 haveMode = true;
                 integer(m, kTrackModeFault, Where{"mode"}, track.mode, fault_);
                 ok = json_.skipRest(m, 1);
+            } else if (json_.key() == "motion" && !haveMotion) {
+                haveMotion = true;
+                ok = motion(m, track.motion);
             } else if (json_.key() == "nodes" && !haveNodes) {
                 haveNodes = true;
                 if (m.kind == Kind::Array) {
@@ -307,7 +358,8 @@ private:
                     ok = json_.skipRest(m, 1);
                 }
             } else {
-                const bool known = json_.key() == "mode" || json_.key() == "nodes";
+                const bool known =
+                    json_.key() == "mode" || json_.key() == "motion" || json_.key() == "nodes";
                 fault_.offer(kTrackKeyFault, m.at, kTheTrack,
                              known ? "key \"" + json_.key() + "\" appears twice"
                                    : "unknown key \"" + json_.key() + "\"");
@@ -356,7 +408,20 @@ void WriteTrackJson(const CameraTrack& track, TextOutput& out) {
                                               ", \"time\": ",
                                               ", \"speed\": ",
                                               "}"};
-    out.append("{\"mode\": " + std::to_string(track.mode) + ", \"nodes\": [");
+    std::string head = "{\"mode\": " + std::to_string(track.mode);
+    if (track.motion.any()) {
+        const char* separator = ", \"motion\": {";
+        for (const MotionKey& k : kMotionKeys)
+            if (track.motion.*(k.option)) {
+                head += separator;
+                head += '"';
+                head += k.key;
+                head += "\": true";
+                separator = ", ";
+            }
+        head += '}';
+    }
+    out.append(head + ", \"nodes\": [");
     const CameraNode* first = track.nodes.empty() ? nullptr : track.nodes[0];
     WriteNodesText(track.nodes, 1 + NodeTextRoom(kNumberRoom), out,
                    [first](char* p, const CameraNode& node) {

@@ -1,11 +1,13 @@
 // vantor-track: camera track files from the command line, with the tool's own track code.
-//   show FILE                         the mode and one line per node
+//   show FILE                         the mode, the motion options and one line per node
 //   to-json FILE                      the track as JSON on standard output
 //   from-json JSON_FILE OUT_FILE      the track file for a JSON track
 //   sample FILE --dt S [--frames N]   the playback, one line per frame
+//   sample FILE --at T                the pose the timeline shows at T seconds, as one such line
 // Exit status: 0 done, 1 bad input (nothing written), 2 wrong usage.
 #include "FloatText.h"
 #include "NodeText.h"
+#include "Sample.h"
 #include "TextOutput.h"
 #include "TrackJson.h"
 
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #ifdef _WIN32
@@ -38,7 +41,8 @@ constexpr int kUsage = 2;
 constexpr const char* kUsageText = "usage: vantor-track show FILE\n"
                                    "       vantor-track to-json FILE\n"
                                    "       vantor-track from-json JSON_FILE OUT_FILE\n"
-                                   "       vantor-track sample FILE --dt SECONDS [--frames N]\n";
+                                   "       vantor-track sample FILE --dt SECONDS [--frames N]\n"
+                                   "       vantor-track sample FILE --at SECONDS\n";
 
 // What was wrong with the command line, then how it is used.
 int Usage(const std::string& what) {
@@ -50,6 +54,10 @@ int Usage(const std::string& what) {
 int BadInput(const std::string& file, const std::string& what) {
     std::fprintf(stderr, "vantor-track: %s: %s\n", file.c_str(), what.c_str());
     return kBadInput;
+}
+
+void Warn(const std::string& file, const std::string& what) {
+    std::fprintf(stderr, "vantor-track: %s: %s\n", file.c_str(), what.c_str());
 }
 
 // Why a file to be read does not open.
@@ -85,7 +93,9 @@ std::string TrackFileFault(const TrackReadReport& r, std::int32_t mode, std::uin
     return text;
 }
 
-// Reads a track file that is exactly what a save writes; otherwise says what is wrong.
+// Reads a track file whose header and records are whole; otherwise says what is wrong. What
+// follows the records is read as the game's Load reads it: entries it cannot read leave the
+// options off, entries it does not know are skipped, and either is said on standard error.
 bool ReadTrackFile(FileSystem& fs, const std::string& path, CameraTrack& track,
                    std::string& error) {
     const auto in = fs.openForReading(path.c_str());
@@ -94,9 +104,17 @@ bool ReadTrackFile(FileSystem& fs, const std::string& path, CameraTrack& track,
         return false;
     }
     const TrackReadReport r = DecodeTrack(*in, track);
-    if (!r.exact())
+    if (!r.headerRead || r.count < 0 || r.nodesRead < r.count) {
         error = TrackFileFault(r, track.mode, in->size());
-    return r.exact();
+        return false;
+    }
+    if (r.entries.state == TrackEntriesRead::State::Unreadable)
+        Warn(path, std::string("the options after the nodes are unreadable (") + r.entries.fault +
+                       "); the track has none");
+    if (r.entries.skipped > 0)
+        Warn(path,
+             "skipped " + std::to_string(r.entries.skipped) + " unknown entries after the nodes");
+    return true;
 }
 
 const char* ModeName(std::int32_t mode) {
@@ -104,6 +122,17 @@ const char* ModeName(std::int32_t mode) {
         return "none recorded";
     return IsCameraMode(mode) ? kCameraModeNames[static_cast<std::size_t>(mode)]
                               : "not a camera mode";
+}
+
+// The options that are on, as show lists them.
+std::string MotionText(const MotionOptions& motion) {
+    std::string text;
+    for (const auto& [on, name] : {std::pair{motion.shortestRotation, "shortest rotation"},
+                                   std::pair{motion.evenSpeed, "even speed"},
+                                   std::pair{motion.easeInOut, "ease in and out"}})
+        if (on)
+            text += text.empty() ? name : std::string(", ") + name;
+    return text;
 }
 
 // The folder a path names its file in; empty for the current one.
@@ -173,6 +202,8 @@ int Show(FileSystem& fs, const std::string& file) {
     TextOutput out(stdout);
     out.append("mode " + std::to_string(track.mode) + " (" + ModeName(track.mode) + "), " +
                std::to_string(track.nodes.size()) + " nodes\n");
+    if (track.motion.any())
+        out.append("motion options: " + MotionText(track.motion) + "\n");
     WriteNodesText(track.nodes, NodeTextRoom(kFloatTextCapacity), out,
                    [](char* p, const CameraNode& node) {
                        return WriteNodeText(p, node, kPieces, WriteFloat);
@@ -211,39 +242,27 @@ int FromJson(FileSystem& fs, const std::string& jsonFile, const std::string& out
     return 0;
 }
 
-// Why a track read whole does not play, in words.
-std::string PlayRefusalText(const CameraTrack& track) {
-    const PlayRefusal why = CheckPlayable(track);
-    const std::string node = "node " + std::to_string(why.node + 1);
-    if (why.reason == PlayRefusal::Reason::TooFewNodes)
-        return "a track needs two nodes to play, this one has " +
-               std::to_string(track.nodes.size());
-    if (!HoldsFiniteValues(*track.nodes[why.node]))
-        return "it does not play: " + node + " holds a value that is not a finite number";
-    return "it does not play: " + node + " is reached at " +
-           FloatText(track.nodes[why.node]->startTime) + " s";
-}
-
-// The track ends on the first frame whose clock is past every start time (all finite in a track
-// that plays), so running the clock alone tells whether that frame comes: a float clock stops
-// growing once the frame time is below half its precision.
-bool EndsAtThisFrameTime(const CameraTrack& track, float dt, std::string& why) {
-    float end = 0.0f;
-    for (std::size_t k = 1; k < track.nodes.size(); ++k)
-        end = std::max(end, track.nodes[k]->startTime);
-    for (float clock = 0.0f; !(clock > end);) {
-        const float next = clock + dt;
-        if (next == clock) {
-            why = "at this frame time the clock stops at " + FloatText(clock) + " s, before " +
-                  FloatText(end) + " s";
-            return false;
-        }
-        clock = next;
-    }
-    return true;
+// One line of a sample: the clock, position, orientation, field of view and game speed.
+void PrintFrame(float clock, const Vector3& p, const Quaternion& q, float fieldOfView,
+                float speed) {
+    std::printf("%.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g\n", clock, p.x, p.y, p.z, q.x,
+                q.y, q.z, q.w, fieldOfView, speed);
 }
 
 int Sample(FileSystem& fs, const std::string& file, float dt, long long frameLimit) {
+    auto track = std::make_unique<CameraTrack>();
+    std::string error;
+    if (!ReadTrackFile(fs, file, *track, error))
+        return BadInput(file, error);
+    const bool played = SampleTrack(
+        std::move(track), dt, frameLimit, error, [](float elapsed, const CameraNode& f) {
+            PrintFrame(elapsed, f.position, f.orientation, f.fieldOfView, f.speed);
+        });
+    return played ? 0 : BadInput(file, error);
+}
+
+// The timeline held at `at`, as the Tracks tab holds it while its slider is dragged.
+int SampleAt(FileSystem& fs, const std::string& file, float at) {
     auto loaded = std::make_unique<CameraTrack>();
     std::string error;
     if (!ReadTrackFile(fs, file, *loaded, error))
@@ -254,20 +273,14 @@ int Sample(FileSystem& fs, const std::string& file, float dt, long long frameLim
     Shared<bool> cameraEnabled = false, gameSpeedOverride = false;
     const PlaybackFlags flags{cameraEnabled, gameSpeedOverride};
     CameraTrack& track = tracks.appendTrack(std::move(loaded));
-    tracks.play(camera, flags);
-    if (!tracks.playing)
+    const TrackTiming& timing = TimeTrack(track);
+    if (timing.refusal.reason != PlayRefusal::Reason::None)
         return BadInput(file, PlayRefusalText(track));
-    if (frameLimit == 0) {
-        std::string never;
-        if (!EndsAtThisFrameTime(track, dt, never))
-            return BadInput(file, "the track never ends: " + never);
-    }
-    for (long long frame = 0; tracks.playing && (frameLimit == 0 || frame < frameLimit); ++frame) {
-        const auto f = tracks.advancePlayback(dt, camera, flags);
-        std::printf("%.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g\n", track.elapsed,
-                    f->position.x, f->position.y, f->position.z, f->orientation.x, f->orientation.y,
-                    f->orientation.z, f->orientation.w, f->fieldOfView, f->speed);
-    }
+    if (at > timing.length)
+        return BadInput(file, "the track ends at " + FloatText(timing.length) + " s");
+    tracks.holdTimeline(at, camera, flags, 1.0f);
+    const PlaybackPose& p = tracks.playbackPose;
+    PrintFrame(at, p.position, p.orientation, p.fieldOfView, p.speed);
     return 0;
 }
 
@@ -278,16 +291,26 @@ template <class T> bool ParseWhole(const std::string& s, T& out) {
 }
 
 // The options of sample, after its file.
-bool SampleOptions(const std::vector<std::string>& args, float& dt, long long& frames,
+// sample's options: --dt SECONDS [--frames N] for a playback, or --at SECONDS for one place on
+// the timeline. On a fault, says what was wrong.
+struct SampleRequest {
+    float dt = 0.0f;
+    long long frames = 0;
+    float at = 0.0f;
+    bool haveAt = false;
+};
+
+bool SampleOptions(const std::vector<std::string>& args, SampleRequest& request,
                    std::string& fault) {
     bool haveDt = false, haveFrames = false;
     for (std::size_t k = 2; k < args.size(); k += 2) {
         const std::string& option = args[k];
-        if (option != "--dt" && option != "--frames") {
-            fault = "unknown option \"" + option + "\" (sample takes --dt SECONDS and --frames N)";
+        if (option != "--dt" && option != "--frames" && option != "--at") {
+            fault = "unknown option \"" + option +
+                    "\" (sample takes --dt SECONDS and --frames N, or --at SECONDS)";
             return false;
         }
-        bool& seen = option == "--dt" ? haveDt : haveFrames;
+        bool& seen = option == "--dt" ? haveDt : option == "--frames" ? haveFrames : request.haveAt;
         if (seen) {
             fault = option + " is given twice";
             return false;
@@ -298,20 +321,30 @@ bool SampleOptions(const std::vector<std::string>& args, float& dt, long long& f
             return false;
         }
         const std::string& value = args[k + 1];
-        if (option == "--dt" && !(ParseWhole(value, dt) && std::isfinite(dt) && dt > 0.0f)) {
+        if (option == "--dt" &&
+            !(ParseWhole(value, request.dt) && std::isfinite(request.dt) && request.dt > 0.0f)) {
             fault = "--dt takes the frame time in seconds, a number above 0 (such as 0.0166667), "
                     "not \"" +
                     value + "\"";
             return false;
         }
-        if (option == "--frames" && !(ParseWhole(value, frames) && frames >= 1)) {
+        if (option == "--frames" && !(ParseWhole(value, request.frames) && request.frames >= 1)) {
             fault = "--frames takes a whole number of frames, 1 or more, not \"" + value + "\"";
             return false;
         }
+        if (option == "--at" &&
+            !(ParseWhole(value, request.at) && std::isfinite(request.at) && request.at >= 0.0f)) {
+            fault = "--at takes a time on the track in seconds, 0 or more, not \"" + value + "\"";
+            return false;
+        }
     }
-    if (!haveDt)
-        fault = "sample needs --dt SECONDS, the time of one frame";
-    return haveDt;
+    if (request.haveAt && (haveDt || haveFrames)) {
+        fault = "--at gives one place on the timeline; it does not go with --dt or --frames";
+        return false;
+    }
+    if (!haveDt && !request.haveAt)
+        fault = "sample needs --dt SECONDS, the time of one frame, or --at SECONDS";
+    return haveDt || request.haveAt;
 }
 
 int Run(const std::vector<std::string>& args) {
@@ -339,13 +372,14 @@ int Run(const std::vector<std::string>& args) {
     }
     if (command == "sample") {
         if (args.size() < 2 || args[1].starts_with("--"))
-            return Usage("sample takes the track file first, then --dt SECONDS");
-        float dt = 0.0f;
-        long long frames = 0;
+            return Usage("sample takes the track file first, then --dt SECONDS or --at SECONDS");
+        SampleRequest request;
         std::string fault;
-        if (!SampleOptions(args, dt, frames, fault))
+        if (!SampleOptions(args, request, fault))
             return Usage(fault);
-        return Sample(fs, args[1], dt, frames);
+        if (request.haveAt)
+            return SampleAt(fs, args[1], request.at);
+        return Sample(fs, args[1], request.dt, request.frames);
     }
     return Usage("unknown command \"" + command +
                  "\" (the commands are show, to-json, from-json "

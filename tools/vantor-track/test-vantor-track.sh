@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs the built vantor-track: byte-exact round trips, the sample of a two-node track, and the
-# exit statuses and messages of bad input and wrong usage.
+# Runs the built vantor-track: byte-exact round trips, the sample of a two-node track, motion
+# options, and the exit statuses and messages of bad input and wrong usage.
 set -uo pipefail
 tool=$(realpath "$1")
 work=$(mktemp -d)
@@ -70,6 +70,47 @@ J
 "$tool" sample two.bin --frames 2 --dt 1.25 >sample2.txt || fail "sample --frames"
 [ "$(wc -l <sample2.txt)" = 2 ] || fail "sample --frames 2: $(cat sample2.txt)"
 
+# 3b. --at: the timeline's pose at a time, the line playback prints for that clock value; every
+#     frame of a three-node playback (but the one that ends it) is met again at its own clock.
+[ "$("$tool" sample two.bin --at 0)" = "0 0 0 0 0 0 0 1 45 1" ] ||
+  fail "sample --at 0: $("$tool" sample two.bin --at 0)"
+[ "$("$tool" sample two.bin --at 5)" = "$(sed -n 4p sample.txt)" ] || fail "sample --at 5 is not the frame at 5 s"
+cat >three.json <<'J'
+{"mode": 0, "nodes": [
+ {"number": 1, "position": [0, 0, 0], "orientation": [0, 0, 0, 1], "fieldOfView": 45, "time": 5, "speed": 1},
+ {"number": 2, "position": [4, -2, 1], "orientation": [0, 0, 0.6, 0.8], "fieldOfView": 60, "time": 2, "speed": 0.5},
+ {"number": 3, "position": [9, 3, -1], "orientation": [0.6, 0, 0, 0.8], "fieldOfView": 30, "time": 3, "speed": 2}]}
+J
+"$tool" from-json three.json three.bin || fail "from-json three.json"
+"$tool" sample three.bin --dt 0.37 >three.txt || fail "sample three.bin"
+head -n -1 three.txt | while read -r clock rest; do
+  [ "$("$tool" sample three.bin --at "$clock")" = "$clock $rest" ] ||
+    { echo "FAIL: sample --at $clock: $("$tool" sample three.bin --at "$clock"), playback: $clock $rest" >&2; touch at-failed; }
+done
+[ ! -e at-failed ] || fail "sample --at differs from the playback"
+expect 1 'two.bin: the track ends at 5 s' -- sample two.bin --at 5.01
+
+# 3c. Motion options: written after the nodes only when on, listed by show, carried by JSON, and
+#     played by sample; an entry of an unknown tag is skipped.
+sed 's/{"mode": 0, /{"mode": 0, "motion": {"evenSpeed": true}, /' two.json >even.json
+"$tool" from-json even.json even.bin || fail "from-json even.json"
+[ "$(stat -c %s two.bin)" = 104 ] || fail "two.bin without options is not 104 bytes"
+cmp -s <(head -c 104 even.bin) two.bin && [ "$(tail -c 12 even.bin | od -An -tx1 | tr -d ' \n')" = 4d4f544e0400000002000000 ] ||
+  fail "even.bin is not two.bin and its options: $(od -An -tx1 even.bin | tail -n 2)"
+"$tool" show even.bin | grep -qx 'motion options: even speed' || fail "show even.bin: $("$tool" show even.bin)"
+"$tool" show two.bin | grep -q 'motion' && fail "show two.bin lists options"
+"$tool" to-json even.bin | grep -q '^{"mode": 0, "motion": {"evenSpeed": true}, "nodes": \[' ||
+  fail "to-json even.bin: $("$tool" to-json even.bin | head -n 1)"
+"$tool" to-json even.bin >even2.json && "$tool" from-json even2.json even2.bin && cmp -s even.bin even2.bin ||
+  fail "even.bin does not round-trip through JSON"
+# At even speed a quarter of the time covers a quarter of the way.
+"$tool" sample even.bin --dt 1.25 >even.txt || fail "sample even.bin"
+awk 'NR == 1 { exit !($2 > 0.2495 && $2 < 0.2505 && $4 > 24.95 && $4 < 25.05) }' even.txt ||
+  fail "sample even.bin: $(head -n 1 even.txt)"
+{ cat even.bin; printf 'F0CS\003\000\000\000abc'; } >later.bin
+expect 0 'later.bin: skipped 1 unknown entries after the nodes' -- sample later.bin --dt 1.25
+cmp -s out.txt even.txt || fail "later.bin does not play as even.bin"
+
 # 4. Files that are not track files, or damaged ones: exit 1, the file named, what it is, its size
 #    and what a track file of its stated count would be.
 { le32 5; le32 1; head -c 110 two.bin | tail -c 100; } >short.bin
@@ -84,16 +125,19 @@ done <<'T'
 show|short.bin|is not a track file, or is damaged: it has 108 bytes, but its first 4 bytes read as a count of 5 nodes, for which a track file has 248 bytes (8, and 48 per node); it ends after 2 of them
 to-json|tiny.bin|is not a track file: it has 6 bytes, and a track file has at least 8
 show|negative.bin|is not a track file, or is damaged: it begins with a node count of -1, below 0
-show|long.bin|is not a track file, or is damaged: it has 105 bytes, but its first 4 bytes read as a count of 2 nodes, for which a track file has 104 bytes
 show|settings.ini|is not a track file, or is damaged: it has [0-9]* bytes, but its first 4 bytes read as a count of [0-9]* nodes, for which a track file has [0-9]* bytes (8, and 48 per node)$
 show|picture.png|is not a track file, or is damaged: it has 29 bytes, but its first 4 bytes read as a count of 1196314761 nodes, for which a track file has 57423108536 bytes
 show|two.json|is not a track file, or is damaged: it has [0-9]* bytes, but its first 4 bytes read as a count of [0-9]* nodes
 show|missing.bin|cannot be opened: there is no such file
 show|.|cannot be opened
 T
-expect 1 'long.bin: is not a track file' -- sample long.bin --dt 1
+# Bytes after the records that are not whole entries: the nodes stand, the options are off, as
+# the game's Load has it.
+expect 0 'long.bin: the options after the nodes are unreadable (the file ends inside an entry' -- sample long.bin --dt 1.25
+cmp -s out.txt sample.txt || fail "long.bin does not play as two.bin: $(cat out.txt)"
 head -c 56 two.bin | { le32 1; le32 0; tail -c 48; } >one.bin
 expect 1 'needs two nodes' -- sample one.bin --dt 1
+expect 1 'needs two nodes' -- sample one.bin --at 0
 # Values that would reach the game as NaN or infinity: the track does not play.
 sed 's/"fieldOfView": 45, "time": 5, "speed": 0.5/"fieldOfView": "NaN", "time": 5, "speed": 0.5/' two.json >nan.json
 "$tool" from-json nan.json nan.bin || fail "from-json nan.json"
@@ -108,7 +152,7 @@ expect 1 'far.bin: the track never ends: at this frame time the clock stops at' 
 "$tool" sample far.bin --dt 0.001 --frames 3 >out.txt && [ "$(wc -l <out.txt)" = 3 ] ||
   fail "sample --frames 3 of a long track: $(cat out.txt)"
 
-# 5. Bad JSON: exit 1, the place named, and the output file neither created nor touched.
+# 6. Bad JSON: exit 1, the place named, and the output file neither created nor touched.
 cp two.bin kept.bin
 bad_json() { # PATTERN JSON
   printf '%s' "$2" >bad.json
@@ -146,7 +190,7 @@ expect 1 'odd.json: ends in the middle of a UTF-16 character' -- from-json odd.j
 expect 1 'surrogate.json: is not valid UTF-16: a lone low surrogate at byte 4' -- from-json surrogate.json new.bin
 [ ! -e new.bin ] || fail "from-json wrote new.bin from UTF-16 it could not read"
 
-# 6. from-json replaces only a regular file that is not read-only (also for root): anything else
+# 7. from-json replaces only a regular file that is not read-only (also for root): anything else
 #    at OUT is refused with exit 1, the path named and nothing written; a link planted at the
 #    old temporary name is never followed; names up to the system's limit work; no temporary
 #    file is left behind.
@@ -238,7 +282,10 @@ sample needs --dt SECONDS|sample two.bin --frames 3
 --frames takes a whole number of frames, 1 or more, not "0"|sample two.bin --dt 1 --frames 0
 --frames takes a whole number of frames, 1 or more, not "2.5"|sample two.bin --dt 1 --frames 2.5
 --dt is given twice|sample two.bin --dt 1 --dt 2
-unknown option "--fps" (sample takes --dt SECONDS and --frames N)|sample two.bin --fps 60
+unknown option "--fps" (sample takes --dt SECONDS and --frames N, or --at SECONDS)|sample two.bin --fps 60
+--at takes a time on the track in seconds, 0 or more, not "-1"|sample two.bin --at -1
+--at takes a time on the track in seconds, 0 or more, not "nan"|sample two.bin --at nan
+--at gives one place on the timeline; it does not go with --dt or --frames|sample two.bin --at 1 --dt 1
 T
 
 [ "$failures" = 0 ] && echo "vantor-track: all checks passed"

@@ -1,0 +1,68 @@
+#include "Sample.h"
+
+#include "FloatText.h"
+
+#include "camera/FreeCamera.h"
+
+#include <algorithm>
+
+namespace vantor::tool {
+
+namespace {
+
+// The track ends on the first frame whose clock is past every start time (all finite in a track
+// that plays), so running the clock alone tells whether that frame comes: a float clock stops
+// growing once the frame time is below half its precision.
+bool EndsAtThisFrameTime(const CameraTrack& track, float dt, std::string& why) {
+    float end = 0.0f;
+    for (std::size_t k = 1; k < track.nodes.size(); ++k)
+        end = std::max(end, track.nodes[k]->startTime);
+    for (float clock = 0.0f; !(clock > end);) {
+        const float next = clock + dt;
+        if (next == clock) {
+            why = "the track never ends: at this frame time the clock stops at " +
+                  FloatText(clock) + " s, before " + FloatText(end) + " s";
+            return false;
+        }
+        clock = next;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string PlayRefusalText(const CameraTrack& track) {
+    const PlayRefusal why = CheckPlayable(track);
+    const std::string node = "node " + std::to_string(why.node + 1);
+    if (why.reason == PlayRefusal::Reason::TooFewNodes)
+        return "a track needs two nodes to play, this one has " +
+               std::to_string(track.nodes.size());
+    if (!HoldsFiniteValues(*track.nodes[why.node]))
+        return "it does not play: " + node + " holds a value that is not a finite number";
+    return "it does not play: " + node + " is reached at " +
+           FloatText(track.nodes[why.node]->startTime) + " s";
+}
+
+bool SampleTrack(std::unique_ptr<CameraTrack> loaded, float dt, long long frameLimit,
+                 std::string& why,
+                 const std::function<void(float elapsed, const CameraNode& frame)>& frame) {
+    TrackManager tracks;
+    FreeCamera camera;
+    Shared<bool> cameraEnabled = false, gameSpeedOverride = false;
+    const PlaybackFlags flags{cameraEnabled, gameSpeedOverride};
+    CameraTrack& track = tracks.appendTrack(std::move(loaded));
+    tracks.play(camera, flags);
+    if (!tracks.playing) {
+        why = PlayRefusalText(track);
+        return false;
+    }
+    if (frameLimit == 0 && !EndsAtThisFrameTime(track, dt, why))
+        return false;
+    for (long long k = 0; tracks.playing && (frameLimit == 0 || k < frameLimit); ++k) {
+        const auto f = tracks.advancePlayback(dt, camera, flags);
+        frame(track.elapsed, *f);
+    }
+    return true;
+}
+
+} // namespace vantor::tool
