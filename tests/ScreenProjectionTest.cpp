@@ -81,7 +81,8 @@ TEST(ScreenProjection, PointsBehindTheCameraAreNotDrawn) {
         EXPECT_FALSE(ProjectViewPoint(p, ToViewSpace(p.view, behind), x, y));
         EXPECT_EQ(x, -1); // nothing written, so nothing mirrored
     }
-    EXPECT_FALSE(ProjectViewPoint(p, {0, 0, NAN}, *new float, *new float));
+    float x = -1, y = -1;
+    EXPECT_FALSE(ProjectViewPoint(p, {0, 0, NAN}, x, y));
 }
 
 TEST(ScreenProjection, ASegmentCrossingTheNearPlaneIsCutThere) {
