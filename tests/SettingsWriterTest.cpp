@@ -4,6 +4,7 @@
 
 #include "settings/IniDocument.h"
 #include "settings/Utf16.h"
+#include "tests/support/ForwardingFileSystem.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -77,23 +78,10 @@ TEST(SettingsWriter, TheKeyGoesWhereTheReaderReadsIt) {
 }
 
 // Files that are there but cannot be opened for reading, as when another program holds them.
-class HeldFiles final : public FileSystem {
+class HeldFiles final : public test::ForwardingFileSystem {
 public:
-    explicit HeldFiles(FileSystem& inner) : inner_(inner) {}
+    using ForwardingFileSystem::ForwardingFileSystem;
     std::unique_ptr<InputFile> openForReading(const char*) override { return nullptr; }
-    bool replaceFileWith(const char* path,
-                         const std::function<bool(OutputFile&)>& content) override {
-        return inner_.replaceFileWith(path, content);
-    }
-    std::vector<std::string> listDirectory(const char* path) override {
-        return inner_.listDirectory(path);
-    }
-    bool exists(const char* path) override { return inner_.exists(path); }
-    PathKind pathKind(const char* path) override { return inner_.pathKind(path); }
-    bool sameFile(const char* a, const char* b) override { return inner_.sameFile(a, b); }
-
-private:
-    FileSystem& inner_;
 };
 
 // The file is replaced whole or not at all: a file too large to be the settings file, or one

@@ -1,16 +1,16 @@
 #pragma once
 // A file system that hands everything to another and counts what passes: the bytes read and the
 // files replaced, so a test can tell a refusal from a read and a write from none.
-#include "base/FileSystem.h"
+#include "tests/support/ForwardingFileSystem.h"
 
 #include <string>
 #include <vector>
 
 namespace vantor::test {
 
-class CountingFileSystem final : public FileSystem {
+class CountingFileSystem final : public ForwardingFileSystem {
 public:
-    explicit CountingFileSystem(FileSystem& inner) : inner_(inner) {}
+    using ForwardingFileSystem::ForwardingFileSystem;
 
     std::uint64_t bytesRead = 0;
     std::vector<std::string> replaced; // the paths of replacements asked for, in order
@@ -31,23 +31,14 @@ public:
             std::unique_ptr<InputFile> in_;
             std::uint64_t& total_;
         };
-        auto in = inner_.openForReading(path);
+        auto in = ForwardingFileSystem::openForReading(path);
         return in ? std::make_unique<Counted>(std::move(in), bytesRead) : nullptr;
     }
     bool replaceFileWith(const char* path,
                          const std::function<bool(OutputFile&)>& content) override {
         replaced.emplace_back(path);
-        return inner_.replaceFileWith(path, content);
+        return ForwardingFileSystem::replaceFileWith(path, content);
     }
-    std::vector<std::string> listDirectory(const char* path) override {
-        return inner_.listDirectory(path);
-    }
-    bool exists(const char* path) override { return inner_.exists(path); }
-    PathKind pathKind(const char* path) override { return inner_.pathKind(path); }
-    bool sameFile(const char* a, const char* b) override { return inner_.sameFile(a, b); }
-
-private:
-    FileSystem& inner_;
 };
 
 } // namespace vantor::test
