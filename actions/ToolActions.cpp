@@ -56,8 +56,9 @@ void StopTrack(TrackManager& tracks, FreeCamera& camera) {
     tracks.stop(camera);
 }
 
-void AddCameraNode(TrackManager& tracks, const FreeCamera& camera, const ToolState& state) {
-    tracks.addNode(camera, state.cameraEnabled);
+void AddCameraNode(TrackManager& tracks, const FreeCamera& camera, const ToolState& state,
+                   const DofOverride& dof) {
+    tracks.addNode(camera, state.cameraEnabled, dof);
 }
 
 } // namespace vantor

@@ -34,6 +34,8 @@ PlaybackFlags PlaybackFlagsOf(ToolState& state);
 
 void PlayTrack(TrackManager& tracks, FreeCamera& camera, ToolState& state);
 void StopTrack(TrackManager& tracks, FreeCamera& camera);
-void AddCameraNode(TrackManager& tracks, const FreeCamera& camera, const ToolState& state);
+// Records a node; into a track that carries focus values, dof's while the override is on.
+void AddCameraNode(TrackManager& tracks, const FreeCamera& camera, const ToolState& state,
+                   const DofOverride& dof);
 
 } // namespace vantor

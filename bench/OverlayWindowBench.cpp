@@ -52,7 +52,7 @@ void OverlayWindowFrames(benchmark::State& state, OverlayTab tab, int trackNodes
     OverlayTool tool(tab);
     for (int k = 0; k < trackNodes; ++k) {
         tool.ctx.camera.position = {static_cast<float>(k), 0, 0};
-        AddCameraNode(tool.ctx.tracks, tool.ctx.camera, tool.ctx.state);
+        AddCameraNode(tool.ctx.tracks, tool.ctx.camera, tool.ctx.state, tool.ctx.dof);
     }
     tool.ctx.tracks.selectedNode = trackNodes / 2;
     if (materials > 0 && selectMaterial)

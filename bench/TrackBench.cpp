@@ -6,6 +6,7 @@
 #include "tests/support/PlainPlayback.h"
 #include "tracks/TrackFileFormat.h"
 #include "tracks/TrackFiles.h"
+#include "tracks/TrackFocus.h"
 #include "tracks/TrackModel.h"
 
 #include <benchmark/benchmark.h>
@@ -37,8 +38,9 @@ void FillTrack(CameraTrack& track, std::int64_t nodes) {
 }
 
 // One frame at 60 frames a second, as the frame driver runs it, on a track of range(0) nodes with
-// its motion options off (range(1) 0) or all on (1). The track restarts when it ends, which
-// spreads play (the start times, and the table the options need) over every frame of the run.
+// its motion options off (range(1) 0) or all on (1), or off with focus values on its nodes (2).
+// The track restarts when it ends, which spreads play (the start times, and the table the options
+// need) over every frame of the run.
 void BM_PlaybackFrame(benchmark::State& state) {
     TrackManager tracks;
     FreeCamera camera;
@@ -46,8 +48,10 @@ void BM_PlaybackFrame(benchmark::State& state) {
     const PlaybackFlags flags{cameraEnabled, gameSpeedOverride};
     CameraTrack& track = *tracks.currentTrackRef();
     FillTrack(track, state.range(0));
-    if (state.range(1) != 0)
+    if (state.range(1) == 1)
         track.motion = {.shortestRotation = true, .evenSpeed = true, .easeInOut = true};
+    if (state.range(1) == 2)
+        SetTrackFocus(track, true, {5.0f, 5.0f, 0.75f, 0.5f, 1.0f});
     tracks.play(camera, flags);
     bench::RunFrames(state, "playback allocated", [&] {
         auto frame = tracks.advancePlayback(1.0f / 60.0f, camera, flags);
@@ -56,7 +60,7 @@ void BM_PlaybackFrame(benchmark::State& state) {
             tracks.play(camera, flags);
     });
 }
-BENCHMARK(BM_PlaybackFrame)->ArgsProduct({{4, 100000}, {0, 1}});
+BENCHMARK(BM_PlaybackFrame)->ArgsProduct({{4, 100000}, {0, 1, 2}});
 
 // The same frames by the playback as it was before tracks had motion options (a copy kept with
 // the tests), for the ratio of the two in one run.

@@ -183,10 +183,14 @@ void OverridePlayerCamera(FreeCamera& freeCamera, ShownView& shown, const Playba
         }
     }
 
+    // A shown track that carries focus values gives all five, in place of the typed ones and of
+    // the focus on the car.
     if (dof.enabled)
-        WriteDepthOfField(
-            camera,
-            DepthOfFieldToWrite(dof.values, eye, focusOnCar && carFound ? &carMatrix : nullptr));
+        WriteDepthOfField(camera,
+                          cameraEnabled && trackPose && trackPose->hasFocus
+                              ? trackPose->focus
+                              : DepthOfFieldToWrite(dof.values, eye,
+                                                    focusOnCar && carFound ? &carMatrix : nullptr));
 
     // What the host renders with now, whoever set it.
     std::memcpy(&shown.view, view, sizeof shown.view);

@@ -18,7 +18,8 @@ namespace vantor {
 // left with; every call ends in the host's own function with the same arguments, also when the
 // tool's part threw (which goes no further). With focusOnCar the depth of field written is
 // focused on the player car: its target and focal distances are the distance from the camera
-// shown to the car (the typed values stand while there is no car).
+// shown to the car (the typed values stand while there is no car). A trackPose that carries focus
+// values gives all five instead, while cameraEnabled.
 void CameraMatrixHook(FreeCamera& freeCamera, ShownView& shown, const PlaybackPose* trackPose,
                       const DofOverride& dof, bool focusOnCar, bool cameraEnabled,
                       const HostFunctions& host, HostAddr camera, void* view, float arg) noexcept;

@@ -8,11 +8,13 @@
 #include "tools/vantor-track/TrackJson.h"
 #include "tracks/TrackFileFormat.h"
 #include "tracks/TrackFiles.h"
+#include "tracks/TrackFocus.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace vantor::fuzz {
 
@@ -34,36 +36,48 @@ std::string FilePath(const char* name) {
     return std::string(kTracksFolder) + "\\" + name;
 }
 
-// The motion option bits that the entries after the records give, said without the file code:
-// whole entries up to the end, each a tag of capitals and digits, a length and as many bytes, of
-// which at most one "MOTN" of 4 bytes with bits 1, 2 and 4 only. Anything else leaves none.
-std::uint32_t OptionBits(std::string_view rest) {
+// What the entries after the records give: the motion option bits and the focus values' bytes.
+struct Entries {
     std::uint32_t bits = 0;
+    std::optional<std::string> focus;
+};
+
+// The entries, said without the file code: whole entries up to the end, each a tag of capitals
+// and digits, a length and as many bytes, of which at most one "MOTN" of 4 bytes with bits 1, 2
+// and 4 only and at most one "FOCS" of 20 bytes a record. Anything else leaves neither.
+Entries ReadEntries(std::string_view rest, std::size_t records) {
+    Entries e;
     bool seen = false;
     while (!rest.empty()) {
         if (rest.size() < 8)
-            return 0;
+            return {};
         for (std::size_t k = 0; k < 4; ++k)
             if (!std::isupper(static_cast<unsigned char>(rest[k])) &&
                 !std::isdigit(static_cast<unsigned char>(rest[k])))
-                return 0;
+                return {};
         const std::uint32_t length = Le32(rest, 4);
         if (length > rest.size() - 8)
-            return 0;
+            return {};
         if (rest.substr(0, 4) == "MOTN") {
             if (seen || length != 4 || (Le32(rest, 8) & ~7u) != 0)
-                return 0;
+                return {};
             seen = true;
-            bits = Le32(rest, 8);
+            e.bits = Le32(rest, 8);
+        }
+        if (rest.substr(0, 4) == "FOCS") {
+            if (e.focus || length != 20 * records)
+                return {};
+            e.focus = std::string(rest.substr(8, length));
         }
         rest.remove_prefix(8 + length);
     }
-    return bits;
+    return e;
 }
 
 // What saving the track loaded from file writes: the header counting the records read, those
-// records with their padding zero, and the options that are on.
-std::string SavedBytes(std::string_view file, std::size_t records, std::uint32_t bits) {
+// records with their padding zero, the options that are on and the focus values.
+std::string SavedBytes(std::string_view file, std::size_t records, const Entries& entries) {
+    const std::uint32_t bits = entries.bits;
     std::string saved(file.substr(0, kTrackHeaderSize + records * kTrackNodeSize));
     PutLe32(saved, 0, static_cast<std::uint32_t>(records));
     for (std::size_t k = 0; k < records; ++k)
@@ -73,6 +87,12 @@ std::string SavedBytes(std::string_view file, std::size_t records, std::uint32_t
         saved.append(8, '\0');
         PutLe32(saved, saved.size() - 8, 4);
         PutLe32(saved, saved.size() - 4, bits);
+    }
+    if (entries.focus) {
+        saved += "FOCS";
+        saved.append(4, '\0');
+        PutLe32(saved, saved.size() - 4, static_cast<std::uint32_t>(entries.focus->size()));
+        saved += *entries.focus;
     }
     return saved;
 }
@@ -97,6 +117,12 @@ bool Playable(const CameraTrack& track) {
             return false;
         if (k > 0 && !std::isfinite(sum += n.time))
             return false;
+        if (track.focusOn && track.focus.size() == track.nodes.size()) {
+            const DofValues& f = track.focus[k];
+            if (!AllFinite(
+                    {f.targetDistance, f.focalDistance, f.depthOfField, f.falloff, f.maxIntensity}))
+                return false;
+        }
     }
     return track.nodes.size() >= 2;
 }
@@ -136,6 +162,10 @@ std::string CheckPlayback(TrackManager& tracks, FreeCamera& camera) {
         const Quaternion& q = r->orientation;
         if (!AllFinite({p.x, p.y, p.z, q.x, q.y, q.z, q.w, r->fieldOfView, r->speed}))
             return "frame " + std::to_string(frame) + " is not finite";
+        const DofValues& f = tracks.playbackPose.focus;
+        if (tracks.playbackPose.hasFocus && !AllFinite({f.targetDistance, f.focalDistance,
+                                                        f.depthOfField, f.falloff, f.maxIntensity}))
+            return "frame " + std::to_string(frame) + "'s focus values are not finite";
         if (std::string broken = ViewGiven(camera, tracks); !broken.empty())
             return "frame " + std::to_string(frame) + ": " + broken;
     }
@@ -170,13 +200,16 @@ std::string CheckTrackFile(std::string_view bytes) {
         return "the loaded track is not the file's whole records, mode and name";
     // Entries follow only the records the count promises.
     const std::size_t end = kTrackHeaderSize + records * kTrackNodeSize;
-    const std::uint32_t bits =
-        records == static_cast<std::size_t>(std::max(count, 0)) ? OptionBits(bytes.substr(end)) : 0;
-    if (BitsOf(track.motion) != bits)
+    const Entries entries = records == static_cast<std::size_t>(std::max(count, 0))
+                                ? ReadEntries(bytes.substr(end), records)
+                                : Entries{};
+    if (BitsOf(track.motion) != entries.bits)
         return "the loaded track's motion options are not the file's";
+    if (CarriesFocus(track) != entries.focus.has_value())
+        return "the loaded track's focus values are not the file's";
 
     std::snprintf(files.saveFileName, sizeof files.saveFileName, "again");
-    const std::string saved = SavedBytes(bytes, records, bits);
+    const std::string saved = SavedBytes(bytes, records, entries);
     if (!SaveCurrentTrack(tracks, files, fs) || fs.files[FilePath("again.bin")] != saved)
         return "saving the loaded track does not write its records and options back unchanged";
 

@@ -185,7 +185,7 @@ void GamepadPollStep(ToolContext& ctx) {
     if (pressed & GamepadButtons::B)
         StopTrack(ctx.tracks, ctx.camera);
     if (pressed & GamepadButtons::X)
-        AddCameraNode(ctx.tracks, ctx.camera, ctx.state);
+        AddCameraNode(ctx.tracks, ctx.camera, ctx.state, ctx.dof);
 }
 
 void RunFrame(ToolContext& ctx, IDirect3DDevice9* device) noexcept {

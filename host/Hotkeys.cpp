@@ -65,7 +65,7 @@ void RunAction(ToolContext& ctx, HotkeyAction action) {
         PauseGame(ctx.state);
         break;
     case HotkeyAction::AddCameraNode:
-        AddCameraNode(ctx.tracks, ctx.camera, ctx.state);
+        AddCameraNode(ctx.tracks, ctx.camera, ctx.state, ctx.dof);
         break;
     case HotkeyAction::PlayTrack:
         PlayTrack(ctx.tracks, ctx.camera, ctx.state);

@@ -40,7 +40,7 @@ constexpr TabRow kTabs[kTabCount] = {
     {kTabPages[kTabTracks],
      [](OverlayRecords& r, float scale) {
          DrawTracksTab(r.tracks, r.trackFiles, r.overlay.removeTrackPopupOpen, r.camera, r.state,
-                       r.files, r.settings, r.settingsFile, scale);
+                       r.dof, r.files, r.settings, r.settingsFile, scale);
      }},
     {kTabPages[kTabVisuals],
      [](OverlayRecords& r, float scale) {
@@ -138,7 +138,10 @@ void DrawOverlay(OverlayRecords& r) {
     OverlayState& overlay = r.overlay;
     DrawPath(r, scale);
     // The height follows the tab the frame began with: a click resizes the next frame.
-    const ImVec2 size(700.0f * scale, TabOf(overlay.selectedTab).page.windowHeight * scale);
+    float height = TabOf(overlay.selectedTab).page.windowHeight;
+    if (overlay.selectedTab == kTabTracks)
+        height += TracksTabExtraHeight(r.tracks);
+    const ImVec2 size(700.0f * scale, height * scale);
     KeepWindowOnScreen(kMainWindowName, size.x, size.y, kBannerHeight * scale);
     ImGui::SetNextWindowSize(size, ImGuiCond_Always);
     const bool popupOpen = AnyPopupOpen(r);

@@ -4,6 +4,7 @@
 #include "overlay/OverlayStyle.h"
 #include "overlay/TimelineBlock.h"
 #include "overlay/Widgets.h"
+#include "tracks/TrackFocus.h"
 
 #include <imgui.h>
 
@@ -53,9 +54,50 @@ CameraNode* SelectedNode(CameraTrack* track, std::int32_t selectedNode) {
     return &*track->nodes[static_cast<std::size_t>(selectedNode)];
 }
 
+constexpr float kFocusRowHeight = 56.0f; // scaled
+
+// Whether the track's focus values are switched on: a box in the node settings' free column.
+// True when it was switched (the values are then given or dropped).
+bool DrawFocusSwitch(CameraTrack* track, bool disabled, const DofOverride& dof) {
+    bool on = track && track->focusOn;
+    PlainText("Depth of field");
+    ImGui::BeginDisabled(disabled || !track);
+    const bool switched = ImGui::Checkbox("On the nodes", &on) && track;
+    ImGui::EndDisabled();
+    if (switched)
+        SetTrackFocus(*track, on, dof.values); // every node starts from the Visuals tab's values
+    return switched;
+}
+
+// The selected node's five focus values, captioned as in the Visuals tab but shorter; with no
+// node selected the fields edit a scratch zero. True when the node's values changed.
+bool DrawNodeFocus(DofValues* values, bool disabled, float scale) {
+    if (!ImGui::BeginTable("NodeFocusTable", 5, ImGuiTableFlags_None, ImVec2(0.0f, 0.0f), 0.0f))
+        return false;
+    ImGui::TableNextRow();
+    ImGui::BeginDisabled(disabled);
+    DofValues scratch;
+    DofValues& v = values ? *values : scratch;
+    const float width = 118.0f * scale;
+    TableCell(0);
+    bool changed = CaptionedFloatField("Target", "##nodeTargetDistance", v.targetDistance, width);
+    TableCell(1);
+    changed |= CaptionedFloatField("Focal", "##nodeFocalDistance", v.focalDistance, width);
+    TableCell(2);
+    changed |= CaptionedFloatField("Depth", "##nodeDepthOfField", v.depthOfField, width);
+    TableCell(3);
+    changed |= CaptionedFloatField("Falloff", "##nodeDofFalloff", v.falloff, width);
+    TableCell(4);
+    changed |= CaptionedFloatField("Intensity", "##nodeDofMaxIntensity", v.maxIntensity, width);
+    ImGui::EndDisabled();
+    ImGui::EndTable();
+    return changed && values;
+}
+
 // The selected node's time and game speed; with no node selected the fields edit a scratch zero.
 // True when the node changed.
-bool DrawNodeSettings(CameraNode* node, bool disabled, float scale) {
+bool DrawNodeSettings(CameraNode* node, bool disabled, CameraTrack* track, bool playingNow,
+                      const DofOverride& dof, float scale) {
     if (!ImGui::BeginTable("Node settings", 3, ImGuiTableFlags_None, ImVec2(0.0f, 0.0f), 0.0f))
         return false;
     ImGui::TableNextRow();
@@ -68,8 +110,10 @@ bool DrawNodeSettings(CameraNode* node, bool disabled, float scale) {
     changed |= CaptionedFloatField("Game speed", "##nodeSpeed", node ? node->speed : scratchSpeed,
                                    200.0f * scale, 0.1f, 0.3f);
     ImGui::EndDisabled();
+    TableCell(2);
+    const bool switched = DrawFocusSwitch(track, playingNow, dof);
     ImGui::EndTable();
-    return changed && node;
+    return (changed && node) || switched;
 }
 
 // The current track's motion options in one row; a track whose file held options that could not
@@ -95,6 +139,11 @@ bool DrawMotionOptions(CameraTrack* track, bool disabled) {
 }
 
 } // namespace
+
+float TracksTabExtraHeight(const TrackManager& tracks) {
+    const CameraTrack* track = tracks.currentTrackRef();
+    return track && CarriesFocus(*track) ? kFocusRowHeight : 0.0f;
+}
 
 void DrawTrackCombo(TrackManager& tracks, float scale) {
     const CameraTrack* current = tracks.currentTrackRef();
@@ -152,8 +201,8 @@ int DrawNodeList(CameraTrack* track, std::int32_t& selectedNode, float scale) {
 }
 
 void DrawTracksTab(TrackManager& tracks, TrackFileState& files, bool& removeTrackPopupOpen,
-                   FreeCamera& camera, ToolState& state, FileSystem& fs, ToolSettings& settings,
-                   const IniDocument& settingsFile, float scale) {
+                   FreeCamera& camera, ToolState& state, const DofOverride& dof, FileSystem& fs,
+                   ToolSettings& settings, const IniDocument& settingsFile, float scale) {
     const ImVec2 buttonSize = ButtonSize(scale);
 
     // Taken once: a click below must not change what the rest of this frame shows.
@@ -177,7 +226,7 @@ void DrawTracksTab(TrackManager& tracks, TrackFileState& files, bool& removeTrac
         ImGui::TableSetColumnIndex(2);
         if (ButtonUnless(playingNow || !state.cameraEnabled || !modeMatches, "ADD NODE",
                          buttonSize))
-            AddCameraNode(tracks, camera, state);
+            AddCameraNode(tracks, camera, state, dof);
         ImGui::TableSetColumnIndex(3);
         if (ButtonUnless(playingNow || tracks.selectedNode == -1, "REMOVE NODE", buttonSize))
             tracks.removeSelectedNode();
@@ -219,17 +268,26 @@ void DrawTracksTab(TrackManager& tracks, TrackFileState& files, bool& removeTrac
         tracks.previewSelectedNode(camera);
     ImGui::SetCursorPos(ImVec2(220.0f * scale, 300.0f * scale));
     if (ImGui::Button("EDIT", buttonSize))
-        tracks.updateSelectedNode(camera);
+        tracks.updateSelectedNode(camera, dof);
     ImGui::EndDisabled();
 
     MoveCursorDown(50.0f * scale);
     if (DrawNodeSettings(SelectedNode(track, tracks.selectedNode),
-                         playingNow || tracks.selectedNode < 0, scale))
+                         playingNow || tracks.selectedNode < 0, track, playingNow, dof, scale))
         MarkEdited(*track);
 
     MoveCursorDown(6.0f * scale);
     if (DrawMotionOptions(track, playingNow || !track))
         MarkEdited(*track); // the frames' table is derived again
+
+    if (track && CarriesFocus(*track)) {
+        MoveCursorDown(6.0f * scale);
+        DofValues* values = SelectedNode(track, tracks.selectedNode)
+                                ? &track->focus[static_cast<std::size_t>(tracks.selectedNode)]
+                                : nullptr;
+        if (DrawNodeFocus(values, playingNow || !values, scale))
+            MarkEdited(*track);
+    }
 
     DrawTimelineBlock(tracks, camera, state, settings, settingsFile, fs, scale);
 }

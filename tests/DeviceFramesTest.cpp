@@ -78,7 +78,7 @@ protected:
         ctx.state.cameraEnabled = true;
         for (float x : {0.0f, 1.0f}) {
             ctx.camera.position = {x, 0, 0};
-            AddCameraNode(ctx.tracks, ctx.camera, ctx.state);
+            AddCameraNode(ctx.tracks, ctx.camera, ctx.state, ctx.dof);
         }
         Frame(kGameDevice, 1); // the game has presented before the track is started
         PlayTrack(ctx.tracks, ctx.camera, ctx.state);

@@ -21,7 +21,7 @@ protected:
         ctx.state.overlayVisible = true; // keeps the keyboard out of the camera step
         for (float x : {0.0f, 1.0f}) {
             ctx.camera.position = {x, 0, 0};
-            AddCameraNode(ctx.tracks, ctx.camera, ctx.state);
+            AddCameraNode(ctx.tracks, ctx.camera, ctx.state, ctx.dof);
         }
     }
     void press(std::uint16_t buttons) {

@@ -152,7 +152,7 @@ TEST_F(OverlayWindow, TheTracksTabStaysWhileATrackPlays) {
     ctx.state.cameraEnabled = true;
     for (float x : {0.0f, 1.0f}) {
         ctx.camera.position = {x, 0, 0};
-        AddCameraNode(ctx.tracks, ctx.camera, ctx.state);
+        AddCameraNode(ctx.tracks, ctx.camera, ctx.state, ctx.dof);
     }
     PlayTrack(ctx.tracks, ctx.camera, ctx.state);
     ASSERT_TRUE(ctx.tracks.playing);

@@ -38,6 +38,7 @@ protected:
     bool removeTrackPopupOpen = false;
     FreeCamera camera;
     ToolState state;
+    DofOverride dof;
     test::TabFrame frame;
     std::optional<OverlayDriver> driver;
 
@@ -49,8 +50,8 @@ protected:
         ReadSettings(settingsFile, settings);
         frame.height = kTabPages[kTabTracks].windowHeight;
         test::StartTabDriver(driver, frame, 1.0f, [this] {
-            DrawTracksTab(tracks, files, removeTrackPopupOpen, camera, state, folder.fileSystem(),
-                          settings, settingsFile, frame.uiScale);
+            DrawTracksTab(tracks, files, removeTrackPopupOpen, camera, state, dof,
+                          folder.fileSystem(), settings, settingsFile, frame.uiScale);
         });
     }
     // The frame as the frame driver runs it: the overlay, then the end of a drag not held.

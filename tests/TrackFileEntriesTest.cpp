@@ -6,6 +6,7 @@
 #include "tests/support/MemoryFileSystem.h"
 #include "tracks/TrackFileFormat.h"
 #include "tracks/TrackFiles.h"
+#include "tracks/TrackFocus.h"
 
 #include <gtest/gtest.h>
 
@@ -245,6 +246,126 @@ TEST_F(TrackFileEntries, ALoadedTrackWithDamagedOptionsSaysSoUntilItIsSaved) {
     ASSERT_TRUE(save("mended"));
     EXPECT_FALSE(t->motionUnreadable);
     EXPECT_EQ(file("mended.bin"), Text(PlainFile(2, 0, 2) + Entry("MOTN", 4, Word(2))));
+}
+
+// The focus entry: five floats a node (here node k's are k + 0.5, k + 1.5, ... k + 4.5).
+Bytes FocusPayload(int nodes) {
+    Bytes b;
+    for (int k = 0; k < nodes; ++k)
+        for (int v = 0; v < 5; ++v)
+            PutF(b, static_cast<float>(k + v) + 0.5f);
+    return b;
+}
+
+TEST_F(TrackFileEntries, AFocusEntryGivesEachNodeItsValuesAndADamagedOneLeavesThemOff) {
+    using State = TrackEntriesRead::State;
+    struct Case {
+        const char* what;
+        Bytes file;
+        State state;
+        bool focus;
+        MotionOptions motion;
+        bool exact;
+        const char* fault = nullptr;
+    };
+    const Bytes two = PlainFile(2, 1, 2);
+    const Bytes focus = Entry("FOCS", 40, FocusPayload(2));
+    const Bytes motion2 = Entry("MOTN", 4, Word(2));
+    const Case cases[] = {
+        {"focus values", two + focus, State::Read, true, {}, true},
+        {"options, then focus values",
+         two + motion2 + focus,
+         State::Read,
+         true,
+         {.evenSpeed = true},
+         true},
+        {"focus values, then options",
+         two + focus + motion2,
+         State::Read,
+         true,
+         {.evenSpeed = true},
+         false},
+        {"no records", PlainFile(0, -1, 0) + Entry("FOCS", 0, {}), State::Read, true, {}, true},
+        {"a node's values short",
+         two + motion2 + Entry("FOCS", 20, FocusPayload(1)),
+         State::Unreadable,
+         false,
+         {},
+         false,
+         "the focus values are not 20 bytes for each node"},
+        {"cut short by the end of the file",
+         two + Entry("FOCS", 40, FocusPayload(1)),
+         State::Unreadable,
+         false,
+         {},
+         false,
+         "an entry runs past the end of the file"},
+        {"given twice",
+         two + focus + focus,
+         State::Unreadable,
+         false,
+         {},
+         false,
+         "the focus values are given twice"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string bytes = Text(c.file);
+        test::MemoryInputFile in(bytes);
+        CameraTrack t;
+        const TrackReadReport r = DecodeTrack(in, t);
+        EXPECT_EQ(t.nodes.size(), static_cast<std::size_t>(r.count));
+        EXPECT_EQ(r.entries.state, c.state);
+        EXPECT_EQ(CarriesFocus(t), c.focus);
+        EXPECT_EQ(t.focusOn, c.focus);
+        EXPECT_EQ(t.motion, c.motion);
+        EXPECT_EQ(t.motionUnreadable, c.state == State::Unreadable);
+        EXPECT_EQ(r.exact(), c.exact);
+        if (c.fault) {
+            EXPECT_STREQ(r.entries.fault, c.fault);
+        }
+        if (c.focus && r.count == 2) {
+            EXPECT_EQ(t.focus[0].targetDistance, 0.5f);
+            EXPECT_EQ(t.focus[1].maxIntensity, 5.5f);
+        }
+        if (r.count > 0) {
+            ASSERT_EQ(StrictRead(bytes).size(), 2u);
+            EXPECT_EQ(StrictRead(bytes)[1].values[2], t.nodes[1]->position.z);
+        }
+    }
+}
+
+// Values that are not numbers keep their bits through a load and a save, and a reader of the
+// plain format reads the nodes of the saved file.
+TEST_F(TrackFileEntries, FilesWithFocusValuesSaveBackByteForByte) {
+    Bytes odd;
+    for (const std::uint32_t bits :
+         {0x7FC00001u, 0xFF800000u, 0x80000000u, 0x3F800000u, 0x00000001u, 1u, 2u, 3u, 4u, 5u}) {
+        Put32(odd, bits);
+    }
+    const Bytes files[] = {
+        PlainFile(2, 0, 2) + Entry("FOCS", 40, FocusPayload(2)),
+        PlainFile(2, 2, 2) + Entry("MOTN", 4, Word(5)) + Entry("FOCS", 40, odd),
+        PlainFile(0, -1, 0) + Entry("FOCS", 0, {}),
+        PlainFile(3, 1, 3) + Entry("FOCS", 60, FocusPayload(3)),
+    };
+    for (const Bytes& expected : files) {
+        file("in.bin") = Text(expected);
+        CameraTrack* t = load("in.bin");
+        ASSERT_NE(t, nullptr);
+        ASSERT_TRUE(CarriesFocus(*t));
+        ASSERT_TRUE(save("out"));
+        EXPECT_EQ(file("out.bin"), Text(expected));
+        const std::vector<StrictNode> strict = StrictRead(file("out.bin"));
+        ASSERT_EQ(strict.size(), t->nodes.size());
+        for (std::size_t k = 0; k < strict.size(); ++k)
+            EXPECT_EQ(strict[k].number, t->nodes[k]->number);
+    }
+
+    // Switched off, the track is saved in the plain format's bytes again.
+    SetTrackFocus(*tracks.currentTrackRef(), false, {});
+    ASSERT_TRUE(save("plain"));
+    EXPECT_EQ(file("plain.bin"), Text(PlainFile(3, 1, 3)));
 }
 
 } // namespace

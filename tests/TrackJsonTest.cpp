@@ -132,6 +132,67 @@ TEST(TrackJson, TheMotionOptionsThatAreOnTravelWithTheTrack) {
     }
 }
 
+// A track's focus values: "focus": true after the mode (and the options), and five values on
+// every node, which come back as the same bits; on every node or on none, as the track says.
+TEST(TrackJson, FocusValuesTravelWithEveryNode) {
+    CameraTrack track;
+    track.mode = 1;
+    track.motion.easeInOut = true;
+    for (int k = 0; k < 2; ++k) {
+        CameraNode& n = track.nodes.append();
+        n.number = k + 1;
+        n.orientation = {0, 0, 0, 1};
+    }
+    track.focusOn = true;
+    track.focus = {{0.5f, 1.5f, 2.5f, 3.5f, 4.5f},
+                   {std::bit_cast<float>(0x7FC00001u), -INFINITY, 1e-45f, -0.0f, 3e38f}};
+    const std::string written = test::TrackJsonText(track);
+    const std::string head =
+        "{\"mode\": 1, \"motion\": {\"easeInOut\": true}, \"focus\": true, \"nodes\": [";
+    EXPECT_EQ(written.substr(0, head.size()), head);
+    EXPECT_NE(written.find("\"speed\": 1, \"focus\": [0.5, 1.5, 2.5, 3.5, 4.5]}"),
+              std::string::npos)
+        << written;
+    EXPECT_NE(written.find("\"focus\": [\"NaN:0x7FC00001\", \"-Infinity\", 1e-45, -0, 3e+38]}"),
+              std::string::npos)
+        << written;
+    const Result back = Read(written);
+    ASSERT_TRUE(back.ok) << back.error;
+    EXPECT_EQ(back.bytes, EncodeTrack(track));
+
+    // Without nodes the track still says it carries them.
+    const Result empty = Read("{\"mode\": -1, \"focus\": true, \"nodes\": []}");
+    ASSERT_TRUE(empty.ok) << empty.error;
+    EXPECT_EQ(empty.bytes.size(), 8u + 8u);
+
+    const std::string focus = ", \"focus\": [1, 2, 3, 4, 5]";
+    const struct {
+        const char* what;
+        std::string json;
+        std::string error; // after the line and column
+    } faults[] = {
+        {"a node's values on a track without them",
+         "{\"mode\": 0, \"nodes\": [{" + kNode + "}, {" + kNode + focus + "}]}",
+         "nodes[1]: key \"focus\" on a node of a track without \"focus\": true"},
+        {"a node without them on a track with them",
+         "{\"mode\": 0, \"focus\": true, \"nodes\": [{" + kNode + focus + "}, {" + kNode + "}]}",
+         "nodes[1]: missing key \"focus\" (the track says \"focus\": true)"},
+        {"the track's switch not true or false", "{\"mode\": 0, \"focus\": 1, \"nodes\": []}",
+         "focus: expected true or false, found a number"},
+        {"four values",
+         "{\"mode\": 0, \"focus\": true, \"nodes\": [{" + kNode + ", \"focus\": [1, 2, 3, 4]}]}",
+         "nodes[0].focus: expected an array of 5 numbers"},
+        {"the switch twice", "{\"mode\": 0, \"focus\": true, \"focus\": true, \"nodes\": []}",
+         "the track: key \"focus\" appears twice"},
+    };
+    for (const auto& c : faults) {
+        SCOPED_TRACE(c.what);
+        const Result r = Read(c.json);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.ends_with(": " + c.error)) << r.error;
+    }
+}
+
 TEST(TrackJson, OfSeveralFaultsTheFirstInReadingOrderIsReported) {
     struct Case {
         const char* what;

@@ -109,7 +109,7 @@ TEST_F(TrackSample, TheToolSamplesTheFramesTheGamePlaysWithEachOption) {
             std::vector<Shown> sampled;
             std::string why;
             ASSERT_TRUE(tool::SampleTrack(Decoded(file), dt, 0, why,
-                                          [&](float, const CameraNode& f) {
+                                          [&](float, const PlaybackPose& f) {
                                               sampled.push_back(Of(f.position, f.orientation,
                                                                    f.fieldOfView, f.speed));
                                           }))

@@ -2,12 +2,14 @@
 // them, the mode warning, the node list and its buttons, the node fields, the track chooser, and
 // saving, loading and removing tracks through the popups.
 #include "overlay/TracksTab.h"
+#include "actions/ToolActions.h"
 #include "overlay/OverlayShell.h"
 #include "overlay/OverlayStyle.h"
 #include "overlay/TrackPopups.h"
 #include "tests/support/TabFrame.h"
 #include "tests/support/TempFolder.h"
 #include "tracks/TrackFileFormat.h"
+#include "tracks/TrackFocus.h"
 
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -60,6 +62,7 @@ protected:
     bool removeTrackPopupOpen = false;
     FreeCamera camera;
     ToolState state;
+    DofOverride dof;
     ToolSettings settings;
     IniDocument settingsFile;
     test::TabFrame frame;
@@ -80,7 +83,7 @@ protected:
         test::StartTabDriver(
             driver, frame, scale,
             [this, u] {
-                DrawTracksTab(tracks, files, removeTrackPopupOpen, camera, state, fs, settings,
+                DrawTracksTab(tracks, files, removeTrackPopupOpen, camera, state, dof, fs, settings,
                               settingsFile, u());
             },
             [this, u] {
@@ -624,6 +627,72 @@ TEST_F(TracksTab, TheMotionOptionsAreTheCurrentTracksInOneRowBelowTheNodeFields)
     driver->frame();
     for (const char* box : kMotionBoxes)
         EXPECT_TRUE(disabled(box)) << box;
+}
+
+// "On the nodes" switches the current track's focus values on (each node takes the Visuals tab's
+// values) and off; while on, a row of five fields under the motion options edits the selected
+// node's, inside the window the tab then asks for.
+TEST_F(TracksTab, OnTheNodesGivesTheTrackFocusValuesAndTheirRowEditsTheSelectedNodes) {
+    const char* const fields[] = {"##nodeTargetDistance", "##nodeFocalDistance",
+                                  "##nodeDepthOfField", "##nodeDofFalloff",
+                                  "##nodeDofMaxIntensity"};
+    record(2);
+    EXPECT_EQ(driver->find(fields[0]), nullptr);
+    EXPECT_EQ(TracksTabExtraHeight(tracks), 0.0f);
+    dof = {false, {1, 2, 3, 4, 5}};
+    ASSERT_TRUE(driver->click("On the nodes"));
+    driver->frame();
+    ASSERT_TRUE(CarriesFocus(current()));
+    EXPECT_EQ(current().focus[1], dof.values);
+    EXPECT_GT(TracksTabExtraHeight(tracks), 0.0f);
+    // The window grows by what the tab asks for, as the shell makes it.
+    frame.height = kTabPages[kTabTracks].windowHeight + TracksTabExtraHeight(tracks);
+    for (const char* field : fields)
+        EXPECT_TRUE(disabled(field)) << field; // no node selected
+
+    clickNodeRow(1);
+    driver->frame();
+    EXPECT_FALSE(disabled("##nodeFocalDistance"));
+    clearField("##nodeFocalDistance");
+    driver->typeText("42");
+    driver->pressKey(ImGuiKey_Enter);
+    driver->frame();
+    EXPECT_EQ(current().focus[1].focalDistance, 42.0f);
+    EXPECT_EQ(current().focus[0].focalDistance, 2.0f);
+
+    for (const float u : {1.0f, 2.0f}) {
+        SCOPED_TRACE(u);
+        start(u);
+        frame.height = kTabPages[kTabTracks].windowHeight + TracksTabExtraHeight(tracks);
+        driver->frame();
+        const ImVec2 window = *driver->windowPos(kMainWindowName);
+        const float bottom = window.y + frame.height * u;
+        const RecordedItem* motion = driver->find(kMotionBoxes[0]);
+        ASSERT_NE(motion, nullptr);
+        float right = window.x;
+        for (const char* field : fields) {
+            const RecordedItem* item = driver->find(field);
+            ASSERT_NE(item, nullptr) << field;
+            EXPECT_GT(item->rect.Min.y, motion->rect.Max.y) << field;
+            EXPECT_LE(item->rect.Max.y, bottom - 4 * u) << field;
+            EXPECT_GT(item->rect.Min.x, right) << field;
+            right = item->rect.Max.x;
+        }
+        EXPECT_LE(right, window.x + 700 * u);
+    }
+
+    // Playing disables the switch and the row; off again, the values are gone.
+    PlayTrack(tracks, camera, state);
+    driver->frame();
+    EXPECT_TRUE(disabled("On the nodes"));
+    EXPECT_TRUE(disabled("##nodeFocalDistance"));
+    StopTrack(tracks, camera);
+    driver->frame();
+    ASSERT_TRUE(driver->click("On the nodes"));
+    driver->frame();
+    EXPECT_FALSE(current().focusOn);
+    EXPECT_TRUE(current().focus.empty());
+    EXPECT_EQ(driver->find(fields[0]), nullptr);
 }
 
 TEST_F(TracksTab, OptionsALoadedFileHeldUnreadableAreSaidInRedUntilTheTrackIsSaved) {

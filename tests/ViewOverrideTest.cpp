@@ -440,6 +440,44 @@ TEST_F(ViewOverrideTest, FocusOnCarWritesTheDistanceFromTheCameraShownToTheCar) 
               (std::array<float, 5>{}));
 }
 
+// A shown track's focus values replace the typed ones and the focus on the car, but only through
+// the override, and only while the track is the pose shown.
+TEST_F(ViewOverrideTest, AShownTrackWithFocusValuesGivesAllFive) {
+    const DofValues nodes{11.0f, 12.0f, 13.0f, 14.0f, 15.0f};
+    const DofValues typed{1.5f, 2.5f, 3.5f, 4.5f, 5.5f};
+    const struct {
+        const char* what;
+        bool override;
+        bool playing;
+        bool hasFocus;
+        bool onCar;
+        bool cameraEnabled;
+        std::array<float, 5> written; // without a car distance: the car is far from both
+    } cases[] = {
+        {"a track with focus values", true, true, true, false, true, {11, 12, 13, 14, 15}},
+        {"and the focus on the car", true, true, true, true, true, {11, 12, 13, 14, 15}},
+        {"a track without them", true, true, false, false, true, {1.5f, 2.5f, 3.5f, 4.5f, 5.5f}},
+        {"no track shown", true, false, true, false, true, {1.5f, 2.5f, 3.5f, 4.5f, 5.5f}},
+        {"the camera off", true, true, true, false, false, {1.5f, 2.5f, 3.5f, 4.5f, 5.5f}},
+        {"the override off", false, true, true, false, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(test::ResetHostMemory());
+        PlaceCar(Car::Race);
+        dof = {c.override, typed};
+        focusOnCar = c.onCar;
+        state.cameraEnabled = c.cameraEnabled;
+        cam.mode = CameraMode::Free;
+        tracks.playing = c.playing;
+        tracks.playbackPose.worldMatrix = ResetPoseWorld({1, 2, 3});
+        tracks.playbackPose.hasFocus = c.hasFocus;
+        tracks.playbackPose.focus = nodes;
+        CallHook(host::kPlayerCamera, Translation({}));
+        EXPECT_EQ((HostRead<std::array<float, 5>>(host::kPlayerCamera + 192)), c.written);
+    }
+}
+
 TEST(FieldOfViewUnits, SixtyFiveThousandFiveHundredThirtyFiveUnitsPerTurnTruncated) {
     const struct {
         float degrees;

@@ -86,6 +86,8 @@ done
 e2e_run 0 scale2 "$player" UIScale=2.0 -- --scenario scenarios/scale2.txt
 # Auto-focus on the car, switched on in the settings file.
 e2e_run 0 focus "$player" FocusOnCar=1 -- --scenario scenarios/focus.txt
+# Focus values on a track's nodes, pulled from one node's to the other's during playback.
+e2e_run 0 focusnodes "$player" -- --scenario scenarios/focusnodes.txt
 # The demo of tools/build.sh, so that it keeps working.
 e2e_run 0 demo "$player" -- --scenario scenarios/demo.txt
 e2e_run 1 failing "$shipped" -- --scenario scenarios/failing.txt

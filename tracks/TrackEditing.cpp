@@ -1,4 +1,5 @@
 #include "camera/FreeCamera.h"
+#include "tracks/TrackFocus.h"
 #include "tracks/TrackModel.h"
 
 #include <utility>
@@ -14,6 +15,13 @@ std::int32_t Next(std::int32_t v) {
 
 std::size_t NodeCount(const CameraTrack* t) {
     return t ? t->nodes.size() : 0;
+}
+
+// The focus values follow their nodes.
+void SwapFocus(CameraTrack& track, std::int32_t a, std::int32_t b) {
+    if (static_cast<std::size_t>(b) < track.focus.size())
+        std::swap(track.focus[static_cast<std::size_t>(a)],
+                  track.focus[static_cast<std::size_t>(b)]);
 }
 
 } // namespace
@@ -59,7 +67,7 @@ void TrackManager::removeCurrentTrack(FreeCamera& camera) {
     currentTrack = static_cast<std::int32_t>(tracks.size()) - 1;
 }
 
-void TrackManager::addNode(const FreeCamera& camera, bool cameraEnabled) {
+void TrackManager::addNode(const FreeCamera& camera, bool cameraEnabled, const DofOverride& dof) {
     if (!cameraEnabled || playing)
         return;
     if (!currentTrackRef())
@@ -74,6 +82,11 @@ void TrackManager::addNode(const FreeCamera& camera, bool cameraEnabled) {
     node.position = camera.position;
     node.orientation = camera.orientation;
     node.fieldOfView = camera.fieldOfView;
+    if (track.focusOn) {
+        // Kept in step with the nodes; with the override off the focus holds.
+        const bool first = track.focus.empty();
+        track.focus.push_back(dof.enabled || first ? dof.values : track.focus.back());
+    }
     MarkEdited(track);
 }
 
@@ -81,6 +94,8 @@ void TrackManager::removeSelectedNode() {
     CameraTrack* track = currentTrackRef();
     if (selectedNode >= 0 && static_cast<std::size_t>(selectedNode) < NodeCount(track)) {
         track->nodes.erase(static_cast<std::size_t>(selectedNode));
+        if (static_cast<std::size_t>(selectedNode) < track->focus.size())
+            track->focus.erase(track->focus.begin() + selectedNode);
         MarkEdited(*track);
     }
     selectedNode = -1;
@@ -90,6 +105,7 @@ void TrackManager::moveSelectedNodeUp() {
     CameraTrack* track = currentTrackRef();
     if (selectedNode >= 1 && static_cast<std::size_t>(selectedNode) < NodeCount(track)) {
         track->nodes.swap(selectedNode - 1, selectedNode);
+        SwapFocus(*track, selectedNode - 1, selectedNode);
         MarkEdited(*track);
     }
     selectedNode -= 1;
@@ -99,12 +115,13 @@ void TrackManager::moveSelectedNodeDown() {
     CameraTrack* track = currentTrackRef();
     if (selectedNode >= 0 && static_cast<std::size_t>(selectedNode) + 1 < NodeCount(track)) {
         track->nodes.swap(selectedNode, selectedNode + 1);
+        SwapFocus(*track, selectedNode, selectedNode + 1);
         MarkEdited(*track);
     }
     selectedNode += 1;
 }
 
-void TrackManager::updateSelectedNode(const FreeCamera& camera) {
+void TrackManager::updateSelectedNode(const FreeCamera& camera, const DofOverride& dof) {
     CameraTrack* track = currentTrackRef();
     if (selectedNode < 0 || static_cast<std::size_t>(selectedNode) >= NodeCount(track))
         return;
@@ -112,6 +129,8 @@ void TrackManager::updateSelectedNode(const FreeCamera& camera) {
     node.position = camera.position;
     node.orientation = camera.orientation;
     node.fieldOfView = camera.fieldOfView;
+    if (dof.enabled && CarriesFocus(*track))
+        track->focus[static_cast<std::size_t>(selectedNode)] = dof.values;
     MarkEdited(*track);
 }
 

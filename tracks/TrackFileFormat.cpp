@@ -1,8 +1,10 @@
 #include "tracks/TrackFileFormat.h"
 
 #include "base/ByteOrder.h"
+#include "tracks/TrackFocus.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <utility>
@@ -47,6 +49,30 @@ void DecodeNode(const std::uint8_t* p, CameraNode* record) {
     GetF32(p + 40, n.speed);
 }
 
+// The focus entry, through the writer's block of blockSize bytes (room for a header and a
+// node's record at least).
+bool WriteFocus(const CameraTrack& track, std::uint8_t* block, std::size_t blockSize,
+                OutputFile& out) {
+    std::uint8_t* const end = block + blockSize;
+    std::memcpy(block, kFocusTag, 4);
+    PutU32(block + 4, static_cast<std::uint32_t>(track.focus.size() * kFocusNodeSize));
+    std::uint8_t* p = block + kTrackEntryHeaderSize;
+    for (const DofValues& v : track.focus) {
+        if (static_cast<std::size_t>(end - p) < kFocusNodeSize) {
+            if (!out.write(block, static_cast<std::size_t>(p - block)))
+                return false;
+            p = block;
+        }
+        PutF32(p + 0, v.targetDistance);
+        PutF32(p + 4, v.focalDistance);
+        PutF32(p + 8, v.depthOfField);
+        PutF32(p + 12, v.falloff);
+        PutF32(p + 16, v.maxIntensity);
+        p += kFocusNodeSize;
+    }
+    return out.write(block, static_cast<std::size_t>(p - block));
+}
+
 } // namespace
 
 bool WriteTrack(const CameraTrack& track, OutputFile& out) {
@@ -69,8 +95,10 @@ bool WriteTrack(const CameraTrack& track, OutputFile& out) {
     }
     std::uint8_t entries[kMaxTrackEntriesSize];
     const std::size_t entriesSize = EncodeTrackEntries(track.motion, entries);
-    return out.write(begin, static_cast<std::size_t>(p - begin)) &&
-           (entriesSize == 0 || out.write(entries, entriesSize));
+    if (!out.write(begin, static_cast<std::size_t>(p - begin)) ||
+        (entriesSize != 0 && !out.write(entries, entriesSize)))
+        return false;
+    return !CarriesFocus(track) || WriteFocus(track, block.get(), size, out);
 }
 
 std::vector<std::uint8_t> EncodeTrack(const CameraTrack& track) {
@@ -119,7 +147,8 @@ TrackReadReport DecodeTrack(InputFile& in, CameraTrack& track) {
         if (whole < want)
             return report; // the file ends early
     }
-    report.entries = ReadTrackEntries(in, track.motion);
+    report.entries = ReadTrackEntries(in, static_cast<std::size_t>(report.nodesRead), track.motion,
+                                      track.focusOn, track.focus);
     track.motionUnreadable = report.entries.state == TrackEntriesRead::State::Unreadable;
     return report;
 }

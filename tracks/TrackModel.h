@@ -3,6 +3,7 @@
 // playback operations.
 #include "base/Shared.h"
 #include "camera/CameraMath.h"
+#include "camera/DofOverride.h"
 #include "camera/PlaybackPose.h"
 #include "tracks/CameraNode.h"
 #include "tracks/NodeList.h"
@@ -44,6 +45,10 @@ struct CameraTrack {
     std::int32_t nodeCounter = 0;
     MotionOptions motion;          // saved with the track; a change is an edit (MarkEdited)
     bool motionUnreadable = false; // its file held options that could not be read (left off)
+    // Depth of field on the nodes (TrackFocus.h): while focusOn, focus holds one entry per node,
+    // in node order, kept in step by the editing operations; an edit (MarkEdited).
+    bool focusOn = false;
+    std::vector<DofValues> focus;
     std::uint32_t revision = NextTrackRevision(); // a new one after each edit (MarkEdited)
     TrackTiming timing;                           // see TimeTrack
     MotionTable motionTable;                      // derived with the timing, for the frames
@@ -67,7 +72,7 @@ bool HoldsFiniteValues(const CameraNode& node);
 PlayRefusal CheckPlayable(const CameraTrack& track);
 
 // The pose the camera hook shows for a frame (position, orientation, their matrix, field of
-// view) and the game speed given with it.
+// view) and the game speed given with it; the pose carries no focus values.
 void ShowPose(PlaybackPose& pose, const CameraNode& frame);
 
 // Each node's start time: 0 for the first, then the running float sum of the times of the nodes
@@ -79,7 +84,16 @@ struct TrackPoint {
     CameraNode frame;         // the pose, field of view and game speed; number, time and start 0
     std::int32_t segment = 0; // the segment the clock is in, by the index of its first node
     bool ended = false;       // the clock is past the last node: frame holds that node's values
+    bool hasFocus = false;    // the track carries focus values: focus is theirs at this point
+    DofValues focus;
 };
+
+// ShowPose with the point's frame, and its focus values when it has them.
+void ShowPoint(PlaybackPose& pose, const TrackPoint& point);
+// Node k of the track as a point: its values and, when the track carries them, its focus.
+TrackPoint NodePoint(const CameraTrack& track, std::size_t k);
+// Whether the frame and the focus values it has are all finite.
+bool HoldsFiniteValues(const TrackPoint& point);
 
 // The one evaluation of a track: the pose and game speed at clock value `elapsed`, the search
 // for the segment resuming at fromSegment and moving forward only. It moves as the motion
@@ -127,12 +141,15 @@ struct TrackManager {
     CameraTrack& appendTrack(std::unique_ptr<CameraTrack> track);
     // Stops playback first when a track plays: it is always the current one.
     void removeCurrentTrack(FreeCamera& camera);
-    // Records only while the camera is enabled and no track plays.
-    void addNode(const FreeCamera& camera, bool cameraEnabled);
+    // Records only while the camera is enabled and no track plays. Into a track that carries
+    // focus values the node takes dof's values while the override is on, else those of the node
+    // before it (dof's for a first node).
+    void addNode(const FreeCamera& camera, bool cameraEnabled, const DofOverride& dof = {});
     void removeSelectedNode();
     void moveSelectedNodeUp();
     void moveSelectedNodeDown();
-    void updateSelectedNode(const FreeCamera& camera);
+    // The pose, and dof's values when the track carries focus values and the override is on.
+    void updateSelectedNode(const FreeCamera& camera, const DofOverride& dof = {});
     // Puts the camera at the selected node, unless the node holds a value that is not finite.
     void previewSelectedNode(FreeCamera& camera) const;
 
@@ -141,7 +158,7 @@ struct TrackManager {
     void stop(FreeCamera& camera);
     // One frame of the track: needs at least two nodes, a segment below the last node and the
     // start times derived by play.
-    CameraNode stepPlayback(CameraTrack& track, float frameTime, FreeCamera& camera,
+    TrackPoint stepPlayback(CameraTrack& track, float frameTime, FreeCamera& camera,
                             PlaybackFlags flags);
     // The frame driver's step: stepPlayback on the current track, the result stored in
     // playbackPose. The caller writes the returned speed into the host. A frame whose values

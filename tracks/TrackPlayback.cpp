@@ -1,4 +1,5 @@
 #include "camera/FreeCamera.h"
+#include "tracks/TrackFocus.h"
 #include "tracks/TrackModel.h"
 
 #include <algorithm>
@@ -25,6 +26,16 @@ float SplineScalar(float a0, float a1, float a2, float a3, double u) {
                               (0.5 * p2 - 0.5 * p0) * u + p1);
 }
 
+// The five values of the nodes around a segment at parameter u, as the field of view is.
+DofValues SplineFocus(const DofValues& a0, const DofValues& a1, const DofValues& a2,
+                      const DofValues& a3, double u) {
+    const auto one = [&](float DofValues::*v) {
+        return SplineScalar(a0.*v, a1.*v, a2.*v, a3.*v, u);
+    };
+    return {one(&DofValues::targetDistance), one(&DofValues::focalDistance),
+            one(&DofValues::depthOfField), one(&DofValues::falloff), one(&DofValues::maxIntensity)};
+}
+
 // The frame that shows pose again.
 CameraNode ShownFrame(const PlaybackPose& pose) {
     CameraNode r = FrameResult();
@@ -43,6 +54,27 @@ void ShowPose(PlaybackPose& pose, const CameraNode& frame) {
     pose.worldMatrix = PoseMatrix(frame.position, frame.orientation);
     pose.fieldOfView = frame.fieldOfView;
     pose.speed = frame.speed;
+    pose.hasFocus = false;
+}
+
+void ShowPoint(PlaybackPose& pose, const TrackPoint& point) {
+    ShowPose(pose, point.frame);
+    pose.hasFocus = point.hasFocus;
+    pose.focus = point.focus;
+}
+
+TrackPoint NodePoint(const CameraTrack& track, std::size_t k) {
+    TrackPoint point;
+    point.frame = *track.nodes[k];
+    if (CarriesFocus(track)) {
+        point.hasFocus = true;
+        point.focus = track.focus[k];
+    }
+    return point;
+}
+
+bool HoldsFiniteValues(const TrackPoint& point) {
+    return HoldsFiniteValues(point.frame) && (!point.hasFocus || HoldsFiniteValues(point.focus));
 }
 
 bool HoldsFiniteValues(const CameraNode& node) {
@@ -58,8 +90,10 @@ PlayRefusal CheckPlayable(const CameraTrack& track) {
     const NodeList& nodes = track.nodes;
     if (nodes.size() < 2)
         return {PlayRefusal::Reason::TooFewNodes};
+    const bool focus = CarriesFocus(track);
     for (std::size_t k = 0; k < nodes.size(); ++k)
-        if (!HoldsFiniteValues(*nodes[k]) || !std::isfinite(nodes[k]->startTime))
+        if (!HoldsFiniteValues(*nodes[k]) || !std::isfinite(nodes[k]->startTime) ||
+            (focus && !HoldsFiniteValues(track.focus[k])))
             return {PlayRefusal::Reason::NotFinite, k};
     return {};
 }
@@ -80,7 +114,6 @@ void TrackManager::play(FreeCamera& camera, PlaybackFlags flags) {
     CameraTrack* track = currentTrackRef();
     if (!track)
         return;
-    auto& nodes = track->nodes;
     const PlayRefusal refusal = RetimeTrack(*track).refusal;
     track->elapsed = 0.0f;
     track->segment = 0;
@@ -89,7 +122,7 @@ void TrackManager::play(FreeCamera& camera, PlaybackFlags flags) {
 
     // Until the first step the host shows the start of the track, not a stale pose, and a stop
     // before that step leaves the camera there.
-    ShowPose(playbackPose, *nodes[0]);
+    ShowPoint(playbackPose, NodePoint(*track, 0));
 
     flags.gameSpeedOverride = true;
     if (IsCameraMode(track->mode)) // a loaded track may carry a mode the camera does not have
@@ -112,6 +145,8 @@ TrackPoint EvaluateTrack(const CameraTrack& track, float elapsed, std::int32_t f
 
     // Strictly greater: at a node's start time the camera is at that node, still in the
     // segment that ends there. The search resumes where it was left and only moves forward.
+    const bool focus = CarriesFocus(track);
+    point.hasFocus = focus;
     std::int32_t i = fromSegment;
     while (elapsed > nodes[i + 1]->startTime) {
         if (i + 1 >= n - 1) {
@@ -120,6 +155,8 @@ TrackPoint EvaluateTrack(const CameraTrack& track, float elapsed, std::int32_t f
             point.frame.orientation = last.orientation;
             point.frame.fieldOfView = last.fieldOfView;
             point.frame.speed = last.speed;
+            if (focus)
+                point.focus = track.focus[static_cast<std::size_t>(i) + 1];
             point.segment = i;
             point.ended = true;
             return point;
@@ -145,6 +182,14 @@ TrackPoint EvaluateTrack(const CameraTrack& track, float elapsed, std::int32_t f
     CameraNode& r = point.frame;
     r.fieldOfView = SplineScalar(p0.fieldOfView, p1.fieldOfView, p2.fieldOfView, p3.fieldOfView, u);
     r.speed = SplineScalar(p0.speed, p1.speed, p2.speed, p3.speed, u);
+    if (focus) {
+        // The same control nodes and parameter as the field of view.
+        const std::size_t k1 = static_cast<std::size_t>(i);
+        const std::size_t k0 = i >= 1 ? k1 - 1 : k1;
+        const std::size_t k3 = i + 2 <= n - 1 ? k1 + 2 : k1 + 1;
+        point.focus =
+            SplineFocus(track.focus[k0], track.focus[k1], track.focus[k1 + 1], track.focus[k3], u);
+    }
 
     const float u2 = u * u;
     const float u3 = u2 * u;
@@ -181,24 +226,23 @@ TrackPoint EvaluateTrack(const CameraTrack& track, float elapsed, std::int32_t f
     return point;
 }
 
-CameraNode TrackManager::stepPlayback(CameraTrack& track, float frameTime, FreeCamera& camera,
+TrackPoint TrackManager::stepPlayback(CameraTrack& track, float frameTime, FreeCamera& camera,
                                       PlaybackFlags flags) {
     track.elapsed += frameTime;
-    const TrackPoint point = EvaluateTrack(track, track.elapsed, track.segment);
+    TrackPoint point = EvaluateTrack(track, track.elapsed, track.segment);
     track.segment = point.segment;
     if (!point.ended)
-        return point.frame;
+        return point;
 
     const CameraNode& last = *track.nodes[static_cast<std::size_t>(point.segment) + 1];
-    CameraNode r = point.frame;
     // The game returns to normal speed unless the track ends with it stopped.
     if (!(last.speed == 0.0f)) {
         flags.gameSpeedOverride = false;
-        r.speed = 1.0f;
+        point.frame.speed = 1.0f;
     }
     stop(camera);
     SetPose(camera, last.position, last.orientation, last.fieldOfView);
-    return r;
+    return point;
 }
 
 std::optional<CameraNode> TrackManager::advancePlayback(float frameTime, FreeCamera& camera,
@@ -212,13 +256,13 @@ std::optional<CameraNode> TrackManager::advancePlayback(float frameTime, FreeCam
         stop(camera);
         return std::nullopt;
     }
-    CameraNode frame = stepPlayback(*track, frameTime, camera, flags);
-    if (!HoldsFiniteValues(frame)) // a frame's time is always 0
-        frame = ShownFrame(playbackPose);
-    ShowPose(playbackPose, frame);
+    const TrackPoint point = stepPlayback(*track, frameTime, camera, flags);
+    // A frame whose values are not all finite leaves the pose before it (focus included) shown.
+    if (HoldsFiniteValues(point))
+        ShowPoint(playbackPose, point);
     // The timeline follows the clock, to the end of the track.
     timeline.time = std::min(track->elapsed, TimeTrack(*track).length);
-    return frame;
+    return ShownFrame(playbackPose);
 }
 
 } // namespace vantor

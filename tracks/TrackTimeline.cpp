@@ -48,8 +48,8 @@ void TrackManager::playFrom(float time, FreeCamera& camera, PlaybackFlags flags)
     const TrackPoint point = EvaluateTrack(track, at, 0);
     track.elapsed = at;
     track.segment = point.segment;
-    if (HoldsFiniteValues(point.frame)) // else the first node play showed stands
-        ShowPose(playbackPose, point.frame);
+    if (HoldsFiniteValues(point)) // else the first node play showed stands
+        ShowPoint(playbackPose, point);
     timeline.time = at;
 }
 
@@ -69,7 +69,7 @@ bool TrackManager::holdTimeline(float time, FreeCamera& camera, PlaybackFlags fl
         t.gameSpeed = gameSpeed;
         t.searched = nullptr;
         // A frame that cannot be shown shows the pose before it: at first, the first node.
-        ShowPose(playbackPose, *track->nodes[0]);
+        ShowPoint(playbackPose, NodePoint(*track, 0));
     }
     t.heldThisFrame = true;
     t.time = OnTimeline(time, timing.length);
@@ -81,8 +81,8 @@ bool TrackManager::holdTimeline(float time, FreeCamera& camera, PlaybackFlags fl
     t.searchedRevision = track->revision;
     t.searchedTime = t.time;
     t.segment = point.segment;
-    if (HoldsFiniteValues(point.frame))
-        ShowPose(playbackPose, point.frame);
+    if (HoldsFiniteValues(point))
+        ShowPoint(playbackPose, point);
 
     if (IsCameraMode(track->mode))
         camera.mode = static_cast<CameraMode>(track->mode);

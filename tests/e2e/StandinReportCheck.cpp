@@ -329,7 +329,7 @@ TEST_P(ScenarioRun, PassesWithTheHostIntact) {
 INSTANTIATE_TEST_SUITE_P(Runs, ScenarioRun,
                          ::testing::Values("game", "overlay", "tabs", "flying", "modes", "track",
                                            "motion", "materials", "misc", "path", "timeline",
-                                           "frames", "scale2", "focus", "demo"));
+                                           "frames", "scale2", "focus", "focusnodes", "demo"));
 
 // Runs the native track tool with the arguments; its standard output.
 std::string TrackTool(const std::string& arguments) {
@@ -390,6 +390,28 @@ TEST(StandinTimeline, HeldViewsAreTheTrackToolsPosesOfTheSavedTrack) {
         // The host's 16-bit angle: within one unit of it.
         EXPECT_NEAR(std::stod(r["snapshot." + std::string(c.snapshot) + ".fov"]), pose[8],
                     360.0 / 65535);
+    }
+}
+
+// The track the focusnodes run saved carries the focal distances it was recorded with, and the
+// track tool samples the values the game gave the camera: 5, the midpoint at 1 s, 50 at the end.
+TEST(StandinFocusNodes, TheSavedTrackGivesTheTrackToolTheValuesTheGamePlayed) {
+    const Report r("focusnodes.txt");
+    ASSERT_FALSE(r.empty()) << "no report at " << r.path();
+    ASSERT_EQ(r["scenario.passed"], "1") << r["scenario.failure"];
+    const std::string track = InRunFolder("focusnodes/scripts/Vantor/Tracks/pull.bin");
+    const std::string listing = TrackTool("show " + track);
+    EXPECT_NE(listing.find("focus on nodes"), std::string::npos) << listing;
+    const struct {
+        const char* at;
+        float focal;
+    } cases[] = {{"0", 5.0f}, {"1", 27.5f}, {"2", 50.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at);
+        const std::vector<float> line = Numbers(TrackTool("sample " + track + " --at " + c.at));
+        ASSERT_EQ(line.size(), 15u); // the pose, then the five focus values
+        EXPECT_NEAR(line[11], c.focal, 1e-4) << "focal distance";
+        EXPECT_EQ(line[12], 0.0f) << "depth of field as typed";
     }
 }
 
@@ -461,7 +483,7 @@ TEST(StandinScreenshots, DecodeToThePictureTheGameDrew) {
         {"shots/flying-moved.png", 1024, 768, 0},     {"shots/materials-edited.png", 1024, 768, 0},
         {"shots/tab-about-800x600.png", 800, 600, 0}, {"shots/scale2-camera.png", 1600, 900, 0},
         {"shots/demo-materials.png", 1280, 1024, 0},  {"shots/path.png", 1024, 768, 0},
-        {"shots/timeline-drag.png", 1024, 768, 0},     {"shots/frames-two-scenes.png", 1024, 768, 0},
+        {"shots/timeline-drag.png", 1024, 768, 0},    {"shots/frames-two-scenes.png", 1024, 768, 0},
         {"shots/frames-new-device.png", 1024, 768, 0}};
     for (const Case& c : sized) {
         const Png png(c.file);

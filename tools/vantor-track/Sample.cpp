@@ -3,6 +3,7 @@
 #include "FloatText.h"
 
 #include "camera/FreeCamera.h"
+#include "tracks/TrackFocus.h"
 
 #include <algorithm>
 
@@ -37,7 +38,8 @@ std::string PlayRefusalText(const CameraTrack& track) {
     if (why.reason == PlayRefusal::Reason::TooFewNodes)
         return "a track needs two nodes to play, this one has " +
                std::to_string(track.nodes.size());
-    if (!HoldsFiniteValues(*track.nodes[why.node]))
+    if (!HoldsFiniteValues(*track.nodes[why.node]) ||
+        (CarriesFocus(track) && !HoldsFiniteValues(track.focus[why.node])))
         return "it does not play: " + node + " holds a value that is not a finite number";
     return "it does not play: " + node + " is reached at " +
            FloatText(track.nodes[why.node]->startTime) + " s";
@@ -45,7 +47,7 @@ std::string PlayRefusalText(const CameraTrack& track) {
 
 bool SampleTrack(std::unique_ptr<CameraTrack> loaded, float dt, long long frameLimit,
                  std::string& why,
-                 const std::function<void(float elapsed, const CameraNode& frame)>& frame) {
+                 const std::function<void(float elapsed, const PlaybackPose& shown)>& frame) {
     TrackManager tracks;
     FreeCamera camera;
     Shared<bool> cameraEnabled = false, gameSpeedOverride = false;
@@ -59,8 +61,8 @@ bool SampleTrack(std::unique_ptr<CameraTrack> loaded, float dt, long long frameL
     if (frameLimit == 0 && !EndsAtThisFrameTime(track, dt, why))
         return false;
     for (long long k = 0; tracks.playing && (frameLimit == 0 || k < frameLimit); ++k) {
-        const auto f = tracks.advancePlayback(dt, camera, flags);
-        frame(track.elapsed, *f);
+        tracks.advancePlayback(dt, camera, flags);
+        frame(track.elapsed, tracks.playbackPose);
     }
     return true;
 }

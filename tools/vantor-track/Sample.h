@@ -13,12 +13,13 @@ namespace vantor::tool {
 // Why a track read whole does not play, in words.
 std::string PlayRefusalText(const CameraTrack& track);
 
-// Plays the track with a frame time of dt and hands each frame to `frame` with the clock it was
-// taken at, up to the frame on which the track ends, or frameLimit frames when that is not 0.
+// Plays the track with a frame time of dt and hands each frame's shown pose (with the focus values
+// of a track that carries them) to `frame` with the clock it was taken at, up to the frame on
+// which the track ends, or frameLimit frames when that is not 0.
 // False, with why in words, when the track does not play, or when frameLimit is 0 and the clock
 // never passes the track's end at this frame time.
 bool SampleTrack(std::unique_ptr<CameraTrack> track, float dt, long long frameLimit,
                  std::string& why,
-                 const std::function<void(float elapsed, const CameraNode& frame)>& frame);
+                 const std::function<void(float elapsed, const PlaybackPose& shown)>& frame);
 
 } // namespace vantor::tool

@@ -5,6 +5,8 @@
 #include "NodeText.h"
 #include "TextEncoding.h"
 
+#include "tracks/TrackFocus.h"
+
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -104,6 +106,7 @@ enum TrackRank {
     kTrackMissingKey,
     kTrackModeFault,
     kTrackMotionFault,
+    kTrackFocusFault,
     kTrackNodesFault,
     kTrackNodeFault
 };
@@ -119,9 +122,12 @@ constexpr MotionKey kMotionKeys[] = {{"shortestRotation", &MotionOptions::shorte
 // Ranks within a node: its keys, a missing key, then each field in the order of kNodeKeys.
 enum NodeRank { kNodeKeyFault, kNodeMissingKey, kNodeFirstField };
 
-constexpr std::string_view kNodeKeys[] = {"number",      "position", "orientation",
-                                          "fieldOfView", "time",     "speed"};
-constexpr int kNodeKeyCount = 6;
+constexpr std::string_view kNodeKeys[] = {"number", "position", "orientation", "fieldOfView",
+                                          "time",   "speed",    "focus"};
+constexpr int kNodeKeyCount = 7;
+// Every node has these; "focus" only, and then every node, when the track says "focus": true.
+constexpr int kRequiredNodeKeys = 6;
+constexpr int kFocusKey = 6;
 
 int NodeKeyIndex(std::string_view key) {
     for (int k = 0; k < kNodeKeyCount; ++k)
@@ -148,6 +154,17 @@ public:
 private:
     JsonLexer json_;
     Fault fault_;
+    // Nodes with and without "focus": the first of each, to name it if the track says otherwise.
+    struct FirstNode {
+        bool found = false;
+        std::size_t index = 0;
+        Position at{};
+        void note(std::size_t k, Position where) {
+            if (!found)
+                *this = {true, k, where};
+        }
+    };
+    FirstNode firstWithFocus_, firstWithoutFocus_;
 
     // ---- The track's fields: a fault is noted with its rank and reading goes on.
 
@@ -230,7 +247,7 @@ private:
         return true;
     }
 
-    bool node(const Value& v, std::size_t index, CameraNode& n) {
+    bool node(const Value& v, std::size_t index, CameraNode& n, std::vector<DofValues>& focus) {
         const Where where{nullptr, index};
         if (v.kind != Kind::Object) {
             fault_.offer(kTrackNodeFault, v.at, where,
@@ -267,6 +284,13 @@ private:
                     ok = reals(m, 3, rank, field, position, 3, fault);
                 } else if (key == 2) {
                     ok = reals(m, 3, rank, field, orientation, 4, fault);
+                } else if (key == kFocusKey) {
+                    DofValues values;
+                    ok = reals(m, 3, rank, field, DofFloats(values).data(), 5, fault);
+                    // Kept only while every node before had its own: else the track is refused.
+                    if (focus.size() == index)
+                        focus.push_back(values);
+                    firstWithFocus_.note(index, m.at);
                 } else {
                     real(m, rank, field, *single[key], fault);
                     ok = json_.skipRest(m, 3);
@@ -275,7 +299,9 @@ private:
             if (!ok || !json_.objectNext(more))
                 return false;
         }
-        for (int key = 0; key < kNodeKeyCount; ++key)
+        if (!seen[kFocusKey])
+            firstWithoutFocus_.note(index, v.at);
+        for (int key = 0; key < kRequiredNodeKeys; ++key)
             if (!seen[key]) {
                 fault.offer(kNodeMissingKey, v.at, where,
                             "missing key \"" + std::string(kNodeKeys[key]) + "\"");
@@ -327,7 +353,7 @@ private:
         bool more = json_.arrayStart();
         for (std::size_t index = 0; more; ++index) {
             Value v;
-            if (!json_.begin(2, v) || !node(v, index, track.nodes.append()) ||
+            if (!json_.begin(2, v) || !node(v, index, track.nodes.append(), track.focus) ||
                 !json_.arrayNext(more))
                 return false;
         }
@@ -335,7 +361,7 @@ private:
     }
 
     bool trackObject(const Value& root, CameraTrack& track) {
-        bool haveMode = false, haveMotion = false, haveNodes = false;
+        bool haveMode = false, haveMotion = false, haveFocus = false, haveNodes = false;
         bool more = json_.objectStart();
         while (more) {
             Value m;
@@ -349,6 +375,14 @@ private:
             } else if (json_.key() == "motion" && !haveMotion) {
                 haveMotion = true;
                 ok = motion(m, track.motion);
+            } else if (json_.key() == "focus" && !haveFocus) {
+                haveFocus = true;
+                if (m.kind == Kind::Bool)
+                    track.focusOn = m.truth;
+                else
+                    fault_.offer(kTrackFocusFault, m.at, Where{"focus"},
+                                 std::string("expected true or false, found ") + KindName(m.kind));
+                ok = json_.skipRest(m, 1);
             } else if (json_.key() == "nodes" && !haveNodes) {
                 haveNodes = true;
                 if (m.kind == Kind::Array) {
@@ -358,8 +392,8 @@ private:
                     ok = json_.skipRest(m, 1);
                 }
             } else {
-                const bool known =
-                    json_.key() == "mode" || json_.key() == "motion" || json_.key() == "nodes";
+                const bool known = json_.key() == "mode" || json_.key() == "motion" ||
+                                   json_.key() == "focus" || json_.key() == "nodes";
                 fault_.offer(kTrackKeyFault, m.at, kTheTrack,
                              known ? "key \"" + json_.key() + "\" appears twice"
                                    : "unknown key \"" + json_.key() + "\"");
@@ -368,6 +402,16 @@ private:
             if (!ok || !json_.objectNext(more))
                 return false;
         }
+        // Focus values on every node or on none, as the track says.
+        if (track.focusOn && firstWithoutFocus_.found)
+            fault_.offer(kTrackNodeFault, firstWithoutFocus_.at,
+                         Where{nullptr, firstWithoutFocus_.index},
+                         "missing key \"focus\" (the track says \"focus\": true)");
+        else if (!track.focusOn && firstWithFocus_.found)
+            fault_.offer(kTrackNodeFault, firstWithFocus_.at, Where{nullptr, firstWithFocus_.index},
+                         "key \"focus\" on a node of a track without \"focus\": true");
+        if (!track.focusOn)
+            track.focus.clear();
         if (!haveMode)
             fault_.offer(kTrackMissingKey, root.at, kTheTrack, "missing key \"mode\"");
         else if (!haveNodes)
@@ -421,14 +465,29 @@ void WriteTrackJson(const CameraTrack& track, TextOutput& out) {
             }
         head += '}';
     }
+    const bool focus = CarriesFocus(track);
+    if (focus)
+        head += ", \"focus\": true";
     out.append(head + ", \"nodes\": [");
     const CameraNode* first = track.nodes.empty() ? nullptr : track.nodes[0];
-    WriteNodesText(track.nodes, 1 + NodeTextRoom(kNumberRoom), out,
-                   [first](char* p, const CameraNode& node) {
-                       if (&node != first)
-                           *p++ = ',';
-                       return WriteNodeText(p, node, kPieces, WriteNumber);
-                   });
+    if (!focus) {
+        WriteNodesText(track.nodes, 1 + NodeTextRoom(kNumberRoom), out,
+                       [first](char* p, const CameraNode& node) {
+                           if (&node != first)
+                               *p++ = ',';
+                           return WriteNodeText(p, node, kPieces, WriteNumber);
+                       });
+    } else {
+        static constexpr TextPiece kFocusPieces[6] = {
+            ", \"focus\": [", ", ", ", ", ", ", ", ", "]}"};
+        WriteNodesText(track.nodes, 1 + NodeTextRoom(kNumberRoom) + FocusTextRoom(kNumberRoom), out,
+                       [first, &track](char* p, const CameraNode& node, std::size_t k) {
+                           if (&node != first)
+                               *p++ = ',';
+                           p = WriteNodeText(p, node, kPieces, WriteNumber, false);
+                           return WriteFocusText(p, track.focus[k], kFocusPieces, WriteNumber);
+                       });
+    }
     out.append(first ? "\n]}\n" : "]}\n");
 }
 

@@ -1,5 +1,6 @@
 // vantor-track: camera track files from the command line, with the tool's own track code.
-//   show FILE                         the mode, the motion options and one line per node
+//   show FILE                         the mode, the motion options and one line per node (with
+//                                     its focus values when the track carries them)
 //   to-json FILE                      the track as JSON on standard output
 //   from-json JSON_FILE OUT_FILE      the track file for a JSON track
 //   sample FILE --dt S [--frames N]   the playback, one line per frame
@@ -13,6 +14,7 @@
 
 #include "camera/FreeCamera.h"
 #include "tracks/TrackFileFormat.h"
+#include "tracks/TrackFocus.h"
 #include "tracks/TrackModel.h"
 
 #include <algorithm>
@@ -204,9 +206,22 @@ int Show(FileSystem& fs, const std::string& file) {
                std::to_string(track.nodes.size()) + " nodes\n");
     if (track.motion.any())
         out.append("motion options: " + MotionText(track.motion) + "\n");
-    WriteNodesText(track.nodes, NodeTextRoom(kFloatTextCapacity), out,
-                   [](char* p, const CameraNode& node) {
-                       return WriteNodeText(p, node, kPieces, WriteFloat);
+    if (!CarriesFocus(track)) {
+        WriteNodesText(track.nodes, NodeTextRoom(kFloatTextCapacity), out,
+                       [](char* p, const CameraNode& node) {
+                           return WriteNodeText(p, node, kPieces, WriteFloat);
+                       });
+        return Finish(out);
+    }
+    out.append("focus on nodes: target distance, focal distance, depth of field, falloff, max "
+               "intensity\n");
+    static constexpr TextPiece kFocusPieces[6] = {", focus ", " ", " ", " ", " ", "\n"};
+    const std::vector<DofValues>& focus = track.focus;
+    WriteNodesText(track.nodes,
+                   NodeTextRoom(kFloatTextCapacity) + FocusTextRoom(kFloatTextCapacity), out,
+                   [&focus](char* p, const CameraNode& node, std::size_t k) {
+                       p = WriteNodeText(p, node, kPieces, WriteFloat, false);
+                       return WriteFocusText(p, focus[k], kFocusPieces, WriteFloat);
                    });
     return Finish(out);
 }
@@ -242,11 +257,19 @@ int FromJson(FileSystem& fs, const std::string& jsonFile, const std::string& out
     return 0;
 }
 
-// One line of a sample: the clock, position, orientation, field of view and game speed.
-void PrintFrame(float clock, const Vector3& p, const Quaternion& q, float fieldOfView,
-                float speed) {
-    std::printf("%.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g\n", clock, p.x, p.y, p.z, q.x,
-                q.y, q.z, q.w, fieldOfView, speed);
+// One line of a sample: the clock, position, orientation, field of view and game speed, then the
+// five focus values when the pose has them.
+void PrintFrame(float clock, const PlaybackPose& pose) {
+    const Vector3& p = pose.position;
+    const Quaternion& q = pose.orientation;
+    std::printf("%.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g", clock, p.x, p.y, p.z, q.x, q.y,
+                q.z, q.w, pose.fieldOfView, pose.speed);
+    if (pose.hasFocus) {
+        const DofValues& f = pose.focus;
+        std::printf(" %.9g %.9g %.9g %.9g %.9g", f.targetDistance, f.focalDistance, f.depthOfField,
+                    f.falloff, f.maxIntensity);
+    }
+    std::printf("\n");
 }
 
 int Sample(FileSystem& fs, const std::string& file, float dt, long long frameLimit) {
@@ -254,10 +277,9 @@ int Sample(FileSystem& fs, const std::string& file, float dt, long long frameLim
     std::string error;
     if (!ReadTrackFile(fs, file, *track, error))
         return BadInput(file, error);
-    const bool played = SampleTrack(
-        std::move(track), dt, frameLimit, error, [](float elapsed, const CameraNode& f) {
-            PrintFrame(elapsed, f.position, f.orientation, f.fieldOfView, f.speed);
-        });
+    const bool played =
+        SampleTrack(std::move(track), dt, frameLimit, error,
+                    [](float elapsed, const PlaybackPose& shown) { PrintFrame(elapsed, shown); });
     return played ? 0 : BadInput(file, error);
 }
 
@@ -279,8 +301,7 @@ int SampleAt(FileSystem& fs, const std::string& file, float at) {
     if (at > timing.length)
         return BadInput(file, "the track ends at " + FloatText(timing.length) + " s");
     tracks.holdTimeline(at, camera, flags, 1.0f);
-    const PlaybackPose& p = tracks.playbackPose;
-    PrintFrame(at, p.position, p.orientation, p.fieldOfView, p.speed);
+    PrintFrame(at, tracks.playbackPose);
     return 0;
 }
 
