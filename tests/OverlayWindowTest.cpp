@@ -6,12 +6,14 @@
 #include "overlay/Overlay.h"
 #include "overlay/OverlayShell.h"
 #include "overlay/OverlayStyle.h"
+#include "overlay/TracksTab.h"
 #include "tests/support/FakeHostFunctions.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/HostMaterials.h"
 #include "tests/support/HostMemoryFixture.h"
 #include "tests/support/OverlayDriver.h"
 #include "tests/support/TempFolder.h"
+#include "tracks/TrackFocus.h"
 
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -146,6 +148,14 @@ TEST_F(OverlayWindow, ATabClickResizesTheWindowFromTheNextFrame) {
         ExpectSelected(c.tab);
         before = c.height;
     }
+
+    // The current track's focus values add their row to TRACKS.
+    ASSERT_TRUE(driver->click(kTabLabels[kTabTracks]));
+    driver->frame();
+    SetTrackFocus(*ctx.tracks.currentTrackRef(), true, {});
+    driver->frame();
+    EXPECT_EQ(Height(), 490 + TracksTabExtraHeight(ctx.tracks));
+    EXPECT_GT(Height(), 490);
 }
 
 TEST_F(OverlayWindow, TheTracksTabStaysWhileATrackPlays) {
