@@ -111,6 +111,29 @@ awk 'NR == 1 { exit !($2 > 0.2495 && $2 < 0.2505 && $4 > 24.95 && $4 < 25.05) }'
 expect 0 'later.bin: skipped 1 unknown entries after the nodes' -- sample later.bin --dt 1.25
 cmp -s out.txt even.txt || fail "later.bin does not play as even.bin"
 
+# 3d. Focus values on the nodes: written after the nodes (and the options) only when the track
+#     has them, listed by show, carried by JSON, sampled as five more columns, as the field of
+#     view moves (the ends exact, the midpoint halfway).
+sed -e 's/{"mode": 0, /{"mode": 0, "focus": true, /' -e 's/"speed": 1}/"speed": 1, "focus": [5, 5, 0.75, 0, 0]}/' \
+  -e 's/"speed": 0.5}/"speed": 0.5, "focus": [50, 50, 0.75, 0.5, 1]}/' two.json >focus.json
+"$tool" from-json focus.json focus.bin || fail "from-json focus.json"
+[ "$(stat -c %s focus.bin)" = 152 ] && cmp -s <(head -c 104 focus.bin) two.bin &&
+  [ "$(head -c 112 focus.bin | tail -c 8 | od -An -tx1 | tr -d ' \n')" = 464f435328000000 ] ||
+  fail "focus.bin is not two.bin and its focus entry: $(od -An -tx1 focus.bin | tail -n 4)"
+"$tool" show focus.bin | grep -qx 'node 2: .*, speed 0.5, focus 50 50 0.75 0.5 1' ||
+  fail "show focus.bin: $("$tool" show focus.bin)"
+"$tool" show two.bin | grep -q 'focus' && fail "show two.bin lists focus values"
+"$tool" to-json focus.bin >focus2.json && "$tool" from-json focus2.json focus2.bin && cmp -s focus.bin focus2.bin ||
+  fail "focus.bin does not round-trip through JSON"
+[ "$("$tool" sample focus.bin --at 0)" = "0 0 0 0 0 0 0 1 45 1 5 5 0.75 0 0" ] ||
+  fail "sample focus.bin --at 0: $("$tool" sample focus.bin --at 0)"
+[ "$("$tool" sample focus.bin --at 2.5 | cut -d' ' -f 11-)" = "27.5 27.5 0.75 0.25 0.5" ] ||
+  fail "sample focus.bin --at 2.5: $("$tool" sample focus.bin --at 2.5)"
+"$tool" sample focus.bin --dt 1.25 >focus.txt || fail "sample focus.bin"
+[ "$(tail -n 1 focus.txt)" = "6.25 1 10 100 0 0 0 1 45 1 50 50 0.75 0.5 1" ] ||
+  fail "last sample line of focus.bin: $(tail -n 1 focus.txt)"
+cmp -s <(cut -d' ' -f 1-10 focus.txt) sample.txt || fail "focus.bin's poses are not two.bin's"
+
 # 4. Files that are not track files, or damaged ones: exit 1, the file named, what it is, its size
 #    and what a track file of its stated count would be.
 { le32 5; le32 1; head -c 110 two.bin | tail -c 100; } >short.bin
