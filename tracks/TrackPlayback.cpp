@@ -183,7 +183,12 @@ TrackPoint EvaluateTrack(const CameraTrack& track, float elapsed, std::int32_t f
 
 CameraNode TrackManager::stepPlayback(CameraTrack& track, float frameTime, FreeCamera& camera,
                                       PlaybackFlags flags) {
-    track.elapsed += frameTime;
+    return stepPlaybackTo(track, track.elapsed + frameTime, camera, flags);
+}
+
+CameraNode TrackManager::stepPlaybackTo(CameraTrack& track, float clock, FreeCamera& camera,
+                                        PlaybackFlags flags) {
+    track.elapsed = clock;
     const TrackPoint point = EvaluateTrack(track, track.elapsed, track.segment);
     track.segment = point.segment;
     if (!point.ended)
@@ -203,6 +208,12 @@ CameraNode TrackManager::stepPlayback(CameraTrack& track, float frameTime, FreeC
 
 std::optional<CameraNode> TrackManager::advancePlayback(float frameTime, FreeCamera& camera,
                                                         PlaybackFlags flags) {
+    const CameraTrack* track = currentTrackRef();
+    return advancePlaybackTo(track ? track->elapsed + frameTime : 0.0f, camera, flags);
+}
+
+std::optional<CameraNode> TrackManager::advancePlaybackTo(float clock, FreeCamera& camera,
+                                                          PlaybackFlags flags) {
     if (!playing)
         return std::nullopt;
     CameraTrack* track = currentTrackRef();
@@ -212,7 +223,7 @@ std::optional<CameraNode> TrackManager::advancePlayback(float frameTime, FreeCam
         stop(camera);
         return std::nullopt;
     }
-    CameraNode frame = stepPlayback(*track, frameTime, camera, flags);
+    CameraNode frame = stepPlaybackTo(*track, clock, camera, flags);
     if (!HoldsFiniteValues(frame)) // a frame's time is always 0
         frame = ShownFrame(playbackPose);
     ShowPose(playbackPose, frame);
