@@ -6,6 +6,7 @@
 #include "actions/ToolState.h"
 #include "base/Platform.h"
 #include "camera/FreeCamera.h"
+#include "capture/TakeCapture.h"
 #include "settings/IniDocument.h"
 #include "settings/ToolSettings.h"
 #include "tracks/TrackModel.h"
@@ -35,5 +36,10 @@ PlaybackFlags PlaybackFlagsOf(ToolState& state);
 void PlayTrack(TrackManager& tracks, FreeCamera& camera, ToolState& state);
 void StopTrack(TrackManager& tracks, FreeCamera& camera);
 void AddCameraNode(TrackManager& tracks, const FreeCamera& camera, const ToolState& state);
+
+// Starts rendering the current track at the settings' frame rate into a folder of its own
+// (capture/TakeCapture.h); what stops it, or why it did not start, is in take.message.
+void RenderTrack(TakeCapture& take, TrackManager& tracks, FreeCamera& camera, ToolState& state,
+                 const ToolSettings& settings, Platform& platform, FileSystem& files);
 
 } // namespace vantor

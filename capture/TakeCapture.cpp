@@ -5,7 +5,9 @@
 #include "tracks/FixedStep.h"
 
 #include <cstdio>
+#include <ctime>
 #include <new>
+#include <utility>
 
 namespace vantor {
 
@@ -92,6 +94,18 @@ bool SizeFor(TakeCapture& take, const FramePicture& picture) {
 
 } // namespace
 
+CaptureStamp CaptureStampNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+            local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
 std::string CaptureFolderName(std::string_view trackName, const CaptureStamp& s) {
     std::string name;
     for (const char c : trackName.substr(0, 120))
@@ -156,6 +170,7 @@ bool StartCapture(TakeCapture& take, TrackManager& tracks, FreeCamera& camera, P
     take.clock = FixedStepTime(0, fps);
     take.shown = *first;
     take.running = true;
+    take.firstFrameShown = false;
     take.failed = false;
     take.message = "Rendering " + std::to_string(count) + " pictures into " + take.folder +
                    " (Escape or STOP ends it).";
@@ -163,16 +178,18 @@ bool StartCapture(TakeCapture& take, TrackManager& tracks, FreeCamera& camera, P
     return true;
 }
 
-std::optional<float> CaptureFrameStep(TakeCapture& take, FrameGrabber& grabber, FileSystem& files,
-                                      TrackManager& tracks, FreeCamera& camera, PlaybackFlags flags,
-                                      float hostFrameTime) {
+std::optional<float> CaptureFrameStep(TakeCapture& take, FrameGrabber& grabber, void* device,
+                                      FileSystem& files, TrackManager& tracks, FreeCamera& camera,
+                                      PlaybackFlags flags, float hostFrameTime) {
     if (!take.running)
         return std::nullopt;
     if (!tracks.playing) // stopped: Escape, STOP, or the track went
         return EndTake(take, files, tracks, camera, flags, "");
 
+    if (!std::exchange(take.firstFrameShown, true))
+        return 0.0f;
     FramePicture picture;
-    if (!grabber.grab(picture))
+    if (!grabber.grab(device, picture))
         return EndTake(take, files, tracks, camera, flags,
                        "The game's picture could not be copied.");
     const bool sized = SizeFor(take, picture);

@@ -4,6 +4,7 @@
 // them, in a folder of its own under scripts\Vantor\Captures.
 #include "base/FileSystem.h"
 #include "base/Platform.h"
+#include "base/Shared.h"
 #include "capture/PngScratch.h"
 #include "tracks/TrackModel.h"
 
@@ -28,9 +29,12 @@ struct FramePicture {
 class FrameGrabber {
 public:
     virtual ~FrameGrabber() = default;
-    // The picture of this frame, valid until release; false when it cannot be had.
-    virtual bool grab(FramePicture& picture) = 0;
+    // The picture device has drawn this frame, valid until release; false when it cannot be
+    // had.
+    virtual bool grab(void* device, FramePicture& picture) = 0;
     virtual void release() = 0;
+    // Lets go of what it kept for the take's pictures, once the take has ended.
+    virtual void dropCopies() = 0;
 };
 
 // The local date and time a take's folder is named by.
@@ -39,12 +43,15 @@ struct CaptureStamp {
 };
 
 struct TakeCapture {
-    bool running = false;
+    Shared<bool> running = false; // also read by the window thread: Escape ends a take
     std::int32_t fps = kDefaultCaptureFps;
     std::int64_t frame = 0; // the picture the game draws now
     std::int64_t count = 0; // floor(length * fps) + 1
     float clock = 0.0f;     // frame's clock, k / fps
     CameraNode shown;       // the pose and the track's game speed at that clock
+    // The frame a take starts in was drawn before it (by a hotkey, before the pose of picture 0
+    // was set): picture 0 is taken one frame later, the world held meanwhile.
+    bool firstFrameShown = false;
     char folder[260] = {};
     // The camera sheet, reserved for the whole take when it starts and written out whole at its
     // end, and on the way each time it has doubled.
@@ -57,6 +64,9 @@ struct TakeCapture {
     std::string message;
     bool failed = false;
 };
+
+// The local date and time now.
+CaptureStamp CaptureStampNow();
 
 // The folder name for a track: its name with every byte that may not stand in a file name (a
 // separator, a colon, a control byte, ...) made "_", then "-YYYYMMDD-HHMMSS".
@@ -75,8 +85,8 @@ bool StartCapture(TakeCapture& take, TrackManager& tracks, FreeCamera& camera, P
 // returns the game speed for it (the track's speed scaled to hostFrameTime). The take ends
 // after its last picture, when the track was stopped (its pictures and sheet stay), or when a
 // picture cannot be had or written (message says which). Nothing when no take runs.
-std::optional<float> CaptureFrameStep(TakeCapture& take, FrameGrabber& grabber, FileSystem& files,
-                                      TrackManager& tracks, FreeCamera& camera, PlaybackFlags flags,
-                                      float hostFrameTime);
+std::optional<float> CaptureFrameStep(TakeCapture& take, FrameGrabber& grabber, void* device,
+                                      FileSystem& files, TrackManager& tracks, FreeCamera& camera,
+                                      PlaybackFlags flags, float hostFrameTime);
 
 } // namespace vantor

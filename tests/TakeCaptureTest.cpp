@@ -53,7 +53,7 @@ public:
         return static_cast<std::uint8_t>(200 - n - x * y);
     }
 
-    bool grab(FramePicture& picture) override {
+    bool grab(void*, FramePicture& picture) override {
         if (fails)
             return false;
         pixels.assign(static_cast<std::size_t>(pitch) * height, 0xEE);
@@ -69,6 +69,7 @@ public:
         return true;
     }
     void release() override {}
+    void dropCopies() override {}
 };
 
 // Fails the write of one file name, as a full disk would.
@@ -132,7 +133,7 @@ public:
             if (frame == stopAfter)
                 tracks.stop(camera); // Escape and STOP do this
             const auto speed =
-                CaptureFrameStep(take, grabber, files, tracks, camera, flags, kFrameTime);
+                CaptureFrameStep(take, grabber, nullptr, files, tracks, camera, flags, kFrameTime);
             EXPECT_TRUE(speed.has_value());
             speeds.push_back(speed.value_or(0.0f));
         }
@@ -201,14 +202,18 @@ TEST_F(TakeCaptureTest, SavesEveryPictureAndTheSheetThatExportWrites) {
 
     // Each frame moves the world 1/10 s times the track's speed at a frame time of 1/144 s; the
     // end gives the game its speed back.
+    // The frame the take started in is drawn again with the world held (speed 0), then picture
+    // k's frame gets speeds[k].
+    ASSERT_EQ(speeds.size(), 12u);
+    EXPECT_EQ(speeds[0], 0.0f);
     std::istringstream sheet(temp.readText(folder + "\\camera.csv"));
     std::string line;
     std::getline(sheet, line);
-    for (std::size_t k = 0; k + 1 < speeds.size() && std::getline(sheet, line); ++k) {
-        if (k == 0)
-            continue; // picture 0's speed was written at the start: 0
+    for (std::size_t k = 0; k < 11 && std::getline(sheet, line); ++k) {
         const float trackSpeed = std::stof(line.substr(line.rfind(',') + 1));
-        EXPECT_NEAR(speeds[k - 1] * kFrameTime, trackSpeed / 10.0f, 1e-6f) << "picture " << k;
+        if (k > 0) {
+            EXPECT_NEAR(speeds[k] * kFrameTime, trackSpeed / 10.0f, 1e-6f) << "picture " << k;
+        }
     }
     EXPECT_EQ(speeds.back(), 1.0f);
     EXPECT_FALSE(tracks.playing);
@@ -217,7 +222,7 @@ TEST_F(TakeCaptureTest, SavesEveryPictureAndTheSheetThatExportWrites) {
 
 TEST_F(TakeCaptureTest, AStopKeepsThePicturesAndASheetUpToTheLast) {
     ASSERT_TRUE(start(temp.fileSystem()));
-    run(temp.fileSystem(), 3);
+    run(temp.fileSystem(), 4); // the frame it started in, then pictures 0 to 2
     EXPECT_EQ(grabber.grabs, 3);
     EXPECT_TRUE(temp.exists(picture(2)));
     EXPECT_FALSE(temp.exists(picture(3)));
