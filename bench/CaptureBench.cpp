@@ -80,7 +80,7 @@ void BM_CaptureFrame(benchmark::State& state) {
                                                       flags, 1.0f / 60.0f));
             // The pictures are not kept: a long run would fill the disk.
             state.PauseTiming();
-            char name[16];
+            char name[32];
             std::snprintf(name, sizeof name, "/%06lld.png", static_cast<long long>(take.frame - 1));
             std::filesystem::remove(written + name);
             state.ResumeTiming();

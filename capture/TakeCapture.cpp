@@ -201,7 +201,7 @@ std::optional<float> CaptureFrameStep(TakeCapture& take, FrameGrabber& grabber, 
                        take.frame > 0 ? "The game's picture changed its size."
                                       : "Not enough memory for pictures of this size.");
 
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "%06lld", static_cast<long long>(take.frame));
     char path[sizeof take.folder + 16];
     const auto png = take.png.encode(take.rgb.data(), take.width * 3, take.width, take.height);
