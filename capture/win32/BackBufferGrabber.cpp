@@ -18,7 +18,7 @@ bool BackBufferGrabber::grab(void* d, FramePicture& picture) {
               desc.MultiSampleType == D3DMULTISAMPLE_NONE;
     // A new device or size needs a new copy; otherwise the one kept is used again.
     if (ok && (!copy_ || device != device_ || desc.Width != width_ || desc.Height != height_ ||
-               desc.Format != format_)) {
+               static_cast<int>(desc.Format) != format_)) {
         dropCopies();
         ok = SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format,
                                                            D3DPOOL_SYSTEMMEM, &copy_, nullptr));
@@ -26,7 +26,7 @@ bool BackBufferGrabber::grab(void* d, FramePicture& picture) {
             device_ = device;
             width_ = desc.Width;
             height_ = desc.Height;
-            format_ = desc.Format;
+            format_ = static_cast<int>(desc.Format);
         }
     }
     ok = ok && SUCCEEDED(device->GetRenderTargetData(back, copy_));
