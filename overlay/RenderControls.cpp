@@ -22,8 +22,8 @@ void DrawRenderControls(TakeCapture& take, TrackManager& tracks, FreeCamera& cam
     ImGui::SetItemTooltip("Saves a picture every 1/fps of the track in scripts\\Vantor\\Captures,"
                           "\nwith camera.csv. Escape or STOP ends it.");
 
-    ImGui::SetCursorPos(ImVec2(458.0f * scale, 262.0f * scale));
-    ImGui::SetNextItemWidth(80.0f * scale);
+    ImGui::SetCursorPos(ImVec2(456.0f * scale, 262.0f * scale));
+    ImGui::SetNextItemWidth(56.0f * scale);
     ImGui::BeginDisabled(playingNow);
     int fps = settings.CaptureFps;
     if (ImGui::InputInt("##CaptureFps", &fps, 0, 0))
@@ -35,12 +35,12 @@ void DrawRenderControls(TakeCapture& take, TrackManager& tracks, FreeCamera& cam
 
     if (take.message.empty())
         return;
-    // Two lines beside the node fields; the whole of a longer one shows on hover.
+    // Up to four whole lines beside the node fields; the whole of a longer one shows on hover.
     const ImVec2 at(455.0f * scale, 376.0f * scale);
     const float right = ImGui::GetContentRegionMax().x;
     ImGui::SetCursorPos(at);
     const ImVec2 screen = ImGui::GetCursorScreenPos();
-    const float lines = 2.0f * ImGui::GetTextLineHeightWithSpacing();
+    const float lines = 4.0f * ImGui::GetTextLineHeightWithSpacing();
     ImGui::PushClipRect(screen, ImVec2(screen.x + right - at.x, screen.y + lines), true);
     ImGui::PushTextWrapPos(right);
     if (take.failed)
