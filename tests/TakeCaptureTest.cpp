@@ -152,7 +152,7 @@ public:
         for (const CameraNode* n : tracks.currentTrackRef()->nodes)
             copy->nodes.append() = *n;
         const auto file = temp.path() / "export.csv";
-        std::FILE* out = std::fopen(file.c_str(), "wb");
+        std::FILE* out = std::fopen(file.string().c_str(), "wb");
         std::string why;
         {
             tool::TextOutput text(out);
