@@ -56,6 +56,14 @@ void StopTrack(TrackManager& tracks, FreeCamera& camera) {
     tracks.stop(camera);
 }
 
+void RenderTrack(TakeCapture& take, TrackManager& tracks, FreeCamera& camera, ToolState& state,
+                 const ToolSettings& settings, Platform& platform, FileSystem& files) {
+    float speed = 0.0f;
+    if (StartCapture(take, tracks, camera, PlaybackFlagsOf(state), settings.CaptureFps,
+                     CaptureStampNow(), platform, files, speed))
+        SetGameSpeed(speed);
+}
+
 void AddCameraNode(TrackManager& tracks, const FreeCamera& camera, const ToolState& state,
                    const DofOverride& dof) {
     tracks.addNode(camera, state.cameraEnabled, dof);

@@ -6,6 +6,7 @@
 #include "actions/ToolState.h"
 #include "base/Platform.h"
 #include "camera/FreeCamera.h"
+#include "capture/TakeCapture.h"
 #include "settings/IniDocument.h"
 #include "settings/ToolSettings.h"
 #include "tracks/TrackModel.h"
@@ -37,5 +38,10 @@ void StopTrack(TrackManager& tracks, FreeCamera& camera);
 // Records a node; into a track that carries focus values, dof's while the override is on.
 void AddCameraNode(TrackManager& tracks, const FreeCamera& camera, const ToolState& state,
                    const DofOverride& dof);
+
+// Starts rendering the current track at the settings' frame rate into a folder of its own
+// (capture/TakeCapture.h); what stops it, or why it did not start, is in take.message.
+void RenderTrack(TakeCapture& take, TrackManager& tracks, FreeCamera& camera, ToolState& state,
+                 const ToolSettings& settings, Platform& platform, FileSystem& files);
 
 } // namespace vantor

@@ -34,7 +34,8 @@ OverlayRecords OverlayRecordsOf(ToolContext& ctx) {
             .platform = *ctx.platform,
             .files = *ctx.fileSystem,
             .host = *ctx.host,
-            .shownView = ctx.shownView};
+            .shownView = ctx.shownView,
+            .capture = ctx.capture};
 }
 
 namespace {
@@ -79,7 +80,7 @@ void OverlayFrameStep(ToolContext& ctx, IDirect3DDevice9* device) {
                                     ctx.settings.UIScale, window, device);
         LogOverlayCreation(ctx, up);
     }
-    if (!ctx.state.overlayVisible || !ctx.state.overlayInitialised) {
+    if (!ctx.state.overlayVisible || !ctx.state.overlayInitialised || ctx.capture.running) {
         ctx.overlayInput.discard();
         return;
     }
@@ -112,10 +113,32 @@ void OpenRequestedLink(ToolContext& ctx) {
         ctx.platform->openLink(ctx.settings.CommunityLink);
 }
 
+// A take being rendered saves the picture the game has drawn, before the overlay would be drawn
+// into it, and steps its track itself.
+void CaptureStep(ToolContext& ctx, IDirect3DDevice9* device) {
+    // Without a way to copy the game's picture the take ends at its first, saying so.
+    static struct : FrameGrabber {
+        bool grab(void*, FramePicture&) override { return false; }
+        void release() override {}
+        void dropCopies() override {}
+    } noPictures;
+    if (!ctx.capture.running)
+        return;
+    FrameGrabber& grabber = ctx.grabber ? *ctx.grabber : noPictures;
+    if (const auto speed =
+            CaptureFrameStep(ctx.capture, grabber, device, *ctx.fileSystem, ctx.tracks, ctx.camera,
+                             PlaybackFlagsOf(ctx.state), HostFrameTime()))
+        SetGameSpeed(*speed);
+    if (!ctx.capture.running)
+        grabber.dropCopies();
+}
+
 void CameraFrameStep(ToolContext& ctx) {
     if (!ctx.state.cameraEnabled)
         return;
-    if (ctx.tracks.playing) {
+    if (ctx.capture.running) {
+        // The take has stepped the track.
+    } else if (ctx.tracks.playing) {
         if (const auto frame =
                 ctx.tracks.advancePlayback(HostFrameTime(), ctx.camera, PlaybackFlagsOf(ctx.state)))
             SetGameSpeed(frame->speed);
@@ -196,6 +219,8 @@ void RunFrame(ToolContext& ctx, IDirect3DDevice9* device) noexcept {
         // Materials tab and the paint copy below use only those still in its list.
         DropVanishedMaterials(ctx.materials,
                               {ctx.state.carPaintOverride, ctx.state.wheelPaintOverride});
+        // Before the overlay, which a take's pictures do not show.
+        CaptureStep(ctx, device);
         // Before mouse look, which needs the window's size.
         OverlayFrameStep(ctx, device);
         // A timeline drag the overlay did not hold this frame has ended: before the camera step,

@@ -25,6 +25,7 @@ inline constexpr std::uint32_t kAbsentControllerPollMs = 250;
 
 // The parts of a frame, in the order RunFrame runs them.
 void OverlayFrameStep(ToolContext& ctx, IDirect3DDevice9* device);
+void CaptureStep(ToolContext& ctx, IDirect3DDevice9* device);
 void CameraFrameStep(ToolContext& ctx);
 void MouseLookFrameStep(ToolContext& ctx);
 void GamepadPollStep(ToolContext& ctx);

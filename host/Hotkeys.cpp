@@ -7,6 +7,8 @@ namespace vantor {
 
 namespace {
 
+constexpr std::uintptr_t kEscapeKey = 0x1B;
+
 // The actions a key press fires, in the order they fire, with where they run and what blocks
 // them. The overlay test is made on the window thread, after ToggleUI; the track test by the
 // frame that runs the action.
@@ -24,6 +26,7 @@ constexpr PressAction kPressActions[] = {
     {HotkeyAction::AddCameraNode, true, true, true},
     {HotkeyAction::PlayTrack, true, true, true},
     {HotkeyAction::StopTrack, true, false, false},
+    {HotkeyAction::RenderTrack, true, true, true},
     {HotkeyAction::ToggleMouseInput, false, false, false},
     {HotkeyAction::ToggleHUD, false, false, false},
 };
@@ -73,6 +76,10 @@ void RunAction(ToolContext& ctx, HotkeyAction action) {
     case HotkeyAction::StopTrack:
         StopTrack(ctx.tracks, ctx.camera);
         break;
+    case HotkeyAction::RenderTrack:
+        RenderTrack(ctx.capture, ctx.tracks, ctx.camera, ctx.state, ctx.settings, *ctx.platform,
+                    *ctx.fileSystem);
+        break;
     case HotkeyAction::ToggleMouseInput:
         ToggleMouseInput(ctx.settings, ctx.settingsFile, *ctx.fileSystem);
         break;
@@ -90,7 +97,10 @@ void DispatchHotkey(ToolContext& ctx, std::uintptr_t key) {
     if (key == 0 || key > 255)
         return;
     // Every test sees the table as it was before this press: it is written last.
-    const HotkeyMask pressed = PressedActions(ctx.settings, ctx.keys, key);
+    HotkeyMask pressed = PressedActions(ctx.settings, ctx.keys, key);
+    // Escape ends a take being rendered, as StopTrack does.
+    if (key == kEscapeKey && ctx.capture.running && !ctx.keys.isHeld(kEscapeKey))
+        pressed |= HotkeyBit(HotkeyAction::StopTrack);
     HotkeyMask handedOver = 0;
     for (const PressAction& p : kPressActions) {
         const HotkeyMask bit = HotkeyBit(p.action);

@@ -9,6 +9,7 @@
 #include "camera/DofOverride.h"
 #include "camera/FreeCamera.h"
 #include "camera/ShownView.h"
+#include "capture/TakeCapture.h"
 #include "host/DeviceFrames.h"
 #include "host/HotkeyHandOff.h"
 #include "materials/MaterialEditor.h"
@@ -41,11 +42,13 @@ struct ToolContext {
     IniDocument settingsFile;
     HotkeyHandOff pendingHotkeys; // presses from the window thread, run by the next frame
     const HostFunctions* host = nullptr;
-    OverlayState overlay;      // kept across device resets, unlike the Dear ImGui context
-    OverlaySetup overlaySetup; // no back-end: no overlay (and no window procedure)
-    OverlayInput overlayInput; // messages from the window thread for the next overlay frame
-    DeviceFrames frames;       // the device the tool draws on, and when its frame runs
-    StartupLog log;            // written while the tool starts and when the overlay is made
+    OverlayState overlay;            // kept across device resets, unlike the Dear ImGui context
+    OverlaySetup overlaySetup;       // no back-end: no overlay (and no window procedure)
+    OverlayInput overlayInput;       // messages from the window thread for the next overlay frame
+    DeviceFrames frames;             // the device the tool draws on, and when its frame runs
+    TakeCapture capture;             // a take being rendered, or how the last one went
+    FrameGrabber* grabber = nullptr; // copies the game's picture; none: RENDER saves nothing
+    StartupLog log;                  // written while the tool starts and when the overlay is made
     bool overlayCreationLogged = false, overlayFailureLogged = false;
     // Held while the Dear ImGui context is used, by the frame driver for the overlay's steps (its
     // bringing up, the frame, its shutdown): the game may reset its device from another thread.

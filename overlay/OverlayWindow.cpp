@@ -11,6 +11,7 @@
 #include "overlay/OverlayShell.h"
 #include "overlay/OverlayStyle.h"
 #include "overlay/PathPreview.h"
+#include "overlay/RenderControls.h"
 #include "overlay/TrackPopups.h"
 #include "overlay/TracksTab.h"
 #include "overlay/VisualsTab.h"
@@ -41,6 +42,8 @@ constexpr TabRow kTabs[kTabCount] = {
      [](OverlayRecords& r, float scale) {
          DrawTracksTab(r.tracks, r.trackFiles, r.overlay.removeTrackPopupOpen, r.camera, r.state,
                        r.dof, r.files, r.settings, r.settingsFile, scale);
+         DrawRenderControls(r.capture, r.tracks, r.camera, r.state, r.settings, r.platform, r.files,
+                            scale);
      }},
     {kTabPages[kTabVisuals],
      [](OverlayRecords& r, float scale) {

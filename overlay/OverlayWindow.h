@@ -8,6 +8,7 @@
 #include "camera/DofOverride.h"
 #include "camera/FreeCamera.h"
 #include "camera/ShownView.h"
+#include "capture/TakeCapture.h"
 #include "materials/MaterialEditor.h"
 #include "overlay/OverlayBackend.h"
 #include "overlay/OverlayState.h"
@@ -39,6 +40,7 @@ struct OverlayRecords {
     FileSystem& files;
     const HostFunctions& host;
     const ShownView& shownView;
+    TakeCapture& capture;
     PixelSize backBuffer{}; // what the overlay is drawn into (set by RunOverlayFrame)
 };
 

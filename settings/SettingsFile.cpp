@@ -71,6 +71,9 @@ SettingsReport ReadSettings(const IniDocument& doc, ToolSettings& settings) {
             },
             row.field);
     settings.UIScale = ReadFloat(doc, kGeneralSection, "UIScale", defaults.UIScale);
+    // The frame rates a take renders at: whole frames a second, 1 to 240.
+    const std::int32_t fps = ReadInteger(doc, kGeneralSection, "CaptureFps", defaults.CaptureFps);
+    settings.CaptureFps = fps >= 1 && fps <= 240 ? fps : defaults.CaptureFps;
     const std::string* link = LookupIniValue(doc, kGeneralSection, "CommunityLink");
     settings.CommunityLink = link ? *link : defaults.CommunityLink;
     for (int a = 0; a < kHotkeyActionCount; ++a)

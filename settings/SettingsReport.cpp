@@ -36,6 +36,7 @@ constexpr std::string_view kKnownSections[] = {kCameraSection, kGeneralSection, 
 constexpr KnownKey kKnownKeys[] = {
     // Never written back.
     {kGeneralSection, "UIScale", ValueType::Number},
+    {kGeneralSection, "CaptureFps", ValueType::Number},
     {kGeneralSection, "CommunityLink", ValueType::Text},
     {kGeneralSection, "LogFile", ValueType::OnOff},
 // Written back when changed in the overlay.

@@ -41,7 +41,8 @@ namespace vantor {
     X(ToggleRightDoor)                                                                             \
     X(ToggleTrunk)                                                                                 \
     X(ToggleLeftWindow)                                                                            \
-    X(ToggleRightWindow)
+    X(ToggleRightWindow)                                                                           \
+    X(RenderTrack)
 
 enum class HotkeyAction : int {
 #define VANTOR_HOTKEY_ENUMERATOR(name) name,
@@ -66,9 +67,10 @@ struct ToolSettings {
     Shared<bool> UseMouseToRotate = true; // also flipped by a hotkey on the window thread
     bool GamepadInvert = true;
     float UIScale = 1.0f;
-    bool ShowPath = false;     // the current track's path drawn into the game view with the overlay
-    bool FocusOnCar = false;   // the depth-of-field override focuses on the player car
-    std::string CommunityLink; // the About tab's button opens it; read once, empty for none
+    bool ShowPath = false;   // the current track's path drawn into the game view with the overlay
+    bool FocusOnCar = false; // the depth-of-field override focuses on the player car
+    std::int32_t CaptureFps = 60; // the frame rate RENDER renders a take at, 1 to 240
+    std::string CommunityLink;    // the About tab's button opens it; read once, empty for none
     std::array<std::uint32_t, kHotkeyActionCount> hotkeys{}; // virtual-key codes, 0 = unbound
 
     std::uint32_t& hotkey(HotkeyAction a) { return hotkeys[static_cast<int>(a)]; }

@@ -394,6 +394,7 @@ TEST(Settings, ShippedFileIsCompleteAndConsistent) {
         {"GENERAL", "UseMouseToRotate"},  {"GENERAL", "GamepadInvert"},
         {"GENERAL", "UIScale"},           {"GENERAL", "CommunityLink"},
         {"GENERAL", "LogFile"},           {"GENERAL", "FocusOnCar"},
+        {"GENERAL", "CaptureFps"},
     };
     for (std::string_view name : kHotkeyActionNames)
         keys.emplace_back("HOTKEYS", std::string(name));

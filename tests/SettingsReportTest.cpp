@@ -170,7 +170,7 @@ TEST(SettingsReport, TheStartUpLogSaysWhatWasReadAndWhichKeysShowTheTool) {
         "Settings: MoveSpeed 10, RotationSpeed 10, RollSpeed 10, FovSpeed 10, UIScale 1.";
     const std::string noKeys =
         "Keys: ToggleUI has no key, so the overlay cannot be shown; ToggleCamera has no key "
-        "(the Camera tab switches the camera); 0 of 30 actions have a key.";
+        "(the Camera tab switches the camera); 0 of 31 actions have a key.";
     const std::string wrongKeyName =
         "[CAMERA_SETTINGS]\nMoveSpeed=2.5\n[HOTKEYS]\nToggleUI=Insert\nToggleCamera=Hom\n"
         "PlayTrack=0x75\n";
@@ -179,7 +179,7 @@ TEST(SettingsReport, TheStartUpLogSaysWhatWasReadAndWhichKeysShowTheTool) {
         "Vantor.ini) or a key number; ToggleCamera stays unbound",
         "Settings: MoveSpeed 2.5, RotationSpeed 10, RollSpeed 10, FovSpeed 10, UIScale 1.",
         "Keys: Insert shows the overlay (ToggleUI); ToggleCamera has no key (the Camera tab "
-        "switches the camera); 2 of 30 actions have a key."};
+        "switches the camera); 2 of 31 actions have a key."};
     std::string utf16 = "\xFF\xFE";
     for (char c : wrongKeyName)
         utf16 += std::string{c, '\0'};

@@ -45,6 +45,10 @@ e2e_run() {
   # The UIScale 2 run draws a picture of 1600 x 900.
   [ "$name" = scale2 ] && screen=1600x900
   standin_folder "$dir" "$settings" "${keys[@]}"
+  # A track file the run loads, when E2E_TRACK names one.
+  if [ -n "${E2E_TRACK:-}" ]; then
+    mkdir -p "$dir/scripts/Vantor/Tracks" && cp "$E2E_TRACK" "$dir/scripts/Vantor/Tracks/"
+  fi
   standin_run "$dir" "$screen" "$@" || status=$?
   echo "e2e: $name run took $((SECONDS - start)) s (exit status $status)"
   cp "$dir/standin.log" "$run/$name.log"
@@ -93,6 +97,22 @@ e2e_run 0 demo "$player" -- --scenario scenarios/demo.txt
 e2e_run 1 failing "$shipped" -- --scenario scenarios/failing.txt
 grep -q "scenarios/failing.txt:5: expectation failed" "$run/failing.log" \
   || { echo "e2e: FAILED - the failing scenario did not name its file and line" >&2; exit 1; }
+
+# A take rendered at 30 fps from a loaded track of 3 s, with the game's frame time 1/20, 1/60 and
+# 1/144 s: 91 pictures each time, and each camera sheet the bytes of vantor-track export's.
+tool="$root/build/native/tools/vantor-track/vantor-track"
+"$tool" from-json tests/e2e/take.json "$run/take.bin"
+"$tool" export "$run/take.bin" --fps 30 --format csv >"$run/take.csv"
+for frameTime in 0.05 0.0166667 0.00694444; do
+  E2E_TRACK="$run/take.bin" e2e_run 0 "render-$frameTime" "$player" -- \
+    --scenario scenarios/render.txt --frame-time "$frameTime"
+  take=("$run/render-$frameTime"/scripts/Vantor/Captures/*/)
+  [ "${#take[@]}" = 1 ] && [ "$(find "${take[0]}" -name '*.png' | wc -l)" = 91 ] &&
+    [ -f "${take[0]}/000090.png" ] ||
+    { echo "e2e: FAILED - render-$frameTime did not save pictures 000000 to 000090" >&2; exit 1; }
+  cmp -s "${take[0]}/camera.csv" "$run/take.csv" ||
+    { echo "e2e: FAILED - render-$frameTime's camera.csv is not vantor-track export's" >&2; exit 1; }
+done
 
 # The motion run's steps frame by frame, as a picture (docs/motion-speed.png is one).
 python3 tools/plot-steps.py "$run/motion" "$run/shots/motion-speed.png"

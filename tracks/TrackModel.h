@@ -160,6 +160,8 @@ struct TrackManager {
     // start times derived by play.
     TrackPoint stepPlayback(CameraTrack& track, float frameTime, FreeCamera& camera,
                             PlaybackFlags flags);
+    TrackPoint stepPlaybackTo(CameraTrack& track, float clock, FreeCamera& camera,
+                              PlaybackFlags flags);
     // The frame driver's step: stepPlayback on the current track, the result stored in
     // playbackPose. The caller writes the returned speed into the host. A frame whose values
     // are not all finite (finite nodes can interpolate past the float range) shows the pose and
@@ -167,6 +169,11 @@ struct TrackManager {
     // the current track can no longer be played.
     std::optional<CameraNode> advancePlayback(float frameTime, FreeCamera& camera,
                                               PlaybackFlags flags);
+    // The same step with the clock set rather than advanced: a take rendered in fixed steps
+    // (tracks/FixedStep.h) sets frame k's clock, k/fps, so it never drifts. The clock never runs
+    // backwards.
+    std::optional<CameraNode> advancePlaybackTo(float clock, FreeCamera& camera,
+                                                PlaybackFlags flags);
 
     // The timeline (TrackTimeline.cpp); while a track plays it follows the clock.
     // Plays the current track from `time` (held to the track's length): its clock and segment set

@@ -228,7 +228,12 @@ TrackPoint EvaluateTrack(const CameraTrack& track, float elapsed, std::int32_t f
 
 TrackPoint TrackManager::stepPlayback(CameraTrack& track, float frameTime, FreeCamera& camera,
                                       PlaybackFlags flags) {
-    track.elapsed += frameTime;
+    return stepPlaybackTo(track, track.elapsed + frameTime, camera, flags);
+}
+
+TrackPoint TrackManager::stepPlaybackTo(CameraTrack& track, float clock, FreeCamera& camera,
+                                        PlaybackFlags flags) {
+    track.elapsed = clock;
     TrackPoint point = EvaluateTrack(track, track.elapsed, track.segment);
     track.segment = point.segment;
     if (!point.ended)
@@ -247,6 +252,12 @@ TrackPoint TrackManager::stepPlayback(CameraTrack& track, float frameTime, FreeC
 
 std::optional<CameraNode> TrackManager::advancePlayback(float frameTime, FreeCamera& camera,
                                                         PlaybackFlags flags) {
+    const CameraTrack* track = currentTrackRef();
+    return advancePlaybackTo(track ? track->elapsed + frameTime : 0.0f, camera, flags);
+}
+
+std::optional<CameraNode> TrackManager::advancePlaybackTo(float clock, FreeCamera& camera,
+                                                          PlaybackFlags flags) {
     if (!playing)
         return std::nullopt;
     CameraTrack* track = currentTrackRef();
@@ -256,7 +267,7 @@ std::optional<CameraNode> TrackManager::advancePlayback(float frameTime, FreeCam
         stop(camera);
         return std::nullopt;
     }
-    const TrackPoint point = stepPlayback(*track, frameTime, camera, flags);
+    const TrackPoint point = stepPlaybackTo(*track, clock, camera, flags);
     // A frame whose values are not all finite leaves the pose before it (focus included) shown.
     if (HoldsFiniteValues(point))
         ShowPoint(playbackPose, point);

@@ -1,6 +1,7 @@
 #include "host/win32/ToolInstance.h"
 
 #include "base/win32/Win32FileSystem.h"
+#include "capture/win32/BackBufferGrabber.h"
 #include "host/win32/Win32HostFunctions.h"
 #include "host/win32/Win32Platform.h"
 #include "overlay/win32/ResourceFontSource.h"
@@ -22,6 +23,7 @@ Win32Platform platform;
 Win32FileSystem fileSystem;
 Win32OverlayBackend overlayBackend(gVantorInstance.overlayBackends);
 ResourceFontSource overlayFonts(&__ImageBase);
+BackBufferGrabber grabber;
 ToolContext tool;
 
 // Made after the objects above (same file, declaration order), destroyed before them.
@@ -31,6 +33,7 @@ struct ContextLink {
     ContextLink() {
         tool.platform = &platform;
         tool.fileSystem = &fileSystem;
+        tool.grabber = &grabber;
         tool.host = &Win32HostFunctions();
         // Nothing may leave a static constructor: the game would end while it loads the library.
         try {

@@ -3,6 +3,7 @@
 #include "FloatText.h"
 
 #include "camera/FreeCamera.h"
+#include "tracks/FixedStep.h"
 #include "tracks/TrackFocus.h"
 
 #include <algorithm>
@@ -63,6 +64,32 @@ bool SampleTrack(std::unique_ptr<CameraTrack> loaded, float dt, long long frameL
     for (long long k = 0; tracks.playing && (frameLimit == 0 || k < frameLimit); ++k) {
         tracks.advancePlayback(dt, camera, flags);
         frame(track.elapsed, tracks.playbackPose);
+    }
+    return true;
+}
+
+bool SampleFixedSteps(std::unique_ptr<CameraTrack> loaded, std::int32_t fps, std::string& why,
+                      const std::function<void(std::int64_t k, float clock, const CameraNode& frame,
+                                               const PlaybackPose& shown)>& frame) {
+    TrackManager tracks;
+    FreeCamera camera;
+    Shared<bool> cameraEnabled = false, gameSpeedOverride = false;
+    const PlaybackFlags flags{cameraEnabled, gameSpeedOverride};
+    CameraTrack& track = tracks.appendTrack(std::move(loaded));
+    tracks.play(camera, flags);
+    if (!tracks.playing) {
+        why = PlayRefusalText(track);
+        return false;
+    }
+    const std::int64_t count = FixedStepFrameCount(TimeTrack(track).length, fps);
+    if (count == 0) {
+        why = "the take is too long: more than " + std::to_string(kMaxCaptureFrames) +
+              " pictures at " + std::to_string(fps) + " frames a second";
+        return false;
+    }
+    for (std::int64_t k = 0; k < count; ++k) {
+        const float clock = FixedStepTime(k, fps);
+        frame(k, clock, *tracks.advancePlaybackTo(clock, camera, flags), tracks.playbackPose);
     }
     return true;
 }

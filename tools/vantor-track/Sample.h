@@ -4,6 +4,7 @@
 // step as the frame driver.
 #include "tracks/TrackModel.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,5 +22,14 @@ std::string PlayRefusalText(const CameraTrack& track);
 bool SampleTrack(std::unique_ptr<CameraTrack> track, float dt, long long frameLimit,
                  std::string& why,
                  const std::function<void(float elapsed, const PlaybackPose& shown)>& frame);
+
+// Plays the track as the game renders a take at fps frames a second (tracks/FixedStep.h): frame
+// k at clock k/fps, from 0 to the track's end, each handed to `frame` with its number and clock,
+// the step's result (what the camera sheet writes) and the shown pose (with the focus values of a
+// track that carries them).
+// False, with why in words, when the track does not play or the take would be too long.
+bool SampleFixedSteps(std::unique_ptr<CameraTrack> track, std::int32_t fps, std::string& why,
+                      const std::function<void(std::int64_t k, float clock, const CameraNode& frame,
+                                               const PlaybackPose& shown)>& frame);
 
 } // namespace vantor::tool

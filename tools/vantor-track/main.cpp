@@ -5,7 +5,10 @@
 //   from-json JSON_FILE OUT_FILE      the track file for a JSON track
 //   sample FILE --dt S [--frames N]   the playback, one line per frame
 //   sample FILE --at T                the pose the timeline shows at T seconds, as one such line
+//   sample FILE --fps N               the frames of a take rendered at N frames a second
+//   export FILE --fps N --format csv|blender   that take's camera sheet, or a script of it
 // Exit status: 0 done, 1 bad input (nothing written), 2 wrong usage.
+#include "Export.h"
 #include "FloatText.h"
 #include "NodeText.h"
 #include "Sample.h"
@@ -13,6 +16,7 @@
 #include "TrackJson.h"
 
 #include "camera/FreeCamera.h"
+#include "tracks/FixedStep.h"
 #include "tracks/TrackFileFormat.h"
 #include "tracks/TrackFocus.h"
 #include "tracks/TrackModel.h"
@@ -27,6 +31,9 @@
 #include <vector>
 
 #ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+
 #include "base/win32/Win32FileSystem.h"
 using PlatformFileSystem = vantor::Win32FileSystem;
 #else
@@ -44,7 +51,9 @@ constexpr const char* kUsageText = "usage: vantor-track show FILE\n"
                                    "       vantor-track to-json FILE\n"
                                    "       vantor-track from-json JSON_FILE OUT_FILE\n"
                                    "       vantor-track sample FILE --dt SECONDS [--frames N]\n"
-                                   "       vantor-track sample FILE --at SECONDS\n";
+                                   "       vantor-track sample FILE --at SECONDS\n"
+                                   "       vantor-track sample FILE --fps N\n"
+                                   "       vantor-track export FILE --fps N --format csv|blender\n";
 
 // What was wrong with the command line, then how it is used.
 int Usage(const std::string& what) {
@@ -283,6 +292,35 @@ int Sample(FileSystem& fs, const std::string& file, float dt, long long frameLim
     return played ? 0 : BadInput(file, error);
 }
 
+// The frames of a take at fps frames a second, one line each, as sample prints them.
+int SampleFps(FileSystem& fs, const std::string& file, std::int32_t fps) {
+    auto track = std::make_unique<CameraTrack>();
+    std::string error;
+    if (!ReadTrackFile(fs, file, *track, error))
+        return BadInput(file, error);
+    const bool played =
+        SampleFixedSteps(std::move(track), fps, error,
+                         [](std::int64_t, float clock, const CameraNode&,
+                            const PlaybackPose& shown) { PrintFrame(clock, shown); });
+    return played ? 0 : BadInput(file, error);
+}
+
+int Export(FileSystem& fs, const std::string& file, std::int32_t fps, ExportFormat format) {
+    auto track = std::make_unique<CameraTrack>();
+    std::string error;
+    if (!ReadTrackFile(fs, file, *track, error))
+        return BadInput(file, error);
+#ifdef _WIN32
+    // The sheet's bytes are the game's: no line ends made CR LF on the way out.
+    std::fflush(stdout);
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    TextOutput out(stdout);
+    if (!ExportTake(std::move(track), fps, format, out, error))
+        return BadInput(file, error);
+    return Finish(out);
+}
+
 // The timeline held at `at`, as the Tracks tab holds it while its slider is dragged.
 int SampleAt(FileSystem& fs, const std::string& file, float at) {
     auto loaded = std::make_unique<CameraTrack>();
@@ -319,19 +357,27 @@ struct SampleRequest {
     long long frames = 0;
     float at = 0.0f;
     bool haveAt = false;
+    std::int32_t fps = 0;
+    bool haveFps = false;
 };
+
+// A frame rate for a take, as the game's capture takes it.
+bool ParseFps(const std::string& value, std::int32_t& fps, std::string& fault);
 
 bool SampleOptions(const std::vector<std::string>& args, SampleRequest& request,
                    std::string& fault) {
     bool haveDt = false, haveFrames = false;
     for (std::size_t k = 2; k < args.size(); k += 2) {
         const std::string& option = args[k];
-        if (option != "--dt" && option != "--frames" && option != "--at") {
+        if (option != "--dt" && option != "--frames" && option != "--at" && option != "--fps") {
             fault = "unknown option \"" + option +
-                    "\" (sample takes --dt SECONDS and --frames N, or --at SECONDS)";
+                    "\" (sample takes --dt SECONDS and --frames N, --at SECONDS or --fps N)";
             return false;
         }
-        bool& seen = option == "--dt" ? haveDt : option == "--frames" ? haveFrames : request.haveAt;
+        bool& seen = option == "--dt"       ? haveDt
+                     : option == "--frames" ? haveFrames
+                     : option == "--fps"    ? request.haveFps
+                                            : request.haveAt;
         if (seen) {
             fault = option + " is given twice";
             return false;
@@ -358,14 +404,68 @@ bool SampleOptions(const std::vector<std::string>& args, SampleRequest& request,
             fault = "--at takes a time on the track in seconds, 0 or more, not \"" + value + "\"";
             return false;
         }
+        if (option == "--fps" && !ParseFps(value, request.fps, fault))
+            return false;
     }
+    if (request.haveFps && (haveDt || haveFrames || request.haveAt)) {
+        fault = "--fps plays the take the game renders; it does not go with --dt, --frames or --at";
+        return false;
+    }
+    if (request.haveFps)
+        return true;
     if (request.haveAt && (haveDt || haveFrames)) {
         fault = "--at gives one place on the timeline; it does not go with --dt or --frames";
         return false;
     }
     if (!haveDt && !request.haveAt)
-        fault = "sample needs --dt SECONDS, the time of one frame, or --at SECONDS";
+        fault = "sample needs --dt SECONDS, the time of one frame, --at SECONDS or --fps N";
     return haveDt || request.haveAt;
+}
+
+bool ParseFps(const std::string& value, std::int32_t& fps, std::string& fault) {
+    if (ParseWhole(value, fps) && fps >= kMinCaptureFps && fps <= kMaxCaptureFps)
+        return true;
+    fault = "--fps takes whole frames a second, " + std::to_string(kMinCaptureFps) + " to " +
+            std::to_string(kMaxCaptureFps) + ", not \"" + value + "\"";
+    return false;
+}
+
+// export's options, after its file: --fps N and --format csv|blender, both needed.
+bool ExportOptions(const std::vector<std::string>& args, std::int32_t& fps, ExportFormat& format,
+                   std::string& fault) {
+    bool haveFps = false, haveFormat = false;
+    for (std::size_t k = 2; k < args.size(); k += 2) {
+        const std::string& option = args[k];
+        if (option != "--fps" && option != "--format") {
+            fault = "unknown option \"" + option + "\" (export takes --fps N and --format " +
+                    "csv|blender)";
+            return false;
+        }
+        bool& seen = option == "--fps" ? haveFps : haveFormat;
+        if (seen) {
+            fault = option + " is given twice";
+            return false;
+        }
+        seen = true;
+        if (k + 1 >= args.size()) {
+            fault = option + " needs a value after it";
+            return false;
+        }
+        const std::string& value = args[k + 1];
+        if (option == "--fps" && !ParseFps(value, fps, fault))
+            return false;
+        if (option == "--format") {
+            if (value != "csv" && value != "blender") {
+                fault = "--format takes csv or blender, not \"" + value + "\"";
+                return false;
+            }
+            format = value == "csv" ? ExportFormat::Csv : ExportFormat::Script;
+        }
+    }
+    if (!haveFps || !haveFormat)
+        fault = std::string("export needs ") + (haveFps ? "" : "--fps N") +
+                (haveFps || haveFormat ? "" : " and ") + (haveFormat ? "" : "--format csv|blender");
+    return haveFps && haveFormat;
 }
 
 int Run(const std::vector<std::string>& args) {
@@ -400,11 +500,23 @@ int Run(const std::vector<std::string>& args) {
             return Usage(fault);
         if (request.haveAt)
             return SampleAt(fs, args[1], request.at);
+        if (request.haveFps)
+            return SampleFps(fs, args[1], request.fps);
         return Sample(fs, args[1], request.dt, request.frames);
     }
+    if (command == "export") {
+        if (args.size() < 2 || args[1].starts_with("--"))
+            return Usage("export takes the track file first, then --fps N and --format FORMAT");
+        std::int32_t fps = 0;
+        ExportFormat format = ExportFormat::Csv;
+        std::string fault;
+        if (!ExportOptions(args, fps, format, fault))
+            return Usage(fault);
+        return Export(fs, args[1], fps, format);
+    }
     return Usage("unknown command \"" + command +
-                 "\" (the commands are show, to-json, from-json "
-                 "and sample)");
+                 "\" (the commands are show, to-json, from-json, "
+                 "sample and export)");
 }
 
 } // namespace

@@ -42,6 +42,13 @@ expect 1 'dangling.bin: cannot be written' -- from-json two.json dangling.bin
 expect 1 'link.json: is the JSON file itself' -- from-json two.json link.json
 expect 2 'vantor-track: --dt takes the frame time in seconds' -- sample two.bin --dt 0
 cmp -s two.json <(cat link.json) || fail "the JSON was changed"
+# The camera sheet of export: the bytes the native tool (and the game) writes, no CR LF line ends.
+expect 0 '' -- export two.bin --fps 30 --format csv
+native="$root/build/native/tools/vantor-track/vantor-track"
+if [ -x "$native" ]; then
+  "$native" export two.bin --fps 30 --format csv >native.csv || fail "native export"
+  cmp -s out.txt native.csv || fail "export --format csv differs from the native tool's: $(head -c 200 out.txt | od -c | head -3)"
+fi
 
 [ "$failures" = 0 ] && echo "vantor-track.exe under wine: all checks passed"
 exit $((failures > 0))

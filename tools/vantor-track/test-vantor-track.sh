@@ -3,6 +3,7 @@
 # options, and the exit statuses and messages of bad input and wrong usage.
 set -uo pipefail
 tool=$(realpath "$1")
+source=$(dirname "$(realpath "$0")")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -90,6 +91,38 @@ done
 [ ! -e at-failed ] || fail "sample --at differs from the playback"
 expect 1 'two.bin: the track ends at 5 s' -- sample two.bin --at 5.01
 
+# 3d. A take rendered at a fixed rate: sample --fps and export --format csv give the same frames
+#     (floor(length * fps) + 1 of them, frame k at k/fps, the last one at the end node exactly),
+#     and the camera script, run against a stand-in of the 3D package's module, keys each one.
+cat >take.json <<'J'
+{"mode": 0, "nodes": [
+ {"number": 1, "position": [0, 0, 0], "orientation": [0.4, -0.2, 0.8, 0.4], "fieldOfView": 45, "time": 1, "speed": 1},
+ {"number": 2, "position": [4, -2, 1], "orientation": [0, 0, 0.6, 0.8], "fieldOfView": 60, "time": 1, "speed": 0.5},
+ {"number": 3, "position": [9, 3, -1], "orientation": [0.5, 0.5, -0.5, 0.5], "fieldOfView": 30, "time": 2, "speed": 2}]}
+J
+"$tool" from-json take.json take.bin || fail "from-json take.json"
+"$tool" sample take.bin --fps 30 >take.txt || fail "sample take.bin --fps 30"
+"$tool" export take.bin --fps 30 --format csv >take.csv || fail "export take.bin --format csv"
+[ "$(wc -l <take.txt)" = 91 ] || fail "sample --fps 30 of 3 s: $(wc -l <take.txt) lines, expected 91"
+[ "$(head -n 1 take.csv)" = "frame,time,x,y,z,qx,qy,qz,qw,fov,speed" ] || fail "sheet header: $(head -n 1 take.csv)"
+[ "$(sed -n 2p take.csv)" = "0,0,0,0,0,0.4,-0.2,0.8,0.4,45,1" ] || fail "first sheet line: $(sed -n 2p take.csv)"
+[ "$(tail -n 1 take.csv)" = "90,3,9,3,-1,0.5,0.5,-0.5,0.5,30,2" ] || fail "last sheet line: $(tail -n 1 take.csv)"
+python3 - take.txt take.csv <<'P' || fail "the sheet is not sample --fps's frames"
+import struct, sys
+f32 = lambda t: struct.unpack("<f", struct.pack("<f", float(t)))[0]
+lines = [l.split() for l in open(sys.argv[1])]
+rows = [l.rstrip("\n").split(",") for l in open(sys.argv[2], newline="")][1:]
+assert len(lines) == len(rows), (len(lines), len(rows))
+for k, (l, r) in enumerate(zip(lines, rows)):
+    assert int(r[0]) == k and [f32(v) for v in l] == [f32(v) for v in r[1:]], (k, l, r)
+    assert f32(r[1]) == f32(k / 30), (k, r[1])
+P
+[ "$("$tool" sample take.bin --fps 30 | sed -n 31p)" = "$("$tool" sample take.bin --at 1)" ] ||
+  fail "frame 30 of sample --fps 30 is not the timeline at 1 s"
+"$tool" export take.bin --fps 30 --format blender >take.py || fail "export take.bin --format blender"
+python3 "$source/../../tests/camera-script/check.py" take.py take.csv 30 >/dev/null ||
+  fail "the camera script does not key the take"
+
 # 3c. Motion options: written after the nodes only when on, listed by show, carried by JSON, and
 #     played by sample; an entry of an unknown tag is skipped.
 sed 's/{"mode": 0, /{"mode": 0, "motion": {"evenSpeed": true}, /' two.json >even.json
@@ -160,6 +193,8 @@ expect 0 'long.bin: the options after the nodes are unreadable (the file ends in
 cmp -s out.txt sample.txt || fail "long.bin does not play as two.bin: $(cat out.txt)"
 head -c 56 two.bin | { le32 1; le32 0; tail -c 48; } >one.bin
 expect 1 'needs two nodes' -- sample one.bin --dt 1
+expect 1 'one.bin: a track needs two nodes' -- export one.bin --fps 30 --format csv
+[ ! -s out.txt ] || fail "export wrote a sheet for a track that does not play"
 expect 1 'needs two nodes' -- sample one.bin --at 0
 # Values that would reach the game as NaN or infinity: the track does not play.
 sed 's/"fieldOfView": 45, "time": 5, "speed": 0.5/"fieldOfView": "NaN", "time": 5, "speed": 0.5/' two.json >nan.json
@@ -293,7 +328,7 @@ no command given|
 show takes one track file, not 0 arguments|show
 to-json takes one track file, not 2 arguments|to-json two.bin two.bin
 from-json takes two files, the JSON to read and the track file to write, not 1 argument|from-json two.json
-unknown command "frobnicate" (the commands are show, to-json, from-json and sample)|frobnicate two.bin
+unknown command "frobnicate" (the commands are show, to-json, from-json, sample and export)|frobnicate two.bin
 sample takes the track file first, then --dt SECONDS|sample
 sample takes the track file first|sample --dt 1 two.bin
 sample needs --dt SECONDS, the time of one frame|sample two.bin
@@ -305,7 +340,16 @@ sample needs --dt SECONDS|sample two.bin --frames 3
 --frames takes a whole number of frames, 1 or more, not "0"|sample two.bin --dt 1 --frames 0
 --frames takes a whole number of frames, 1 or more, not "2.5"|sample two.bin --dt 1 --frames 2.5
 --dt is given twice|sample two.bin --dt 1 --dt 2
-unknown option "--fps" (sample takes --dt SECONDS and --frames N, or --at SECONDS)|sample two.bin --fps 60
+unknown option "--rate" (sample takes --dt SECONDS and --frames N, --at SECONDS or --fps N)|sample two.bin --rate 60
+--fps takes whole frames a second, 1 to 240, not "0"|sample two.bin --fps 0
+--fps takes whole frames a second, 1 to 240, not "29.97"|sample two.bin --fps 29.97
+--fps plays the take the game renders; it does not go with --dt, --frames or --at|sample two.bin --fps 30 --dt 1
+export takes the track file first|export --fps 30 two.bin
+export needs --format csv|export two.bin --fps 30
+export needs --fps N and --format csv|export two.bin
+--fps takes whole frames a second, 1 to 240, not "241"|export two.bin --fps 241 --format csv
+--format takes csv or blender, not "json"|export two.bin --fps 30 --format json
+unknown option "--dt" (export takes --fps N and --format csv|export two.bin --dt 1
 --at takes a time on the track in seconds, 0 or more, not "-1"|sample two.bin --at -1
 --at takes a time on the track in seconds, 0 or more, not "nan"|sample two.bin --at nan
 --at gives one place on the timeline; it does not go with --dt or --frames|sample two.bin --at 1 --dt 1
