@@ -4,6 +4,7 @@
 // nodes.
 #include "tracks/TrackFocus.h"
 #include "camera/FreeCamera.h"
+#include "tracks/FixedStep.h"
 #include "tracks/TrackModel.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,50 @@ TEST_F(TrackFocus, PlaybackAndTheTimelineShowTheValuesOfTheClock) {
     tracks.advancePlayback(0.1f, camera, flags);
     EXPECT_FALSE(tracks.playbackPose.hasFocus);
     EXPECT_FALSE(EvaluateTrack(track, 0.5f, 0).hasFocus);
+}
+
+// A take rendered in fixed steps (advancePlaybackTo, as the capture and vantor-track sample --fps
+// step it) gives the hook the values at each picture's clock, the last node's at the last one.
+TEST_F(TrackFocus, ATakesFixedStepsShowTheValuesOfTheirClocks) {
+    CameraTrack& track = makeTrack(4, {.easeInOut = true});
+    tracks.play(camera, flags);
+    ASSERT_TRUE(tracks.playing);
+    const std::int32_t fps = 30;
+    const std::int64_t count = FixedStepFrameCount(TimeTrack(track).length, fps);
+    ASSERT_GT(count, 60);
+    for (std::int64_t k = 0; k < count; ++k) {
+        const float clock = FixedStepTime(k, fps);
+        ASSERT_TRUE(tracks.advancePlaybackTo(clock, camera, flags).has_value());
+        ASSERT_TRUE(tracks.playbackPose.hasFocus) << "picture " << k;
+        EXPECT_EQ(Bits(tracks.playbackPose.focus), Bits(EvaluateTrack(track, clock, 0).focus))
+            << "picture " << k;
+    }
+    EXPECT_EQ(Bits(tracks.playbackPose.focus), Bits(FocusOf(3)));
+}
+
+// A frame whose focus values interpolate past the float range shows the pose before it again,
+// its focus values included (they are not dropped from the pose).
+TEST_F(TrackFocus, AFrameWhoseValuesAreNotFiniteLeavesTheValuesBeforeIt) {
+    CameraTrack& track = makeTrack(4);
+    const float big = 3.0e38f; // the spline between two of them overshoots past the float range
+    for (std::size_t k = 0; k < 4; ++k)
+        track.focus[k].targetDistance = k == 1 || k == 2 ? big : -big;
+    MarkEdited(track);
+    tracks.play(camera, flags);
+    ASSERT_TRUE(tracks.playing);
+    const float start = track.nodes[1]->startTime, end = track.nodes[2]->startTime;
+    ASSERT_TRUE(std::isinf(EvaluateTrack(track, 0.5f * (start + end), 0).focus.targetDistance));
+
+    ASSERT_TRUE(tracks.advancePlaybackTo(start, camera, flags).has_value());
+    const PlaybackPose before = tracks.playbackPose;
+    ASSERT_TRUE(before.hasFocus);
+    EXPECT_EQ(Bits(before.focus), Bits(track.focus[1]));
+    const auto frame = tracks.advancePlaybackTo(0.5f * (start + end), camera, flags);
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_TRUE(tracks.playbackPose.hasFocus);
+    EXPECT_EQ(Bits(tracks.playbackPose.focus), Bits(before.focus));
+    EXPECT_EQ(frame->fieldOfView, before.fieldOfView);
+    EXPECT_EQ(frame->position.x, before.position.x);
 }
 
 TEST_F(TrackFocus, ATrackWithAFocusValueThatIsNotFiniteDoesNotPlay) {

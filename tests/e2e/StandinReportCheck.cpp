@@ -265,7 +265,7 @@ TEST(StandinStartupLog, EachStepAndEachUnusableSettingsLineIsLogged) {
             "(see the list in Vantor.ini) or a key number; ToggleHUD stays unbound",
         "Settings: MoveSpeed 0, RotationSpeed 10, RollSpeed 10, FovSpeed 10, UIScale 1.",
         "Keys: Insert shows the overlay (ToggleUI); Home switches the free camera on and off "
-        "(ToggleCamera); 21 of 30 actions have a key.",
+        "(ToggleCamera); 21 of 31 actions have a key.",
         "Code patch at 0x00730A93 (a skip made unconditional): written.",
         "Code patch at 0x00711EF3 (a call that now does nothing): written.",
         "Code patch at 0x005915F3 (a game call held back while the overlay or the camera is "

@@ -166,6 +166,15 @@ sed -e 's/{"mode": 0, /{"mode": 0, "focus": true, /' -e 's/"speed": 1}/"speed": 
 [ "$(tail -n 1 focus.txt)" = "6.25 1 10 100 0 0 0 1 45 1 50 50 0.75 0.5 1" ] ||
   fail "last sample line of focus.bin: $(tail -n 1 focus.txt)"
 cmp -s <(cut -d' ' -f 1-10 focus.txt) sample.txt || fail "focus.bin's poses are not two.bin's"
+# A take of it: sample --fps has the same focus columns as the timeline; the camera sheet has none.
+"$tool" sample focus.bin --fps 2 >focus-fps.txt || fail "sample focus.bin --fps 2"
+[ "$(wc -l <focus-fps.txt)" = 11 ] || fail "sample focus.bin --fps 2: $(wc -l <focus-fps.txt) lines, expected 11"
+[ "$(sed -n 6p focus-fps.txt)" = "$("$tool" sample focus.bin --at 2.5)" ] ||
+  fail "frame 5 of sample focus.bin --fps 2 is not the timeline at 2.5 s: $(sed -n 6p focus-fps.txt)"
+[ "$(tail -n 1 focus-fps.txt | cut -d' ' -f 11-)" = "50 50 0.75 0.5 1" ] ||
+  fail "last frame of sample focus.bin --fps 2: $(tail -n 1 focus-fps.txt)"
+cmp -s <("$tool" export focus.bin --fps 2 --format csv) <("$tool" export two.bin --fps 2 --format csv) ||
+  fail "focus.bin's camera sheet is not two.bin's"
 
 # 4. Files that are not track files, or damaged ones: exit 1, the file named, what it is, its size
 #    and what a track file of its stated count would be.
