@@ -87,6 +87,7 @@ bool Win32OverlayBackend::init(void* window, IDirect3DDevice9* device, std::int3
         platform_.start(ImGui::GetIO(), queries);
     }
     up_.renderer = up_.platform && device && ImGui_ImplDX9_Init(device);
+    device_ = up_.renderer ? device : nullptr;
     objectsReleased_ = false;
     if (up_.renderer) {
         backBuffer_ = {};
@@ -106,25 +107,29 @@ bool Win32OverlayBackend::init(void* window, IDirect3DDevice9* device, std::int3
 
 void Win32OverlayBackend::newFrame() {
     objectsReleased_ = false;
-    ImGui_ImplDX9_NewFrame(); // makes the device objects, font texture included, when missing
+    ImGui_ImplDX9_NewFrame(); // makes the font texture when missing
     WindowQueries queries(window_);
     platform_.newFrame(ImGui::GetIO(), queries, input_);
 }
 
 void Win32OverlayBackend::render() {
-    if (!objectsReleased_)
-        ImGui_ImplDX9_RenderDrawData(ImGui::GetDrawData());
+    const ImDrawData* data = ImGui::GetDrawData();
+    if (!objectsReleased_ && data)
+        renderer_.render(device_, *data);
 }
 
 void Win32OverlayBackend::releaseDeviceObjects() {
+    renderer_.release();
     if (up_.renderer)
         ImGui_ImplDX9_InvalidateDeviceObjects();
     objectsReleased_ = true;
 }
 
 void Win32OverlayBackend::shutdown() {
+    renderer_.release();
+    device_ = nullptr;
     if (up_.renderer)
-        ImGui_ImplDX9_Shutdown(); // releases its buffers, the font texture and the device
+        ImGui_ImplDX9_Shutdown(); // releases the font texture and the device
     if (up_.platform)
         platform_.stop(ImGui::GetIO());
     up_ = {};

@@ -1,11 +1,13 @@
 #pragma once
 // The overlay on the game's window and Direct3D 9 device: the tool's own platform side
-// (overlay/OverlayPlatform.h, fed by the window messages recorded for it on the window's thread)
-// and Dear ImGui's DX9 renderer back-end.
+// (overlay/OverlayPlatform.h, fed by the window messages recorded for it on the window's thread),
+// Dear ImGui's DX9 renderer back-end for the font texture, and the tool's drawing of the frame
+// (overlay/win32/Dx9OverlayRenderer.h).
 #include "base/WindowMessage.h"
 #include "overlay/OverlayBackend.h"
 #include "overlay/OverlayInput.h"
 #include "overlay/OverlayPlatform.h"
+#include "overlay/win32/Dx9OverlayRenderer.h"
 
 namespace vantor {
 
@@ -19,8 +21,7 @@ struct OverlayBackendsUp {
 class Win32OverlayBackend final : public OverlayBackend {
 public:
     // `input` is what the window procedure records the overlay's messages into.
-    constexpr Win32OverlayBackend(OverlayBackendsUp& up, OverlayInput& input)
-        : up_(up), input_(input) {}
+    Win32OverlayBackend(OverlayBackendsUp& up, OverlayInput& input) : up_(up), input_(input) {}
     bool init(void* window, IDirect3DDevice9* device, std::int32_t windowWidth,
               std::int32_t windowHeight) override;
     void newFrame() override;
@@ -33,7 +34,9 @@ private:
     OverlayBackendsUp& up_;
     OverlayInput& input_;
     void* window_ = nullptr;
+    IDirect3DDevice9* device_ = nullptr;
     OverlayPlatform platform_;
+    Dx9OverlayRenderer renderer_;
     bool objectsReleased_ = false; // since the last newFrame: this frame draws nothing
     PixelSize backBuffer_;
 };
