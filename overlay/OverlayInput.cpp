@@ -11,7 +11,7 @@ namespace {
 
 // Window messages, as Win32 numbers them.
 namespace wm {
-constexpr std::uint32_t SetFocus = 0x0007, KillFocus = 0x0008;
+constexpr std::uint32_t Size = 0x0005, SetFocus = 0x0007, KillFocus = 0x0008;
 constexpr std::uint32_t KeyDown = 0x0100, KeyUp = 0x0101, Char = 0x0102;
 constexpr std::uint32_t SysKeyDown = 0x0104, SysKeyUp = 0x0105;
 constexpr std::uint32_t MouseMove = 0x0200, MouseWheel = 0x020A, MouseHWheel = 0x020E;
@@ -220,6 +220,9 @@ MouseCapture OverlayInput::record(const WindowMessage& m, const HeldModifiers& m
         if (m.wParam > 0 && m.wParam < 0x10000)
             push({Kind::Character, false, 0, static_cast<std::uint16_t>(m.wParam), 0, 0});
         break;
+    case wm::Size:
+        resizes_ = resizes_ + 1; // only this thread writes it
+        break;
     case wm::SetFocus:
     case wm::KillFocus:
         push({Kind::Focus, m.message == wm::SetFocus, 0, 0, 0, 0});
@@ -279,6 +282,21 @@ void OverlayInput::discard() {
     while (ring_.pop(e)) {
     }
     released_ = true;
+    hiddenSince_ = true;
+}
+
+OverlayInput::WindowChange OverlayInput::takeWindowChange() {
+    WindowChange change;
+    // Read before the window is measured: a WM_SIZE that comes meanwhile is seen next frame.
+    if (const std::uint32_t resizes = resizes_; resizes != resizesSeen_) {
+        resizesSeen_ = resizes;
+        change.size = true;
+    }
+    if (hiddenSince_) {
+        hiddenSince_ = false;
+        change.size = change.cursor = true;
+    }
+    return change;
 }
 
 } // namespace vantor

@@ -13,6 +13,7 @@
 // on a button press and given back when the last button is released, so the release comes to
 // the window even off it.
 #include "base/HandOffRing.h"
+#include "base/Shared.h"
 #include "base/WindowMessage.h"
 
 #include <cstdint>
@@ -76,12 +77,25 @@ public:
 
     std::uint32_t pending() const { return ring_.size(); }
 
+    // What may have changed about the window that no queued event tells: its size (a WM_SIZE was
+    // recorded), or the cursor's place too (frames passed with the overlay hidden, their
+    // movements dropped). The platform side measures the window again only then.
+    struct WindowChange {
+        bool size = false;
+        bool cursor = false;
+    };
+    // Rendering thread: the changes since the last call.
+    WindowChange takeWindowChange();
+
 private:
     void push(const OverlayInputEvent& event);
 
     HandOffRing<OverlayInputEvent, kCapacity> ring_;
-    std::uint8_t buttonsDown_ = 0; // window thread: the buttons the capture is held for
-    bool released_ = false;        // rendering thread: discard() ran since the last feed
+    std::uint8_t buttonsDown_ = 0;  // window thread: the buttons the capture is held for
+    bool released_ = false;         // rendering thread: discard() ran since the last feed
+    Shared<std::uint32_t> resizes_; // window thread: the WM_SIZE messages recorded
+    std::uint32_t resizesSeen_ = 0; // rendering thread: as takeWindowChange() last saw them
+    bool hiddenSince_ = false;      // rendering thread: discard() ran since takeWindowChange()
 };
 
 // The overlay's part of a window message, on the window's thread: the platform reads what only

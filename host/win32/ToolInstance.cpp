@@ -21,10 +21,10 @@ namespace {
 
 Win32Platform platform;
 Win32FileSystem fileSystem;
-Win32OverlayBackend overlayBackend(gVantorInstance.overlayBackends);
-ResourceFontSource overlayFonts(&__ImageBase);
 BackBufferGrabber grabber;
 ToolContext tool;
+Win32OverlayBackend overlayBackend(gVantorInstance.overlayBackends, tool.overlayInput);
+ResourceFontSource overlayFonts(&__ImageBase);
 
 // Made after the objects above (same file, declaration order), destroyed before them.
 struct ContextLink {

@@ -5,7 +5,6 @@
 #include <d3d9.h>
 #include <imgui.h>
 #include <imgui_impl_dx9.h>
-#include <imgui_impl_win32.h>
 
 namespace vantor {
 
@@ -44,12 +43,51 @@ std::uintptr_t CharacterUnit(std::uintptr_t byte) {
     return unit;
 }
 
+class WindowQueries final : public OverlayWindowQueries {
+public:
+    explicit WindowQueries(void* window) : window_(static_cast<HWND>(window)) {}
+    bool clientSize(PixelSize& out) override {
+        RECT r{};
+        if (!GetClientRect(window_, &r))
+            return false;
+        out = {r.right - r.left, r.bottom - r.top};
+        return true;
+    }
+    bool cursorInWindow(Point& out) override {
+        POINT p{};
+        if (GetForegroundWindow() != window_ || !GetCursorPos(&p) || !ScreenToClient(window_, &p))
+            return false;
+        out = {p.x, p.y};
+        return true;
+    }
+    bool keyDown(int virtualKey) override { return IsDown(virtualKey); }
+    std::int64_t ticks() override {
+        LARGE_INTEGER t{};
+        QueryPerformanceCounter(&t);
+        return t.QuadPart;
+    }
+    std::int64_t ticksPerSecond() override {
+        LARGE_INTEGER f{};
+        QueryPerformanceFrequency(&f);
+        return f.QuadPart;
+    }
+
+private:
+    HWND window_;
+};
+
 } // namespace
 
 bool Win32OverlayBackend::init(void* window, IDirect3DDevice9* device, std::int32_t, std::int32_t) {
-    // The platform back-end measures the window itself every frame.
-    up_.platform = window && ImGui_ImplWin32_Init(window);
+    window_ = window;
+    up_.platform = window != nullptr;
+    if (up_.platform) {
+        WindowQueries queries(window);
+        ImGui::GetMainViewport()->PlatformHandleRaw = window;
+        platform_.start(ImGui::GetIO(), queries);
+    }
     up_.renderer = up_.platform && device && ImGui_ImplDX9_Init(device);
+    device_ = up_.renderer ? device : nullptr;
     objectsReleased_ = false;
     if (up_.renderer) {
         backBuffer_ = {};
@@ -69,26 +107,31 @@ bool Win32OverlayBackend::init(void* window, IDirect3DDevice9* device, std::int3
 
 void Win32OverlayBackend::newFrame() {
     objectsReleased_ = false;
-    ImGui_ImplDX9_NewFrame(); // makes the device objects, font texture included, when missing
-    ImGui_ImplWin32_NewFrame();
+    ImGui_ImplDX9_NewFrame(); // makes the font texture when missing
+    WindowQueries queries(window_);
+    platform_.newFrame(ImGui::GetIO(), queries, input_);
 }
 
 void Win32OverlayBackend::render() {
-    if (!objectsReleased_)
-        ImGui_ImplDX9_RenderDrawData(ImGui::GetDrawData());
+    const ImDrawData* data = ImGui::GetDrawData();
+    if (!objectsReleased_ && data)
+        renderer_.render(device_, *data);
 }
 
 void Win32OverlayBackend::releaseDeviceObjects() {
+    renderer_.release();
     if (up_.renderer)
         ImGui_ImplDX9_InvalidateDeviceObjects();
     objectsReleased_ = true;
 }
 
 void Win32OverlayBackend::shutdown() {
+    renderer_.release();
+    device_ = nullptr;
     if (up_.renderer)
-        ImGui_ImplDX9_Shutdown(); // releases its buffers, the font texture and the device
+        ImGui_ImplDX9_Shutdown(); // releases the font texture and the device
     if (up_.platform)
-        ImGui_ImplWin32_Shutdown();
+        platform_.stop(ImGui::GetIO());
     up_ = {};
 }
 

@@ -1,13 +1,17 @@
 #pragma once
-// The overlay on the game's window and Direct3D 9 device, through Dear ImGui's Win32 platform and
-// DX9 renderer back-ends, and the window messages recorded for it on the window's thread.
+// The overlay on the game's window and Direct3D 9 device: the tool's own platform side
+// (overlay/OverlayPlatform.h, fed by the window messages recorded for it on the window's thread),
+// Dear ImGui's DX9 renderer back-end for the font texture, and the tool's drawing of the frame
+// (overlay/win32/Dx9OverlayRenderer.h).
 #include "base/WindowMessage.h"
 #include "overlay/OverlayBackend.h"
 #include "overlay/OverlayInput.h"
+#include "overlay/OverlayPlatform.h"
+#include "overlay/win32/Dx9OverlayRenderer.h"
 
 namespace vantor {
 
-// Which of the two back-ends are up, kept with the DLL's process state, so that a teardown undoes
+// Which of the two sides are up, kept with the DLL's process state, so that a teardown undoes
 // exactly what an initialisation did.
 struct OverlayBackendsUp {
     bool platform = false;
@@ -16,7 +20,8 @@ struct OverlayBackendsUp {
 
 class Win32OverlayBackend final : public OverlayBackend {
 public:
-    explicit constexpr Win32OverlayBackend(OverlayBackendsUp& up) : up_(up) {}
+    // `input` is what the window procedure records the overlay's messages into.
+    Win32OverlayBackend(OverlayBackendsUp& up, OverlayInput& input) : up_(up), input_(input) {}
     bool init(void* window, IDirect3DDevice9* device, std::int32_t windowWidth,
               std::int32_t windowHeight) override;
     void newFrame() override;
@@ -27,6 +32,11 @@ public:
 
 private:
     OverlayBackendsUp& up_;
+    OverlayInput& input_;
+    void* window_ = nullptr;
+    IDirect3DDevice9* device_ = nullptr;
+    OverlayPlatform platform_;
+    Dx9OverlayRenderer renderer_;
     bool objectsReleased_ = false; // since the last newFrame: this frame draws nothing
     PixelSize backBuffer_;
 };

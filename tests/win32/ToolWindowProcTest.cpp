@@ -120,10 +120,11 @@ TEST_F(ToolWindowProcTest, ABackEndWithoutADeviceStopsWhatItStarted) {
     ImGuiContext* context = ImGui::CreateContext();
     ImGui::SetCurrentContext(context);
     OverlayBackendsUp up;
-    Win32OverlayBackend backend(up);
+    Win32OverlayBackend backend(up, tool.overlayInput);
     EXPECT_FALSE(backend.init(window, nullptr, 640, 480));
     EXPECT_FALSE(up.platform);
     EXPECT_FALSE(up.renderer);
+    EXPECT_EQ(ImGui::GetIO().BackendPlatformName, nullptr);
     EXPECT_EQ(ImGui::GetIO().BackendPlatformUserData, nullptr);
     EXPECT_EQ(ImGui::GetIO().BackendRendererUserData, nullptr);
     ImGui::DestroyContext(context);
