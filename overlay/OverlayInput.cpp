@@ -190,9 +190,12 @@ MouseCapture OverlayInput::record(const WindowMessage& m, const HeldModifiers& m
             break;
         const auto code = static_cast<std::uint32_t>(m.wParam);
         const std::uint8_t mods = ModifierBits(modifiers);
+        bool pushed = false;
         const auto key = [&](std::uint16_t k, bool d) {
-            if (k != ImGuiKey_None)
+            if (k != ImGuiKey_None) {
                 push({Kind::Key, d, mods, k, 0, 0});
+                pushed = true;
+            }
         };
         const std::uint16_t named = OverlayKeyOf(code, (flags & kExtendedKeyFlag) != 0);
         // The system sends no key-down for Print Screen.
@@ -214,6 +217,11 @@ MouseCapture OverlayInput::record(const WindowMessage& m, const HeldModifiers& m
             sides(modifiers.leftCtrl, modifiers.rightCtrl, ImGuiKey_LeftCtrl, ImGuiKey_RightCtrl);
         else if (code == vk::Menu)
             sides(modifiers.leftAlt, modifiers.rightAlt, ImGuiKey_LeftAlt, ImGuiKey_RightAlt);
+        // A key with no name here, or a control key whose side the thread cannot tell
+        // (VK_CONTROL alone, as input tools send it), still updates the modifiers: Ctrl+click
+        // needs them.
+        if (!pushed)
+            push({Kind::Key, pressed, mods, ImGuiKey_None, 0, 0});
         break;
     }
     case wm::Char:
@@ -262,7 +270,8 @@ void OverlayInput::feed(ImGuiIO& io) {
             io.AddKeyEvent(ImGuiMod_Shift, (e.modifiers & E::kModShift) != 0);
             io.AddKeyEvent(ImGuiMod_Alt, (e.modifiers & E::kModAlt) != 0);
             io.AddKeyEvent(ImGuiMod_Super, (e.modifiers & E::kModSuper) != 0);
-            io.AddKeyEvent(static_cast<ImGuiKey>(e.code), e.down);
+            if (e.code != ImGuiKey_None)
+                io.AddKeyEvent(static_cast<ImGuiKey>(e.code), e.down);
             break;
         case Kind::Character:
             io.AddInputCharacterUTF16(e.code);

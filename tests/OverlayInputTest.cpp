@@ -104,6 +104,16 @@ TEST_F(OverlayInputFeed, EachMessageReachesDearImGuiAsTheWindowSentIt) {
          [] { return ImGui::GetIO().MouseWheel == -2.0f; }},
         {"Ctrl+A", [&] { send(wm::KeyDown, 'A', 0, ctrl); },
          [] { return ImGui::IsKeyDown(ImGuiKey_A) && ImGui::GetIO().KeyCtrl; }},
+        // Control sent as VK_CONTROL alone, with neither side held (as input tools send it):
+        // Ctrl+click still sees Ctrl.
+        {"Control of no side, then a click",
+         [&] {
+             HeldModifiers sideless;
+             sideless.ctrl = true;
+             send(wm::KeyDown, 0x11, 0, sideless);
+             send(wm::LButtonDown, 0, MouseAt(5, 5));
+         },
+         [] { return ImGui::GetIO().KeyCtrl; }},
         {"keypad Enter", [&] { send(wm::KeyDown, 0x0D, kExtended); },
          [] {
              return ImGui::IsKeyDown(ImGuiKey_KeypadEnter) && !ImGui::IsKeyDown(ImGuiKey_Enter);
