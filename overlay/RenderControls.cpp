@@ -35,12 +35,16 @@ void DrawRenderControls(TakeCapture& take, TrackManager& tracks, FreeCamera& cam
 
     if (take.message.empty())
         return;
-    // Up to four whole lines beside the node fields; the whole of a longer one shows on hover.
-    const ImVec2 at(455.0f * scale, 376.0f * scale);
-    const float right = ImGui::GetContentRegionMax().x;
+    // Two whole lines under RENDER, between EDIT and the track chooser, above the timeline (the
+    // node fields' free column holds the depth-of-field switch); the whole of a longer message
+    // shows on hover.
+    const ImVec2 at(350.0f * scale, 298.0f * scale);
+    const float right = 552.0f * scale;
     ImGui::SetCursorPos(at);
     const ImVec2 screen = ImGui::GetCursorScreenPos();
-    const float lines = 4.0f * ImGui::GetTextLineHeightWithSpacing();
+    // (Less a few pixels: the tallest glyphs of a third line start above its line's top.)
+    const float lines =
+        ImGui::GetTextLineHeightWithSpacing() + ImGui::GetTextLineHeight() - 4.0f * scale;
     ImGui::PushClipRect(screen, ImVec2(screen.x + right - at.x, screen.y + lines), true);
     ImGui::PushTextWrapPos(right);
     if (take.failed)
