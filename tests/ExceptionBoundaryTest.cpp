@@ -6,9 +6,9 @@
 #include "overlay/HeadlessOverlayBackend.h"
 #include "overlay/OverlayShell.h"
 #include "settings/SettingsFile.h"
-#include "tests/support/CountingFileSystem.h"
 #include "tests/support/FakeHostFunctions.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/ForwardingFileSystem.h"
 #include "tests/support/HostMemoryFixture.h"
 #include "tests/support/ItemRecorder.h"
 #include "tests/support/OverlayTestFonts.h"
@@ -26,28 +26,18 @@ namespace {
 
 constexpr std::uint32_t kF1 = 0x70, kF2 = 0x71;
 
-// Saving a setting fails by throwing while told to; the saves that go through are counted.
-class ThrowingFileSystem final : public FileSystem {
+// Saving a setting fails by throwing while told to.
+class ThrowingFileSystem final : public test::ForwardingFileSystem {
 public:
-    explicit ThrowingFileSystem(FileSystem& inner) : counted(inner) {}
+    using ForwardingFileSystem::ForwardingFileSystem;
     bool writeThrows = false;
-    test::CountingFileSystem counted;
 
-    std::unique_ptr<InputFile> openForReading(const char* path) override {
-        return counted.openForReading(path);
-    }
     bool replaceFileWith(const char* path,
                          const std::function<bool(OutputFile&)>& content) override {
         if (writeThrows)
             throw std::runtime_error("write");
-        return counted.replaceFileWith(path, content);
+        return ForwardingFileSystem::replaceFileWith(path, content);
     }
-    std::vector<std::string> listDirectory(const char* path) override {
-        return counted.listDirectory(path);
-    }
-    bool exists(const char* path) override { return counted.exists(path); }
-    PathKind pathKind(const char* path) override { return counted.pathKind(path); }
-    bool sameFile(const char* a, const char* b) override { return counted.sameFile(a, b); }
 };
 
 class ExceptionBoundary : public test::HostMemoryTest {
