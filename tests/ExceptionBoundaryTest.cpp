@@ -6,9 +6,9 @@
 #include "overlay/HeadlessOverlayBackend.h"
 #include "overlay/OverlayShell.h"
 #include "settings/SettingsFile.h"
+#include "tests/support/CountingFileSystem.h"
 #include "tests/support/FakeHostFunctions.h"
 #include "tests/support/FakePlatform.h"
-#include "tests/support/ForwardingFileSystem.h"
 #include "tests/support/HostMemoryFixture.h"
 #include "tests/support/ItemRecorder.h"
 #include "tests/support/OverlayTestFonts.h"
@@ -43,7 +43,8 @@ public:
 class ExceptionBoundary : public test::HostMemoryTest {
 protected:
     test::TempFolder folder;
-    ThrowingFileSystem files{folder.fileSystem()};
+    test::CountingFileSystem counted{folder.fileSystem()}; // the saves that go through
+    ThrowingFileSystem files{counted};
     test::FakePlatform platform;
     test::FakeHostFunctions host;
     HeadlessOverlayBackend backend;
@@ -103,7 +104,7 @@ TEST_F(ExceptionBoundary, AFrameThatThrowsInTheOverlayEndsThereAndTheNextRunsAsA
     io.AddMouseButtonEvent(ImGuiMouseButton_Left, false);
     RunFrame(ctx);
     EXPECT_FALSE(ctx.settings.UseMouseToRotate); // changed before the save threw
-    EXPECT_TRUE(files.counted.replaced.empty());
+    EXPECT_TRUE(counted.replaced.empty());
     EXPECT_EQ(platform.gamepadPolls, polls); // the rest of that frame did not run
     EXPECT_EQ(ImGui::GetDrawData(), nullptr);
 
@@ -123,7 +124,7 @@ TEST_F(ExceptionBoundary, AFrameThatThrowsInTheOverlayEndsThereAndTheNextRunsAsA
     io.AddMouseButtonEvent(ImGuiMouseButton_Left, false);
     RunFrame(ctx);
     EXPECT_TRUE(ctx.settings.UseMouseToRotate);
-    EXPECT_EQ(files.counted.replaced.size(), 1u);
+    EXPECT_EQ(counted.replaced.size(), 1u);
     EXPECT_EQ(mouseSetting(), "1");
 }
 
@@ -144,10 +145,10 @@ TEST_F(ExceptionBoundary, AMessageWhoseHandlingThrowsEndsThereAndTheNextIsHandle
     // A hotkey action that throws: its key is not taken as held, so its next press fires.
     files.writeThrows = true;
     send(kWmKeyDown, kF2);
-    EXPECT_TRUE(files.counted.replaced.empty());
+    EXPECT_TRUE(counted.replaced.empty());
     files.writeThrows = false;
     send(kWmKeyDown, kF2);
-    EXPECT_EQ(files.counted.replaced.size(), 1u);
+    EXPECT_EQ(counted.replaced.size(), 1u);
     EXPECT_EQ(mouseSetting(), "1"); // flipped twice
 
     // The overlay's recorder throws: its hotkeys do not fire (the host gets the message from the
