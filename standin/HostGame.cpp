@@ -336,6 +336,7 @@ bool HostGame::quantity(std::string_view name, double& out) {
         std::function<double()> value;
     } table[] = {
         {"frames", [&] { return framesSinceBegin(); }},
+        {"world.time", [&] { return world_.gameTime; }},
         {"cursor.x", [&] { return cursor(false); }},
         {"cursor.y", [&] { return cursor(true); }},
         {"window.keydowns", [&] { return w.keyDowns; }},

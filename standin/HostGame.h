@@ -40,6 +40,7 @@ public:
     std::uint8_t scanCode(std::uint32_t vk) override;
     bool resetDevice(int width, int height, std::string& error) override;
     bool changeDevice(const cmd::Device& change, std::string& error) override;
+    void holdWorld(bool held) override { world_.held = held; }
     bool screenshot(const std::string& path, std::string& error) override;
     ViewState view() override;
     bool onScreen(const Vector3& world, double& x, double& y) override;

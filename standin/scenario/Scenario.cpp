@@ -76,6 +76,8 @@ public:
             return reset(out);
         if (name == "device")
             return device(out);
+        if (name == "world")
+            return world(out);
         if (name == "screenshot")
             return count(2) && (out = cmd::Screenshot{t_[1]}, true);
         if (name == "snapshot")
@@ -148,9 +150,14 @@ private:
     bool frames(CommandBody& out) {
         long long n = 0;
         const bool checked = t_.size() > 2 && t_[2] == "expect";
-        if ((!checked && !count(2)) || !integer(t_[1], 1, 1000000, n))
+        const bool logged = t_.size() > 2 && t_[2] == "log";
+        if (logged && t_.size() != 4)
+            return fail("frames N log FILE");
+        if ((!checked && !logged && !count(2)) || !integer(t_[1], 1, 1000000, n))
             return false;
         cmd::Frames f{static_cast<unsigned>(n)};
+        if (logged)
+            f.log = t_[3];
         if (checked) {
             const Tokens expectation(t_.begin() + 2, t_.end());
             CommandBody body;
@@ -240,6 +247,14 @@ private:
         } else {
             return fail("device scenes N | second on|off | recreate");
         }
+        return true;
+    }
+    bool world(CommandBody& out) {
+        if (!count(2))
+            return false;
+        if (t_[1] != "hold" && t_[1] != "run")
+            return fail("'" + t_[1] + "' is not hold or run");
+        out = cmd::World{t_[1] == "hold"};
         return true;
     }
     // A name that quantities can begin with.

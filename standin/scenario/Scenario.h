@@ -4,6 +4,8 @@
 //
 //   frames N                  run N frames
 //   frames N expect A OP B [within T]      run N frames, the expectation checked after each
+//   frames N log FILE         run N frames; FILE gets a line a frame: the world's clock, where
+//                             the car was drawn and the view the player camera received
 //   press KEY                 key down, then up (KEY: a settings-file key name or a number)
 //   hold KEY / release KEY    key down (repeating as a keyboard does while held) / key up
 //   type "TEXT"               the characters as WM_CHAR
@@ -14,6 +16,7 @@
 //   device scenes N           from now on the game ends N scenes a frame (N from 1 to 4)
 //   device second on|off      a second device, of a window of its own, draws after the game's
 //   device recreate           the game releases its device and makes a new one in its place
+//   world hold | run          the world stands still (the car, the game's clock) / moves again
 //   screenshot FILE           the last frame's back buffer as a PNG
 //   snapshot NAME             keep the camera's view as NAME
 //   measure NAME N [FILE]     run N frames, keeping how far the camera moves in each as NAME
@@ -55,6 +58,7 @@ struct ExpectCompare {
 struct Frames {
     unsigned count = 0;
     std::optional<ExpectCompare> each = std::nullopt; // checked after every frame
+    std::string log{};                                // empty: no file
 };
 enum class KeyAction { Press, Hold, Release };
 struct Key {
@@ -77,6 +81,9 @@ struct Device {
     enum class Change { Scenes, Second, Recreate };
     Change change{};
     int value = 0; // scenes a frame; the second device on (1) or off (0)
+};
+struct World {
+    bool held = false;
 };
 struct Screenshot {
     std::string path;
@@ -116,10 +123,9 @@ struct ExpectMemory {
 } // namespace cmd
 
 using CommandBody =
-    std::variant<cmd::Frames, cmd::Key, cmd::Type, cmd::Mouse, cmd::Reset, cmd::Device,
+    std::variant<cmd::Frames, cmd::Key, cmd::Type, cmd::Mouse, cmd::Reset, cmd::Device, cmd::World,
                  cmd::Screenshot, cmd::Snapshot, cmd::Measure, cmd::Set, cmd::ExpectCompare,
-                 cmd::ExpectView,
-                 cmd::ExpectFile, cmd::ExpectMemory>;
+                 cmd::ExpectView, cmd::ExpectFile, cmd::ExpectMemory>;
 
 struct Command {
     int line = 0; // 1-based line in the file; 0 for commands from the command line

@@ -44,6 +44,19 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
 }
 
+// A file of lines the run writes, in a folder of its own if need be (as screenshots are).
+bool WriteLines(const std::string& path, const std::string& lines, std::string& error) {
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    std::error_code ec;
+    if (!parent.empty())
+        std::filesystem::create_directories(parent, ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out << lines && out.flush())
+        return true;
+    error = "cannot write " + path;
+    return false;
+}
+
 } // namespace
 
 bool ViewQuantity(const ViewState& v, std::string_view name, double& out) {
@@ -126,6 +139,8 @@ bool ScenarioRunner::execute(const Command& c, std::string& error) {
         ScenarioRunner& r;
         std::string& error;
         bool operator()(const cmd::Frames& f) {
+            if (!f.log.empty())
+                return r.logFrames(f, error);
             if (!f.each) {
                 r.runFrames(f.count);
                 return true;
@@ -151,6 +166,10 @@ bool ScenarioRunner::execute(const Command& c, std::string& error) {
             return r.host_.resetDevice(reset.width, reset.height, error);
         }
         bool operator()(const cmd::Device& d) { return r.host_.changeDevice(d, error); }
+        bool operator()(const cmd::World& w) {
+            r.host_.holdWorld(w.held);
+            return true;
+        }
         bool operator()(const cmd::Screenshot& s) { return r.host_.screenshot(s.path, error); }
         bool operator()(const cmd::Snapshot& s) {
             r.snapshots_[s.name] = r.host_.view();
@@ -203,18 +222,30 @@ bool ScenarioRunner::measure(const cmd::Measure& m, std::string& error) {
         before = now;
     }
     measures_[m.name] = steps;
-    if (m.path.empty())
-        return true;
-    // In a folder of its own if need be, as screenshots are.
-    const std::filesystem::path parent = std::filesystem::path(m.path).parent_path();
-    std::error_code ec;
-    if (!parent.empty())
-        std::filesystem::create_directories(parent, ec);
-    std::ofstream out(m.path, std::ios::binary | std::ios::trunc);
-    if (out << lines && out.flush())
-        return true;
-    error = "cannot write " + m.path;
-    return false;
+    return m.path.empty() || WriteLines(m.path, lines, error);
+}
+
+bool ScenarioRunner::logFrames(const cmd::Frames& f, std::string& error) {
+    std::string lines = "# frame clock car.x car.y car.z fov view (row by row)\n";
+    // A quantity the host does not have is logged as NaN.
+    const auto quantity = [this](std::string_view name) {
+        double v = std::nan("");
+        return host_.quantity(name, v) ? v : std::nan("");
+    };
+    for (unsigned k = 1; k <= f.count; ++k) {
+        runFrames(1);
+        char clock[32];
+        std::snprintf(clock, sizeof clock, "%.17g", quantity("world.time"));
+        const ViewState v = host_.view();
+        lines += std::to_string(k) + ' ' + clock;
+        for (const char* car : {"car.x", "car.y", "car.z"})
+            lines += ' ' + Number(quantity(car));
+        lines += ' ' + Number(v.fovDegrees);
+        for (int i = 0; i < 16; ++i)
+            lines += ' ' + Number(Element(v.view, i / 4, i % 4));
+        lines += '\n';
+    }
+    return WriteLines(f.log, lines, error);
 }
 
 bool ScenarioRunner::key(const cmd::Key& k, std::string& error) {

@@ -30,6 +30,8 @@ public:
     virtual bool resetDevice(int width, int height, std::string& error) = 0; // 0 x 0: same size
     // How the game uses Direct3D from now on: scenes a frame, a second device, a new device.
     virtual bool changeDevice(const cmd::Device& change, std::string& error) = 0;
+    // Holds the world still (the car, the game's clock) from the next frame on, or lets it move.
+    virtual void holdWorld(bool held) = 0;
     virtual bool screenshot(const std::string& path, std::string& error) = 0;
     virtual ViewState view() = 0;
     // Where a world point landed in the last picture, in pixels; false behind the camera.
@@ -39,7 +41,8 @@ public:
     // none.
     virtual bool colourSpot(double x, double y, double radius, std::uint32_t rgb, double& spotX,
                             double& spotY) = 0;
-    // The host's own quantities (frames, cursor.x, ...); false for a name it does not know.
+    // The host's own quantities (frames, cursor.x, world.time, ...); false for a name it does
+    // not know.
     virtual bool quantity(std::string_view name, double& out) = 0;
 };
 
@@ -88,6 +91,7 @@ private:
 
     bool execute(const Command& c, std::string& error);
     bool measure(const cmd::Measure& m, std::string& error);
+    bool logFrames(const cmd::Frames& f, std::string& error);
     void runFrames(unsigned count);
     bool key(const cmd::Key& k, std::string& error);
     bool mouse(const cmd::Mouse& m, std::string& error);

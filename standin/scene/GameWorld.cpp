@@ -45,7 +45,8 @@ Matrix4 CarOnTurntable(double heading) {
 }
 
 void StepGame(GameWorld& w) {
-    const double dt = w.started ? HostRead<float>(host::kFrameTime) * GameSpeed() : 0.0;
+    // Frame time times game speed, both floats, is exact in a double.
+    const double dt = w.started && !w.held ? HostRead<float>(host::kFrameTime) * GameSpeed() : 0.0;
     w.gameTime += dt;
     const std::int32_t state = HostRead<std::int32_t>(host::kGameState);
     if (state == host::kStateRace) {

@@ -15,10 +15,11 @@ inline constexpr double kDayLength = 240.0;   // seconds of game time at update 
 
 struct GameWorld {
     bool started = true;                    // false while loading: nothing moves yet
+    bool held = false;                      // held still by a scenario: nothing moves
     double loopAngle = -1.5707963267948966; // starts south of the origin, heading +X
     double turntable = 0.6;
     double raceTime = 0;
-    double gameTime = 0; // drives the rain
+    double gameTime = 0; // the world's clock, summed in double; it drives the rain
 };
 
 // Car matrices: forward along row 0, left along row 1, up along row 2, position in row 3 (its

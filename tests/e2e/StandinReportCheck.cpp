@@ -3,6 +3,7 @@
 // VANTOR_TRACK_TOOL the native vantor-track.
 #include "base/Version.h"
 #include "camera/CameraMath.h"
+#include "camera/ViewOverride.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,11 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -495,6 +499,144 @@ TEST(StandinScreenshots, DecodeToThePictureTheGameDrew) {
     ASSERT_TRUE(race.loaded());
     EXPECT_GT(race.channel(512, 490, 0), 120) << race.at(512, 490);
     EXPECT_LT(race.channel(512, 490, 1), 60) << race.at(512, 490);
+}
+
+// The runs of render.txt (tools/e2e.sh): the take.bin track rendered at 30 frames a second with
+// the game's frame time 1/20, 1/60 and 1/144 s. Each logged the 91 frames its pictures were
+// taken of in take.txt: the world's clock, where the car was drawn, the field of view and the
+// view the player camera received.
+const char* const kRenderRuns[] = {"render-0.05", "render-0.0166667", "render-0.00694444"};
+constexpr int kTakePictures = 91; // floor(3 s * 30) + 1
+// The pixels two runs' picture k may differ in: the car's place in them agrees only to float
+// rounding, which can move an edge across a pixel's middle (a car one picture off differs in
+// hundreds).
+constexpr int kMostDifferingPixels = 4;
+
+struct TakeFrame {
+    double clock = 0, fov = 0;
+    float car[3] = {};
+    float view[16] = {};
+};
+
+std::vector<TakeFrame> ReadTakeLog(const std::string& run) {
+    std::ifstream in(InRunFolder(run + "/take.txt"));
+    std::vector<TakeFrame> frames;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        std::string frame, clock, number;
+        TakeFrame f;
+        fields >> frame >> clock;
+        f.clock = std::strtod(clock.c_str(), nullptr);
+        for (float& c : f.car)
+            fields >> number, c = std::strtof(number.c_str(), nullptr);
+        fields >> number;
+        f.fov = std::strtod(number.c_str(), nullptr);
+        for (float& v : f.view)
+            fields >> number, v = std::strtof(number.c_str(), nullptr);
+        if (fields)
+            frames.push_back(f);
+    }
+    return frames;
+}
+
+// The folder of the run's one take, in the run folder.
+std::string TakeFolder(const std::string& run) {
+    const std::string captures = run + "/scripts/Vantor/Captures/";
+    std::vector<std::string> folders;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(InRunFolder(captures), ec))
+        if (entry.is_directory())
+            folders.push_back(captures + entry.path().filename().string());
+    return folders.size() == 1 ? folders[0] : "<" + std::to_string(folders.size()) + " takes>";
+}
+
+// Picture k of every run was drawn through the view of `vantor-track sample --fps 30` line k,
+// bit for bit: the take's clock is k/30 computed as the track tool computes it (a sum of 1/30,
+// as `sample --dt` makes, drifts from it in the last bits), and the view is the pose's inverse
+// world matrix, which the checker builds with the same function the tool does.
+TEST(StandinRender, EachPictureShowsTheTrackToolsPoseForItsFrame) {
+    std::istringstream sample(TrackTool("sample " + InRunFolder("take.bin") + " --fps 30"));
+    std::vector<std::vector<float>> poses;
+    for (std::string line; std::getline(sample, line);)
+        poses.push_back(Numbers(line));
+    ASSERT_EQ(poses.size(), static_cast<std::size_t>(kTakePictures)) << sample.str();
+    for (const char* run : kRenderRuns) {
+        SCOPED_TRACE(run);
+        const std::vector<TakeFrame> frames = ReadTakeLog(run);
+        ASSERT_EQ(frames.size(), static_cast<std::size_t>(kTakePictures));
+        for (int k = 0; k < kTakePictures; ++k) {
+            SCOPED_TRACE("picture " + std::to_string(k));
+            const std::vector<float>& p = poses[static_cast<std::size_t>(k)];
+            ASSERT_EQ(p.size(), 10u);
+            const vantor::Matrix4 expected = vantor::MatrixInverse(
+                vantor::PoseMatrix({p[1], p[2], p[3]}, {p[4], p[5], p[6], p[7]}));
+            for (int e = 0; e < 16; ++e)
+                EXPECT_EQ(frames[static_cast<std::size_t>(k)].view[e],
+                          (&expected.r[e / 4].x)[e % 4])
+                    << "element " << e;
+            EXPECT_EQ(std::lround(frames[static_cast<std::size_t>(k)].fov * 65535.0 / 360.0),
+                      vantor::FieldOfViewUnits(p[8]));
+        }
+    }
+}
+
+// The world stood still until picture 0 in every run and then moved by the track's speed over
+// 30 between two pictures, at any frame time: picture k shows the world at the same time and
+// the car at the same place in all three runs (to within float rounding of the game speed, far
+// below the 0.4 m or more the car drives between pictures), and the pictures are the same.
+TEST(StandinRender, EachPictureShowsTheWorldAtTheSameTimeAtAnyFrameTime) {
+    std::istringstream sample(TrackTool("sample " + InRunFolder("take.bin") + " --fps 30"));
+    std::vector<float> speeds;
+    for (std::string line; std::getline(sample, line);)
+        speeds.push_back(Numbers(line).back());
+    ASSERT_EQ(speeds.size(), static_cast<std::size_t>(kTakePictures));
+    std::vector<std::vector<TakeFrame>> runs;
+    for (const char* run : kRenderRuns) {
+        runs.push_back(ReadTakeLog(run));
+        ASSERT_EQ(runs.back().size(), static_cast<std::size_t>(kTakePictures)) << run;
+    }
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        SCOPED_TRACE(kRenderRuns[r]);
+        EXPECT_EQ(runs[r][0].clock, 0.0); // held from the start until picture 0
+        for (std::size_t k = 1; k < speeds.size(); ++k)
+            EXPECT_NEAR(runs[r][k].clock - runs[r][k - 1].clock, speeds[k] / 30.0, 1e-8)
+                << "from picture " << k - 1 << " to " << k;
+    }
+    for (std::size_t r = 1; r < runs.size(); ++r)
+        for (std::size_t k = 0; k < speeds.size(); ++k) {
+            SCOPED_TRACE(std::string(kRenderRuns[r]) + ", picture " + std::to_string(k));
+            EXPECT_NEAR(runs[r][k].clock, runs[0][k].clock, 1e-6);
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(runs[r][k].car[c], runs[0][k].car[c], 1e-4) << "axis " << c;
+        }
+
+    const std::string folders[] = {TakeFolder(kRenderRuns[0]), TakeFolder(kRenderRuns[1]),
+                                   TakeFolder(kRenderRuns[2])};
+    for (int k = 0; k < kTakePictures; ++k) {
+        char name[16];
+        std::snprintf(name, sizeof name, "/%06d.png", k);
+        const Png first(folders[0] + name);
+        ASSERT_TRUE(first.loaded()) << first.path();
+        for (int r = 1; r < 3; ++r) {
+            const Png other(folders[r] + name);
+            ASSERT_TRUE(other.loaded()) << other.path();
+            ASSERT_EQ(other.width(), first.width()) << other.path();
+            ASSERT_EQ(other.height(), first.height()) << other.path();
+            int differing = 0;
+            std::string where;
+            for (int y = 0; y < first.height(); ++y)
+                for (int x = 0; x < first.width(); ++x)
+                    if ((first.channel(x, y, 0) != other.channel(x, y, 0) ||
+                         first.channel(x, y, 1) != other.channel(x, y, 1) ||
+                         first.channel(x, y, 2) != other.channel(x, y, 2)) &&
+                        ++differing <= 4)
+                        where += " (" + std::to_string(x) + ", " + std::to_string(y) +
+                                 "): " + first.at(x, y) + " / " + other.at(x, y);
+            EXPECT_LE(differing, kMostDifferingPixels) << other.path() << where;
+        }
+    }
 }
 
 } // namespace

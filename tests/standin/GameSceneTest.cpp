@@ -5,6 +5,7 @@
 #include "standin/scene/HostCamera.h"
 #include "standin/scene/SceneBuilder.h"
 #include "tests/support/HostMemoryFixture.h"
+#include "tracks/FixedStep.h"
 
 #include <gtest/gtest.h>
 
@@ -86,16 +87,16 @@ protected:
 TEST_F(GameWorldTest, TheCarDrivesAtAPaceScaledByTheGameSpeed) {
     struct Case {
         float speed;
-        bool started;
+        bool started, held;
         float metres; // after 30 frames of 1/60 s
-    } cases[] = {{1.0f, true, 12.5f},
-                 {0.5f, true, 6.25f},
-                 {0.0f, true, 0.0f},
-                 {std::nanf(""), true, 0.0f},
-                 {1.0f, false, 0.0f}}; // still loading
+    } cases[] = {{1.0f, true, false, 12.5f}, {0.5f, true, false, 6.25f},
+                 {0.0f, true, false, 0.0f},  {std::nanf(""), true, false, 0.0f},
+                 {1.0f, false, false, 0.0f}, // still loading
+                 {1.0f, true, true, 0.0f}};  // held by a scenario
     for (const Case& c : cases) {
         GameWorld world;
         world.started = c.started;
+        world.held = c.held;
         StepGame(world);
         const Vector4 start = raceCar().r[3];
         EXPECT_NEAR(start.y, -40, c.started ? 0.5f : 1e-4f); // placed at the start line
@@ -104,6 +105,37 @@ TEST_F(GameWorldTest, TheCarDrivesAtAPaceScaledByTheGameSpeed) {
             StepGame(world);
         // Along a gentle curve the chord is within a few centimetres of the distance driven.
         EXPECT_NEAR(Distance(start, raceCar().r[3]), c.metres, 0.05f) << c.speed;
+    }
+}
+
+// A take's game speed (tracks/FixedStep.h) makes each frame advance the world by the track's speed
+// over the take's frame rate, whatever the game's frame time: after the same pictures the clock
+// and the car agree across frame times, to far less than the car drives between two pictures.
+// Not to the bit: the speed is a float, so frame time times speed misses speed / fps by an ulp
+// or two, differently for each frame time.
+TEST_F(GameWorldTest, ATakesStepsPutTheCarInTheSamePlaceAtAnyFrameTime) {
+    const float frameTimes[] = {1.0f / 20, 1.0f / 60, 1.0f / 144};
+    const auto trackSpeed = [](int k) { return 0.5f + static_cast<float>(k % 7) / 13.0f; };
+    double takeTime = 0;
+    for (int k = 1; k <= 90; ++k)
+        takeTime += trackSpeed(k) / 30.0;
+    double clocks[3] = {};
+    Vector4 places[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        GameWorld world;
+        HostWrite(host::kFrameTime, frameTimes[i]);
+        for (int k = 1; k <= 90; ++k) {
+            HostWrite(host::kGameSpeed, FixedStepGameSpeed(trackSpeed(k), 30, frameTimes[i]));
+            StepGame(world);
+        }
+        clocks[i] = world.gameTime;
+        places[i] = raceCar().r[3];
+    }
+    EXPECT_NEAR(clocks[0], takeTime, 1e-6);
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_NEAR(clocks[i], clocks[0], 1e-6) << frameTimes[i];
+        EXPECT_NEAR(places[i].x, places[0].x, 1e-4f) << frameTimes[i];
+        EXPECT_NEAR(places[i].y, places[0].y, 1e-4f) << frameTimes[i];
     }
 }
 

@@ -63,6 +63,13 @@ TEST(ScenarioParse, DeviceAndHostCommands) {
     EXPECT_EQ(checked.each->right.kind, Operand::Kind::Quantity);
     EXPECT_EQ(checked.each->right.name, "car.distance");
     EXPECT_EQ(checked.each->tolerance, 0.001);
+    const auto logged = std::get<cmd::Frames>(ParseOne("frames 91 log \"take/frames.txt\"").body);
+    EXPECT_EQ(logged.count, 91u);
+    EXPECT_EQ(logged.log, "take/frames.txt");
+    EXPECT_FALSE(logged.each);
+    EXPECT_TRUE(plain.log.empty());
+    EXPECT_TRUE(std::get<cmd::World>(ParseOne("world hold").body).held);
+    EXPECT_FALSE(std::get<cmd::World>(ParseOne("world run").body).held);
     const auto reset = std::get<cmd::Reset>(ParseOne("reset 800x600").body);
     EXPECT_EQ(reset.width, 800);
     EXPECT_EQ(reset.height, 600);
@@ -145,6 +152,11 @@ TEST(ScenarioParse, MalformedLinesNameTheFileAndLine) {
         {"frames 2 expect car.x", "expect A OP B"},
         {"frames 2 expect car.x > 1 within 1", "'within' goes with == or != only"},
         {"frames 0 expect car.x == 1", "not a whole number"},
+        {"frames 2 log", "frames N log FILE"},
+        {"frames 2 log a.txt b.txt", "frames N log FILE"},
+        {"frames 0 log a.txt", "not a whole number"},
+        {"world", "'world' takes 1 argument"},
+        {"world stop", "not hold or run"},
         {"reset 10x10", "not a whole number from 64"},
         {"reset 800", "WIDTHxHEIGHT"},
         {"device scenes 5", "not a whole number from 1 to 4"},

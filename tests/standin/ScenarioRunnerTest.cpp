@@ -52,6 +52,7 @@ public:
     std::uint8_t scanCode(std::uint32_t vk) override { return vk == 0x68 ? 0x48 : 0x10; }
     bool resetDevice(int, int, std::string&) override { return true; }
     bool changeDevice(const cmd::Device&, std::string&) override { return true; }
+    void holdWorld(bool held) override { log.push_back(held ? "hold world" : "run world"); }
     bool screenshot(const std::string&, std::string&) override { return true; }
     ViewState view() override { return current; }
     // A picture in which x and y of the world are pixels (z ahead, none at or below 0), and
@@ -273,6 +274,34 @@ TEST_F(ScenarioRunnerTest, MeasuringKeepsHowFarTheCameraMovesInEachFrame) {
     EXPECT_EQ(run("measure again 1 \"" + dir.at("steps.txt/under.txt").string() + "\"\n"),
               "scn.txt:1: cannot write " + dir.at("steps.txt/under.txt").string() +
                   " (measure again 1 \"" + dir.at("steps.txt/under.txt").string() + "\")");
+}
+
+// "frames N log FILE" writes a line a frame: the world's clock in full, the car, the field of
+// view and the view, each float as a text that reads back to its bits; a car the host does not
+// draw is NaN. "world hold" and "world run" reach the host between frames.
+TEST_F(ScenarioRunnerTest, LoggedFramesHoldTheClockTheCarAndTheViewOfEachFrame) {
+    test::TempFolder dir;
+    const std::string file = dir.at("log/frames.txt").string();
+    host.nextViews = {ResetPoseView(0, 0, 0), ResetPoseView(1, 2, 3), ResetPoseView(0.1f, 0, -7)};
+    host.nextViews[2].fovDegrees = 33.5;
+    host.onFrame = [this] {
+        host.quantities["world.time"] = host.frames * (1.0 / 3.0);
+        host.quantities["car.x"] = 0.1f;
+        host.quantities["car.y"] = -40;
+        if (host.frames == 2)
+            host.quantities["car.z"] = 0.5;
+        else
+            host.quantities.erase("car.z");
+    };
+    EXPECT_EQ(run("world hold\nframes 1\nworld run\nframes 2 log \"" + file + "\"\n"), "");
+    EXPECT_EQ(host.log, (std::vector<std::string>{"hold world", "F", "run world", "F", "F"}));
+    EXPECT_EQ(dir.readText("log/frames.txt"),
+              "# frame clock car.x car.y car.z fov view (row by row)\n"
+              "1 0.66666666666666663 0.100000001 -40 0.5 45 0 0 1 0 -1 0 0 0 0 -1 0 0 2 3 -1 1\n"
+              "2 1 0.100000001 -40 nan 33.5 0 0 1 0 -1 0 0 0 0 -1 0 0 0 -7 -0.100000001 1\n");
+    EXPECT_EQ(run("frames 1 log \"" + dir.at("log/frames.txt/under.txt").string() + "\"\n")
+                  .find("scn.txt:1: cannot write "),
+              0u);
 }
 
 // Where a snapshot's camera stood, in the last picture, and the spot of a colour drawn there.
