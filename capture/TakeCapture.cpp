@@ -5,6 +5,7 @@
 #include "tracks/FixedStep.h"
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <new>
 #include <utility>
@@ -48,17 +49,19 @@ float EndTake(TakeCapture& take, FileSystem& files, TrackManager& tracks, FreeCa
     take.running = false;
     const bool sheetSaved = take.sheet.size() == take.sheetSaved || SaveSheet(take, files);
     const std::string pictures = std::to_string(take.frame) + " of " + std::to_string(take.count);
+    // The take's own folder name first, where TRACKS' two lines show it, then where it lies.
+    const std::string folder = std::string(take.folder + std::strlen(kCapturesFolder) + 1) +
+                               " (in " + kCapturesFolder + ")";
     take.failed = !failure.empty() || !sheetSaved;
     if (!failure.empty())
-        take.message = failure + " Stopped after " + pictures + " pictures in " + take.folder + ".";
+        take.message = failure + " Stopped after " + pictures + " pictures in " + folder + ".";
     else if (!sheetSaved)
-        take.message = std::string("Could not write camera.csv in ") + take.folder +
-                       " (the disk may be full).";
+        take.message = "Could not write camera.csv in " + folder + "; the disk may be full.";
     else if (take.frame == take.count)
-        take.message = "Rendered " + pictures + " pictures into " + take.folder + ".";
+        take.message = "Rendered " + pictures + " pictures into " + folder + ".";
     else
-        take.message = "Stopped after " + pictures + " pictures; they and camera.csv are in " +
-                       take.folder + ".";
+        take.message =
+            "Stopped after " + pictures + " pictures; they and camera.csv are in " + folder + ".";
     tracks.stop(camera);
     flags.gameSpeedOverride = false;
     return 1.0f;

@@ -35,11 +35,11 @@ void DrawRenderControls(TakeCapture& take, TrackManager& tracks, FreeCamera& cam
 
     if (take.message.empty())
         return;
-    // Two whole lines under RENDER, between EDIT and the track chooser, above the timeline (the
-    // node fields' free column holds the depth-of-field switch); the whole of a longer message
-    // shows on hover.
+    // Two whole lines under RENDER, from beside EDIT to the track chooser's right edge (below
+    // it), above the timeline (the node fields' free column holds the depth-of-field switch);
+    // the whole of a longer message shows on hover.
     const ImVec2 at(350.0f * scale, 298.0f * scale);
-    const float right = 552.0f * scale;
+    const float right = 680.0f * scale;
     ImGui::SetCursorPos(at);
     const ImVec2 screen = ImGui::GetCursorScreenPos();
     // (Less a few pixels: the tallest glyphs of a third line start above its line's top.)
