@@ -525,16 +525,19 @@ std::vector<TakeFrame> ReadTakeLog(const std::string& run) {
         if (line.empty() || line[0] == '#')
             continue;
         std::istringstream fields(line);
-        std::string frame, clock, number;
+        std::string frame, number;
+        const auto next = [&] {
+            fields >> number;
+            return number.c_str();
+        };
+        fields >> frame;
         TakeFrame f;
-        fields >> frame >> clock;
-        f.clock = std::strtod(clock.c_str(), nullptr);
+        f.clock = std::strtod(next(), nullptr);
         for (float& c : f.car)
-            fields >> number, c = std::strtof(number.c_str(), nullptr);
-        fields >> number;
-        f.fov = std::strtod(number.c_str(), nullptr);
+            c = std::strtof(next(), nullptr);
+        f.fov = std::strtod(next(), nullptr);
         for (float& v : f.view)
-            fields >> number, v = std::strtof(number.c_str(), nullptr);
+            v = std::strtof(next(), nullptr);
         if (fields)
             frames.push_back(f);
     }
@@ -585,7 +588,8 @@ TEST(StandinRender, EachPictureShowsTheTrackToolsPoseForItsFrame) {
 // The world stood still until picture 0 in every run and then moved by the track's speed over
 // 30 between two pictures, at any frame time: picture k shows the world at the same time and
 // the car at the same place in all three runs (to within float rounding of the game speed, far
-// below the 0.4 m or more the car drives between pictures), and the pictures are the same.
+// below the 0.4 m or more the car drives between pictures), and the pictures are the same but
+// for a pixel or so on the car's edge.
 TEST(StandinRender, EachPictureShowsTheWorldAtTheSameTimeAtAnyFrameTime) {
     std::istringstream sample(TrackTool("sample " + InRunFolder("take.bin") + " --fps 30"));
     std::vector<float> speeds;
