@@ -99,7 +99,9 @@ grep -q "scenarios/failing.txt:5: expectation failed" "$run/failing.log" \
   || { echo "e2e: FAILED - the failing scenario did not name its file and line" >&2; exit 1; }
 
 # A take rendered at 30 fps from a loaded track of 3 s, with the game's frame time 1/20, 1/60 and
-# 1/144 s: 91 pictures each time, and each camera sheet the bytes of vantor-track export's.
+# 1/144 s: 91 pictures each time, and each camera sheet the bytes of vantor-track export's. The
+# checker compares each run's pictures and logged frames (take.txt) with vantor-track sample and
+# with the other runs'.
 tool="$root/build/native/tools/vantor-track/vantor-track"
 "$tool" from-json tests/e2e/take.json "$run/take.bin"
 "$tool" export "$run/take.bin" --fps 30 --format csv >"$run/take.csv"
