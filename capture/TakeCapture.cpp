@@ -50,8 +50,8 @@ float EndTake(TakeCapture& take, FileSystem& files, TrackManager& tracks, FreeCa
     const bool sheetSaved = take.sheet.size() == take.sheetSaved || SaveSheet(take, files);
     const std::string pictures = std::to_string(take.frame) + " of " + std::to_string(take.count);
     // The take's own folder name first, where TRACKS' two lines show it, then where it lies.
-    const std::string folder = std::string(take.folder + std::strlen(kCapturesFolder) + 1) +
-                               " (in " + kCapturesFolder + ")";
+    const std::string folder =
+        std::string(take.folder + std::strlen(kCapturesFolder) + 1) + " (" + kCapturesFolder + ")";
     take.failed = !failure.empty() || !sheetSaved;
     if (!failure.empty())
         take.message = failure + " Stopped after " + pictures + " pictures in " + folder + ".";

@@ -199,8 +199,8 @@ TEST_F(TakeCaptureTest, SavesEveryPictureAndTheSheetThatExportWrites) {
     EXPECT_EQ(temp.readText(folder + "\\camera.csv"), exported(10));
     EXPECT_FALSE(take.failed);
     // The folder's own name comes before where it lies: TRACKS shows the message's start.
-    EXPECT_EQ(take.message, "Rendered 11 of 11 pictures into Pit_ lane_1-20261215-233005 (in "
-                            "scripts\\Vantor\\Captures).");
+    EXPECT_EQ(take.message, "Rendered 11 of 11 pictures into Pit_ lane_1-20261215-233005 "
+                            "(scripts\\Vantor\\Captures).");
 
     // Each frame moves the world 1/10 s times the track's speed at a frame time of 1/144 s; the
     // end gives the game its speed back.
