@@ -102,6 +102,26 @@ bool Route(void* library, const char* dll, const char* name, F*& real, F* timed)
     return real && ReplaceImport(library, dll, name, reinterpret_cast<void*>(timed));
 }
 
+std::int64_t Hundreds(const FILETIME& t) {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(t.dwHighDateTime) << 32 |
+                                     t.dwLowDateTime);
+}
+
+// User and kernel time so far, in 100 ns units: of the whole process (the device's threads
+// included) or of the calling thread.
+std::int64_t ProcessCpu() {
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user))
+        return 0;
+    return Hundreds(kernel) + Hundreds(user);
+}
+std::int64_t ThreadCpu() {
+    FILETIME created, exited, kernel, user;
+    if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user))
+        return 0;
+    return Hundreds(kernel) + Hundreds(user);
+}
+
 } // namespace
 
 std::int64_t ProfileTicks() {
@@ -113,6 +133,12 @@ std::int64_t ProfileTicks() {
 FrameProfile::FrameProfile() {
     for (auto& s : samples_)
         s.reserve(1 << 16);
+}
+
+void FrameProfile::begin() {
+    counting_ = true;
+    processCpuAtBegin_ = ProcessCpu();
+    threadCpuAtBegin_ = ThreadCpu();
 }
 
 void FrameProfile::add(Span span, std::int64_t ticks) {
@@ -141,6 +167,12 @@ void FrameProfile::report(Report& out) const {
         out.add(key + ".p10Us", Fixed(Microseconds(Quantile(sorted, 0.1))));
         out.add(key + ".p90Us", Fixed(Microseconds(Quantile(sorted, 0.9))));
     }
+    // Reported right after the last counted frame; the clock ticks in steps of the system's
+    // timer, so only the mean over many frames means anything.
+    out.add("profile.processCpuUsPerFrame",
+            Fixed(static_cast<double>(ProcessCpu() - processCpuAtBegin_) / 10.0 / frames));
+    out.add("profile.threadCpuUsPerFrame",
+            Fixed(static_cast<double>(ThreadCpu() - threadCpuAtBegin_) / 10.0 / frames));
     for (const CallTime& c : gCalls) {
         if (c.calls == 0)
             continue;

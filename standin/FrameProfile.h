@@ -4,7 +4,9 @@
 // camera hook), the game's own drawing (which waits for the device when the drawing before it is
 // not done) and Present, each frame from begin() on; and, on request, the Windows functions the
 // tool calls, timed through its imports. The report gives medians and spreads, so runs with and
-// without the tool, the overlay shown or hidden, can be set side by side.
+// without the tool, the overlay shown or hidden, can be set side by side, and the CPU time the
+// process and the game's thread spent per counted frame, which other programs on a loaded machine
+// disturb less than the clock.
 #include "standin/Report.h"
 
 #include <cstdint>
@@ -18,7 +20,7 @@ class FrameProfile {
 public:
     FrameProfile();
     // Frames from here on are counted; those before are the game loading.
-    void begin() { counting_ = true; }
+    void begin();
     void add(Span span, std::int64_t ticks);
     // Ends a frame: the spans added since the last one make one sample each.
     void endFrame();
@@ -26,6 +28,8 @@ public:
 
 private:
     bool counting_ = false;
+    // CPU time (100 ns units) of the process and of the game's thread when counting began.
+    std::int64_t processCpuAtBegin_ = 0, threadCpuAtBegin_ = 0;
     std::int64_t open_[static_cast<int>(Span::Count)] = {};
     std::vector<std::int64_t> samples_[static_cast<int>(Span::Count)];
 };

@@ -3,7 +3,10 @@
 # with the overlay shown; then once more of each with the Windows functions the tool calls timed,
 # for where its time goes. Runs alternate between the three so that a change of load on the
 # machine falls on all of them alike; each figure is the median over the rounds of the per-run
-# medians. Under the emulator every frame is far slower than on Windows: read the ratios.
+# medians, with the lowest and highest of them beside it, and the same in the CPU time the process
+# spent per frame (all its threads, the device's included), which load from other programs on the
+# machine moves less than the clock. Under the emulator every frame is far slower than on
+# Windows: read the ratios.
 #
 #   tools/standin-frames.sh [ROUNDS] [FRAMES]      (defaults 3 and 300)
 #
@@ -75,26 +78,38 @@ if [ -n "$before" ]; then
   frames_run shown-calls-before 1 --time-calls
 fi
 
-# The median over the rounds of a key of a configuration's reports.
-value() {
+# A key of each of a configuration's reports, one a line, sorted.
+values() {
   local name="$1" key="$2"
   for f in "$out/$name"-*.txt; do
     [[ "$f" == *-calls-* || ( "$name" != *-before && "$f" == *-before-* ) ]] && continue
     grep -m1 "^$key " "$f" | cut -d' ' -f2
-  done | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+  done | sort -g
 }
+# Their median over the rounds, and their lowest and highest.
+value() {
+  values "$1" "$2" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+lowest() { values "$1" "$2" | head -n 1; }
+highest() { values "$1" "$2" | tail -n 1; }
 key() { # a key of one report
   grep -m1 "^$2 " "$out/$1.txt" | cut -d' ' -f2 || true
 }
 
 echo
-echo "Stand-in frames under wine ($rounds rounds of $frames frames; medians of the per-run medians, in ms)"
-printf "%-32s %10s %10s %10s\n" "" "frame" "p10" "p90"
+echo "Stand-in frames under wine ($rounds rounds of $frames frames; medians of the per-run medians, in ms;"
+echo "runs: the lowest and highest per-run median; CPU: the process's CPU time per frame, all its threads)"
+printf "%-32s %10s %10s %10s %19s %10s %19s\n" "" "frame" "p10" "p90" "runs" "CPU" "runs"
+ms() { echo "$1 / 1000" | bc -l; }
 for c in "${configs[@]}"; do
-  printf "%-32s %10.2f %10.2f %10.2f\n" "$c" \
-    "$(echo "$(value "$c" profile.frame.medianUs) / 1000" | bc -l)" \
-    "$(echo "$(value "$c" profile.frame.p10Us) / 1000" | bc -l)" \
-    "$(echo "$(value "$c" profile.frame.p90Us) / 1000" | bc -l)"
+  printf "%-32s %10.2f %10.2f %10.2f %9.2f-%-9.2f %10.2f %9.2f-%-9.2f\n" "$c" \
+    "$(ms "$(value "$c" profile.frame.medianUs)")" \
+    "$(ms "$(value "$c" profile.frame.p10Us)")" \
+    "$(ms "$(value "$c" profile.frame.p90Us)")" \
+    "$(ms "$(lowest "$c" profile.frame.medianUs)")" "$(ms "$(highest "$c" profile.frame.medianUs)")" \
+    "$(ms "$(value "$c" profile.processCpuUsPerFrame)")" \
+    "$(ms "$(lowest "$c" profile.processCpuUsPerFrame)")" \
+    "$(ms "$(highest "$c" profile.processCpuUsPerFrame)")"
 done
 none=$(value none profile.frame.medianUs)
 hidden=$(value hidden profile.frame.medianUs)
@@ -107,6 +122,16 @@ printf "%-52s %7.2f ms  %-26s %7.2f ms %6.3fx  %s\n" \
 printf "%-52s %7.2f ms  %-26s %7.2f ms %6.3fx  %s\n" \
   "Stand-in frame under wine, overlay shown" "$(echo "$shown / 1000" | bc -l)" \
   "overlay hidden" "$(echo "$hidden / 1000" | bc -l)" "$(echo "$shown / $hidden" | bc -l)" "<= 1.15 x"
+# The same two rows in CPU time, which other programs on the machine disturb less.
+cpuNone=$(value none profile.processCpuUsPerFrame)
+cpuHidden=$(value hidden profile.processCpuUsPerFrame)
+cpuShown=$(value shown profile.processCpuUsPerFrame)
+printf "%-52s %7.2f ms  %-26s %7.2f ms %6.3fx  %s\n" \
+  "  in CPU time, DLL loaded, overlay hidden" "$(ms "$cpuHidden")" \
+  "no DLL" "$(ms "$cpuNone")" "$(echo "$cpuHidden / $cpuNone" | bc -l)" "<= 1.02 x"
+printf "%-52s %7.2f ms  %-26s %7.2f ms %6.3fx  %s\n" \
+  "  in CPU time, overlay shown" "$(ms "$cpuShown")" \
+  "overlay hidden" "$(ms "$cpuHidden")" "$(echo "$cpuShown / $cpuHidden" | bc -l)" "<= 1.15 x"
 
 if [ -n "$before" ]; then
   hb=$(value hidden-before profile.frame.medianUs)
