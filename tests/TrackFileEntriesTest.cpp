@@ -102,6 +102,36 @@ protected:
     }
 };
 
+// Reads the file and checks what its entries gave: the state, the focus values (node k's are
+// k + 0.5 ... k + 4.5 when given), the motion options, whether it saves back byte for byte and the
+// fault; a reader of the plain format finds the same nodes.
+void ExpectEntriesRead(const Bytes& file, TrackEntriesRead::State state, bool focus,
+                       const MotionOptions& motion, bool exact, const char* fault) {
+    const std::string bytes = Text(file);
+    test::MemoryInputFile in(bytes);
+    CameraTrack t;
+    const TrackReadReport r = DecodeTrack(in, t);
+    EXPECT_EQ(r.nodesRead, r.count);
+    EXPECT_EQ(t.nodes.size(), static_cast<std::size_t>(r.count));
+    EXPECT_EQ(r.entries.state, state);
+    EXPECT_EQ(CarriesFocus(t), focus);
+    EXPECT_EQ(t.focusOn, focus);
+    EXPECT_EQ(t.motion, motion);
+    EXPECT_EQ(t.motionUnreadable, state == TrackEntriesRead::State::Unreadable);
+    EXPECT_EQ(r.exact(), exact);
+    if (fault) {
+        EXPECT_STREQ(r.entries.fault, fault);
+    }
+    if (focus && r.count == 2) {
+        EXPECT_EQ(t.focus[0].targetDistance, 0.5f);
+        EXPECT_EQ(t.focus[1].maxIntensity, 5.5f);
+    }
+    if (r.count > 0) {
+        ASSERT_EQ(StrictRead(bytes).size(), 2u);
+        EXPECT_EQ(StrictRead(bytes)[1].values[2], t.nodes[1]->position.z);
+    }
+}
+
 TEST_F(TrackFileEntries, EntriesGiveTheOptionsAndADamagedOneLeavesThemOff) {
     using State = TrackEntriesRead::State;
     struct Case {
@@ -174,24 +204,7 @@ TEST_F(TrackFileEntries, EntriesGiveTheOptionsAndADamagedOneLeavesThemOff) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string bytes = Text(c.file);
-        test::MemoryInputFile in(bytes);
-        CameraTrack t;
-        const TrackReadReport r = DecodeTrack(in, t);
-        EXPECT_EQ(r.nodesRead, r.count);
-        EXPECT_EQ(t.nodes.size(), static_cast<std::size_t>(r.count));
-        EXPECT_EQ(r.entries.state, c.state);
-        EXPECT_EQ(t.motion, c.motion);
-        EXPECT_EQ(t.motionUnreadable, c.state == State::Unreadable);
-        EXPECT_EQ(r.exact(), c.exact);
-        if (c.fault) {
-            EXPECT_STREQ(r.entries.fault, c.fault);
-        }
-        // A reader of the plain format finds the same nodes.
-        if (r.count > 0) {
-            ASSERT_EQ(StrictRead(bytes).size(), 2u);
-            EXPECT_EQ(StrictRead(bytes)[1].values[2], t.nodes[1]->position.z);
-        }
+        ExpectEntriesRead(c.file, c.state, false, c.motion, c.exact, c.fault);
     }
 }
 
@@ -310,28 +323,7 @@ TEST_F(TrackFileEntries, AFocusEntryGivesEachNodeItsValuesAndADamagedOneLeavesTh
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string bytes = Text(c.file);
-        test::MemoryInputFile in(bytes);
-        CameraTrack t;
-        const TrackReadReport r = DecodeTrack(in, t);
-        EXPECT_EQ(t.nodes.size(), static_cast<std::size_t>(r.count));
-        EXPECT_EQ(r.entries.state, c.state);
-        EXPECT_EQ(CarriesFocus(t), c.focus);
-        EXPECT_EQ(t.focusOn, c.focus);
-        EXPECT_EQ(t.motion, c.motion);
-        EXPECT_EQ(t.motionUnreadable, c.state == State::Unreadable);
-        EXPECT_EQ(r.exact(), c.exact);
-        if (c.fault) {
-            EXPECT_STREQ(r.entries.fault, c.fault);
-        }
-        if (c.focus && r.count == 2) {
-            EXPECT_EQ(t.focus[0].targetDistance, 0.5f);
-            EXPECT_EQ(t.focus[1].maxIntensity, 5.5f);
-        }
-        if (r.count > 0) {
-            ASSERT_EQ(StrictRead(bytes).size(), 2u);
-            EXPECT_EQ(StrictRead(bytes)[1].values[2], t.nodes[1]->position.z);
-        }
+        ExpectEntriesRead(c.file, c.state, c.focus, c.motion, c.exact, c.fault);
     }
 }
 

@@ -3,7 +3,7 @@
 // timeline and the end of the track show them, and the editing operations keep them with their
 // nodes.
 #include "tracks/TrackFocus.h"
-#include "camera/FreeCamera.h"
+#include "tests/support/PlaybackState.h"
 #include "tracks/FixedStep.h"
 #include "tracks/TrackModel.h"
 
@@ -30,14 +30,8 @@ std::array<std::uint32_t, 5> Bits(const DofValues& v) {
             std::bit_cast<std::uint32_t>(v.maxIntensity)};
 }
 
-class TrackFocus : public ::testing::Test {
+class TrackFocus : public ::testing::Test, protected PlaybackState {
 protected:
-    TrackManager tracks;
-    FreeCamera camera;
-    Shared<bool> cameraEnabled = false;
-    Shared<bool> gameSpeedOverride = false;
-    PlaybackFlags flags{cameraEnabled, gameSpeedOverride};
-
     // The current track: n nodes along a bent line, times 1, 2, 0.5, ...; focus values on.
     CameraTrack& makeTrack(std::size_t n, MotionOptions motion = {}) {
         CameraTrack& t = *tracks.currentTrackRef();

@@ -1,9 +1,9 @@
 // How a track moves with its motion options: shortest rotation, even speed and easing, each
 // judged by what the camera does frame by frame; and with every option off, exactly the frames
 // of the plain spline.
-#include "camera/FreeCamera.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/PlainPlayback.h"
+#include "tests/support/PlaybackState.h"
 #include "tracks/TrackModel.h"
 
 #include <gtest/gtest.h>
@@ -32,14 +32,8 @@ struct NodeSpec {
     float speed = 1.0f;
 };
 
-class TrackMotion : public ::testing::Test {
+class TrackMotion : public ::testing::Test, protected PlaybackState {
 protected:
-    TrackManager tracks;
-    FreeCamera camera;
-    Shared<bool> cameraEnabled = false;
-    Shared<bool> gameSpeedOverride = false;
-    PlaybackFlags flags{cameraEnabled, gameSpeedOverride};
-
     // A new current track of these nodes, with these options.
     CameraTrack& makeTrack(const std::vector<NodeSpec>& specs, MotionOptions motion = {}) {
         tracks.addTrack();

@@ -1,5 +1,5 @@
-#include "camera/FreeCamera.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/PlaybackState.h"
 #include "tracks/TrackModel.h"
 
 #include <gtest/gtest.h>
@@ -18,14 +18,8 @@ struct NodeSpec {
     float fov = 45.0f;
 };
 
-class TrackPlayback : public ::testing::Test {
+class TrackPlayback : public ::testing::Test, protected PlaybackState {
 protected:
-    TrackManager tracks;
-    FreeCamera camera;
-    Shared<bool> cameraEnabled = false;
-    Shared<bool> gameSpeedOverride = false;
-    PlaybackFlags flags{cameraEnabled, gameSpeedOverride};
-
     // Fills the current track; position is (x, 2x, 0).
     CameraTrack& makeTrack(std::initializer_list<NodeSpec> specs, std::int32_t mode = 0) {
         CameraTrack& t = *tracks.currentTrackRef();

@@ -122,6 +122,24 @@ protected:
     }
     CameraTrack& current() { return *tracks.currentTrackRef(); }
 
+    // The items stand in one row, left to right from `left`, under `above` and at least 4 pixels
+    // (scaled) above `bottom`.
+    template <std::size_t N>
+    void expectRow(const char* const (&items)[N], const RecordedItem& above, float left,
+                   float bottom, float u) const {
+        const RecordedItem* first = driver->find(items[0]);
+        ASSERT_NE(first, nullptr) << items[0];
+        float right = left;
+        for (const char* name : items) {
+            const RecordedItem* item = driver->find(name);
+            ASSERT_NE(item, nullptr) << name;
+            EXPECT_GT(item->rect.Min.y, above.rect.Max.y) << name;
+            EXPECT_LE(item->rect.Max.y, bottom - 4 * u) << name;
+            EXPECT_EQ(item->rect.Min.y, first->rect.Min.y) << name;
+            EXPECT_GT(item->rect.Min.x, right) << name;
+            right = item->rect.Max.x;
+        }
+    }
     bool disabled(const test::ItemRef& ref) const {
         const RecordedItem* item = driver->find(ref);
         EXPECT_NE(item, nullptr) << ref.describe();
@@ -609,16 +627,7 @@ TEST_F(TracksTab, TheMotionOptionsAreTheCurrentTracksInOneRowBelowTheNodeFields)
         const float bottom = window.y + kTabPages[kTabTracks].windowHeight * u;
         const RecordedItem* time = driver->find("##nodeTime");
         ASSERT_NE(time, nullptr);
-        float right = window.x;
-        for (const char* box : kMotionBoxes) {
-            const RecordedItem* item = driver->find(box);
-            ASSERT_NE(item, nullptr) << box;
-            EXPECT_GT(item->rect.Min.y, time->rect.Max.y) << box;
-            EXPECT_LE(item->rect.Max.y, bottom - 4 * u) << box;
-            EXPECT_EQ(item->rect.Min.y, driver->find(kMotionBoxes[0])->rect.Min.y) << box;
-            EXPECT_GT(item->rect.Min.x, right) << box;
-            right = item->rect.Max.x;
-        }
+        expectRow(kMotionBoxes, *time, window.x, bottom, u);
     }
 
     // Nothing to set without a track.
@@ -669,16 +678,10 @@ TEST_F(TracksTab, OnTheNodesGivesTheTrackFocusValuesAndTheirRowEditsTheSelectedN
         const float bottom = window.y + frame.height * u;
         const RecordedItem* motion = driver->find(kMotionBoxes[0]);
         ASSERT_NE(motion, nullptr);
-        float right = window.x;
-        for (const char* field : fields) {
-            const RecordedItem* item = driver->find(field);
-            ASSERT_NE(item, nullptr) << field;
-            EXPECT_GT(item->rect.Min.y, motion->rect.Max.y) << field;
-            EXPECT_LE(item->rect.Max.y, bottom - 4 * u) << field;
-            EXPECT_GT(item->rect.Min.x, right) << field;
-            right = item->rect.Max.x;
+        expectRow(fields, *motion, window.x, bottom, u);
+        if (const RecordedItem* last = driver->find(fields[4])) {
+            EXPECT_LE(last->rect.Max.x, window.x + 700 * u);
         }
-        EXPECT_LE(right, window.x + 700 * u);
     }
 
     // Playing disables the switch and the row; off again, the values are gone.

@@ -46,24 +46,39 @@ std::string PlayRefusalText(const CameraTrack& track) {
            FloatText(track.nodes[why.node]->startTime) + " s";
 }
 
-bool SampleTrack(std::unique_ptr<CameraTrack> loaded, float dt, long long frameLimit,
-                 std::string& why,
-                 const std::function<void(float elapsed, const PlaybackPose& shown)>& frame) {
+namespace {
+
+// A track started as the game's PLAY starts it, with the playback state it needs around it.
+struct StartedPlayback {
     TrackManager tracks;
     FreeCamera camera;
     Shared<bool> cameraEnabled = false, gameSpeedOverride = false;
     const PlaybackFlags flags{cameraEnabled, gameSpeedOverride};
-    CameraTrack& track = tracks.appendTrack(std::move(loaded));
-    tracks.play(camera, flags);
-    if (!tracks.playing) {
-        why = PlayRefusalText(track);
-        return false;
+    CameraTrack* track = nullptr;
+
+    // False, with why in words, when the track does not play.
+    bool start(std::unique_ptr<CameraTrack> loaded, std::string& why) {
+        track = &tracks.appendTrack(std::move(loaded));
+        tracks.play(camera, flags);
+        if (!tracks.playing)
+            why = PlayRefusalText(*track);
+        return tracks.playing;
     }
-    if (frameLimit == 0 && !EndsAtThisFrameTime(track, dt, why))
+};
+
+} // namespace
+
+bool SampleTrack(std::unique_ptr<CameraTrack> loaded, float dt, long long frameLimit,
+                 std::string& why,
+                 const std::function<void(float elapsed, const PlaybackPose& shown)>& frame) {
+    StartedPlayback run;
+    if (!run.start(std::move(loaded), why))
         return false;
-    for (long long k = 0; tracks.playing && (frameLimit == 0 || k < frameLimit); ++k) {
-        tracks.advancePlayback(dt, camera, flags);
-        frame(track.elapsed, tracks.playbackPose);
+    if (frameLimit == 0 && !EndsAtThisFrameTime(*run.track, dt, why))
+        return false;
+    for (long long k = 0; run.tracks.playing && (frameLimit == 0 || k < frameLimit); ++k) {
+        run.tracks.advancePlayback(dt, run.camera, run.flags);
+        frame(run.track->elapsed, run.tracks.playbackPose);
     }
     return true;
 }
@@ -71,17 +86,10 @@ bool SampleTrack(std::unique_ptr<CameraTrack> loaded, float dt, long long frameL
 bool SampleFixedSteps(std::unique_ptr<CameraTrack> loaded, std::int32_t fps, std::string& why,
                       const std::function<void(std::int64_t k, float clock, const CameraNode& frame,
                                                const PlaybackPose& shown)>& frame) {
-    TrackManager tracks;
-    FreeCamera camera;
-    Shared<bool> cameraEnabled = false, gameSpeedOverride = false;
-    const PlaybackFlags flags{cameraEnabled, gameSpeedOverride};
-    CameraTrack& track = tracks.appendTrack(std::move(loaded));
-    tracks.play(camera, flags);
-    if (!tracks.playing) {
-        why = PlayRefusalText(track);
+    StartedPlayback run;
+    if (!run.start(std::move(loaded), why))
         return false;
-    }
-    const std::int64_t count = FixedStepFrameCount(TimeTrack(track).length, fps);
+    const std::int64_t count = FixedStepFrameCount(TimeTrack(*run.track).length, fps);
     if (count == 0) {
         why = "the take is too long: more than " + std::to_string(kMaxCaptureFrames) +
               " pictures at " + std::to_string(fps) + " frames a second";
@@ -89,7 +97,8 @@ bool SampleFixedSteps(std::unique_ptr<CameraTrack> loaded, std::int32_t fps, std
     }
     for (std::int64_t k = 0; k < count; ++k) {
         const float clock = FixedStepTime(k, fps);
-        frame(k, clock, *tracks.advancePlaybackTo(clock, camera, flags), tracks.playbackPose);
+        frame(k, clock, *run.tracks.advancePlaybackTo(clock, run.camera, run.flags),
+              run.tracks.playbackPose);
     }
     return true;
 }

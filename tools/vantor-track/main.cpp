@@ -349,7 +349,22 @@ template <class T> bool ParseWhole(const std::string& s, T& out) {
     return r.ec == std::errc() && r.ptr == end;
 }
 
-// The options of sample, after its file.
+// Marks the option at args[k] as seen: false, with the fault, when it was seen before or has no
+// value after it.
+bool TakeOption(const std::vector<std::string>& args, std::size_t k, bool& seen,
+                std::string& fault) {
+    if (seen) {
+        fault = args[k] + " is given twice";
+        return false;
+    }
+    seen = true;
+    if (k + 1 >= args.size()) {
+        fault = args[k] + " needs a value after it";
+        return false;
+    }
+    return true;
+}
+
 // sample's options: --dt SECONDS [--frames N] for a playback, or --at SECONDS for one place on
 // the timeline. On a fault, says what was wrong.
 struct SampleRequest {
@@ -378,15 +393,8 @@ bool SampleOptions(const std::vector<std::string>& args, SampleRequest& request,
                      : option == "--frames" ? haveFrames
                      : option == "--fps"    ? request.haveFps
                                             : request.haveAt;
-        if (seen) {
-            fault = option + " is given twice";
+        if (!TakeOption(args, k, seen, fault))
             return false;
-        }
-        seen = true;
-        if (k + 1 >= args.size()) {
-            fault = option + " needs a value after it";
-            return false;
-        }
         const std::string& value = args[k + 1];
         if (option == "--dt" &&
             !(ParseWhole(value, request.dt) && std::isfinite(request.dt) && request.dt > 0.0f)) {
@@ -442,15 +450,8 @@ bool ExportOptions(const std::vector<std::string>& args, std::int32_t& fps, Expo
             return false;
         }
         bool& seen = option == "--fps" ? haveFps : haveFormat;
-        if (seen) {
-            fault = option + " is given twice";
+        if (!TakeOption(args, k, seen, fault))
             return false;
-        }
-        seen = true;
-        if (k + 1 >= args.size()) {
-            fault = option + " needs a value after it";
-            return false;
-        }
         const std::string& value = args[k + 1];
         if (option == "--fps" && !ParseFps(value, fps, fault))
             return false;
