@@ -3,10 +3,10 @@
 // drew (compared, nothing copied) and one whose last vertex changed (compared in full, copied).
 // On Windows this is what a frame pays instead of locking the buffers it need not fill; under
 // wine each lock it saves is a round trip to the device's thread. Neither allocates.
+#include "bench/ImGuiFrameBench.h"
 #include "overlay/DrawDataUpload.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/ImGuiAllocationCounter.h"
-#include "tests/support/OverlayTestFonts.h"
 
 #include <benchmark/benchmark.h>
 #include <imgui.h>
@@ -15,12 +15,7 @@ namespace vantor {
 namespace {
 
 void RunUploads(benchmark::State& state, bool changeEachFrame) {
-    test::CountImGuiAllocations();
-    ImGuiContext* context = ImGui::CreateContext(&test::SharedOverlayAtlas(1.0f));
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(1920.0f, 1080.0f);
-    io.DeltaTime = 1.0f / 60.0f;
+    ImGuiContext* context = bench::CreateFrameContext();
     for (int i = 0; i < 3; ++i) {
         ImGui::NewFrame();
         ImGui::ShowDemoWindow();

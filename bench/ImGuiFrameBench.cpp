@@ -19,14 +19,19 @@ void Frame(FunctionRef draw) {
 }
 } // namespace
 
-void RunImGuiFrames(benchmark::State& state, FunctionRef draw) {
+ImGuiContext* CreateFrameContext() {
     test::CountImGuiAllocations();
     ImGuiContext* context = ImGui::CreateContext(&test::SharedOverlayAtlas(1.0f));
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.DisplaySize = ImVec2(1920.0f, 1080.0f);
     io.DeltaTime = 1.0f / 60.0f;
-    io.AddMousePosEvent(5.0f, 5.0f); // over no window
+    return context;
+}
+
+void RunImGuiFrames(benchmark::State& state, FunctionRef draw) {
+    ImGuiContext* context = CreateFrameContext();
+    ImGui::GetIO().AddMousePosEvent(5.0f, 5.0f); // over no window
     ApplyOverlayColours(ImGui::GetStyle());
     for (int i = 0; i < kWarmUpFrames; ++i)
         Frame(draw);

@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+struct ImGuiContext;
+
 namespace vantor::bench {
 
 inline constexpr const char* kDemoFrameBenchmark = "BM_ImGuiDemoFrame";
@@ -22,5 +24,9 @@ inline constexpr const char* kOverlayFramePrefix = "BM_OverlayFrame/";
 // allocations per frame made through operator new ("newPerFrame": the frame fails if there are
 // any) and through Dear ImGui's allocator ("imguiAllocsPerFrame").
 void RunImGuiFrames(benchmark::State& state, FunctionRef draw);
+
+// A new current context as the overlay's frames run in: the overlay's fonts at scale 1, a 1920 by
+// 1080 display at 60 frames a second, no layout file, Dear ImGui's allocations counted.
+ImGuiContext* CreateFrameContext();
 
 } // namespace vantor::bench

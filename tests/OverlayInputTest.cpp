@@ -46,13 +46,8 @@ protected:
     OverlayInput input;
 
     void SetUp() override {
-        context = ImGui::CreateContext();
-        ImGui::SetCurrentContext(context);
-        ImGuiIO& io = ImGui::GetIO();
-        io.Fonts->AddFontDefault();
-        io.Fonts->Build();
-        io.DisplaySize = ImVec2(800, 600);
-        io.IniFilename = nullptr;
+        context = test::CreateMessageContext();
+        ImGui::GetIO().DisplaySize = ImVec2(800, 600);
     }
     void TearDown() override { ImGui::DestroyContext(context); }
 

@@ -56,13 +56,8 @@ protected:
     OverlayPlatform platform;
 
     void SetUp() override {
-        context = ImGui::CreateContext();
-        ImGui::SetCurrentContext(context);
-        ImGuiIO& io = ImGui::GetIO();
-        io.Fonts->AddFontDefault();
-        io.Fonts->Build();
-        io.IniFilename = nullptr;
-        platform.start(io, window);
+        context = test::CreateMessageContext();
+        platform.start(ImGui::GetIO(), window);
     }
     void TearDown() override {
         platform.stop(ImGui::GetIO());

@@ -4,12 +4,25 @@
 #include "base/WindowMessage.h"
 #include "overlay/OverlayInput.h"
 
+#include <imgui.h>
+
 #include <cstdint>
 
 namespace vantor::test {
 
 inline void RecordOverlayMessage(const WindowMessage& message, OverlayInput& input) {
     input.record(message, HeldModifiers{});
+}
+
+// A new current Dear ImGui context to feed messages to: its default font built, no layout file.
+inline ImGuiContext* CreateMessageContext() {
+    ImGuiContext* context = ImGui::CreateContext();
+    ImGui::SetCurrentContext(context);
+    ImGuiIO& io = ImGui::GetIO();
+    io.Fonts->AddFontDefault();
+    io.Fonts->Build();
+    io.IniFilename = nullptr;
+    return context;
 }
 
 // The lParam of a mouse message at (x, y) of the window.
