@@ -48,8 +48,28 @@ inline void Store(Vector3& out, V v) {
     _mm_store_ss(&out.z, Splat<2>(v));
 }
 
+// The broadcast constants, read through a pointer the compiler cannot see into: it would otherwise
+// rebuild each from a scalar load and a shuffle wherever it is used, where this way each is one
+// memory operand.
+struct alignas(16) BroadcastTable {
+    V signBits = {-0.0f, -0.0f, -0.0f, -0.0f};
+    V one = {1.0f, 1.0f, 1.0f, 1.0f};
+    V half = {0.5f, 0.5f, 0.5f, 0.5f};
+    V noFraction = {8388608.0f, 8388608.0f, 8388608.0f, 8388608.0f}; // 2^23
+    V reciprocalTwoPi = {0.15915494f, 0.15915494f, 0.15915494f, 0.15915494f};
+    V twoPi = {6.2831855f, 6.2831855f, 6.2831855f, 6.2831855f};
+    V pi = {3.14159265f, 3.14159265f, 3.14159265f, 3.14159265f};
+    V halfPi = {1.5707964f, 1.5707964f, 1.5707964f, 1.5707964f};
+};
+inline constexpr BroadcastTable kBroadcastTable{};
+inline const BroadcastTable& Broadcasts() {
+    const BroadcastTable* table = &kBroadcastTable;
+    __asm__("" : "+r"(table));
+    return *table;
+}
+
 inline V SignBits() {
-    return _mm_set1_ps(-0.0f);
+    return Broadcasts().signBits;
 }
 inline V Abs(V v) {
     return _mm_andnot_ps(SignBits(), v);
@@ -64,35 +84,28 @@ inline V Infinity() {
     return _mm_castsi128_ps(_mm_set1_epi32(0x7F800000));
 }
 
-// Nearest integer, ties to even, whatever the rounding mode is set to: the truncation, or one step
-// away from zero from it where the part cut off is over a half, or a half and the truncation odd.
-// Zeros of either sign give +0 (the truncation comes from an integer), so reducing an angle of -0
-// leaves -0. Values of 2^23 or more in size, infinities and NaNs pass unchanged.
+// Nearest integer, ties to even, by the conversion to an integer in the default rounding mode (the
+// mode every operation here is written for). Zeros of either sign give +0, since the result comes
+// from an integer, so reducing an angle of -0 leaves -0. Values of 2^23 or more in size,
+// infinities and NaNs pass unchanged.
 inline V RoundHalfEven(V v) {
-    const __m128i whole = _mm_cvttps_epi32(v);
-    const V truncated = _mm_cvtepi32_ps(whole);
-    const V away = _mm_add_ps(truncated, _mm_or_ps(_mm_set1_ps(1.0f), _mm_and_ps(v, SignBits())));
-    const V cut = Abs(_mm_sub_ps(v, truncated)); // exact below 2^23
-    const V half = _mm_set1_ps(0.5f);
-    const V odd = _mm_castsi128_ps(_mm_srai_epi32(_mm_slli_epi32(whole, 31), 31));
-    const V up = _mm_or_ps(_mm_cmpgt_ps(cut, half), _mm_and_ps(_mm_cmpeq_ps(cut, half), odd));
-    const V small = _mm_cmplt_ps(Abs(v), _mm_set1_ps(8388608.0f)); // false for NaN
-    return Select(small, Select(up, away, truncated), v);
+    const V rounded = _mm_cvtepi32_ps(_mm_cvtps_epi32(v));
+    const V small = _mm_cmplt_ps(Abs(v), Broadcasts().noFraction); // false for NaN
+    return Select(small, rounded, v);
 }
 
 // Sines of lanes 0 and 1 of h and cosines of lanes 2 and 3: (sin h0, sin h1, cos h2, cos h3), so
 // h = (a, b, a, b) gives both of two angles at once. The reduction to [-pi, pi] and the fold into
 // [-pi/2, pi/2] feed the two polynomials, which share their Horner steps.
 inline V SinCosLanes(V h) {
-    const V quotient = RoundHalfEven(_mm_mul_ps(h, _mm_set1_ps(0.15915494f)));
-    V x = _mm_sub_ps(h, _mm_mul_ps(quotient, _mm_set1_ps(6.2831855f)));
+    const V quotient = RoundHalfEven(_mm_mul_ps(h, Broadcasts().reciprocalTwoPi));
+    V x = _mm_sub_ps(h, _mm_mul_ps(quotient, Broadcasts().twoPi));
 
     // Outside [-pi/2, pi/2] (or NaN): x becomes copysign(pi, x) - x and the cosine turns sign.
-    const V inside = _mm_cmple_ps(Abs(x), _mm_set1_ps(1.5707964f));
-    const V mirrored =
-        _mm_sub_ps(_mm_or_ps(_mm_and_ps(x, SignBits()), _mm_set1_ps(3.14159265f)), x);
+    const V inside = _mm_cmple_ps(Abs(x), Broadcasts().halfPi);
+    const V mirrored = _mm_sub_ps(_mm_or_ps(_mm_and_ps(x, SignBits()), Broadcasts().pi), x);
     x = Select(inside, x, mirrored);
-    const V sign = Select(inside, _mm_set1_ps(1.0f), _mm_set1_ps(-1.0f));
+    const V sign = _mm_or_ps(Broadcasts().one, _mm_andnot_ps(inside, SignBits())); // 1 or -1
     const V y = _mm_mul_ps(x, x);
 
     V p = _mm_setr_ps(-2.3889859e-08f, -2.3889859e-08f, -2.6051615e-07f, -2.6051615e-07f);
@@ -106,7 +119,7 @@ inline V SinCosLanes(V h) {
     p = _mm_mul_ps(p, y);
     p = _mm_add_ps(p, _mm_setr_ps(-0.16666667f, -0.16666667f, -0.5f, -0.5f));
     p = _mm_mul_ps(p, y);
-    p = _mm_add_ps(p, _mm_set1_ps(1.0f));
+    p = _mm_add_ps(p, Broadcasts().one);
     // sin = s * x, cos = c * sign.
     return _mm_mul_ps(p, Shuffle<0, 1, 2, 3>(x, sign));
 }
@@ -150,7 +163,7 @@ inline V RotationAboutUnitAxis(V n, float angle) {
 // evaluation.
 inline void RotationsAboutUnitAxes(V a, float angleA, V b, float angleB, V& ra, V& rb) {
     const V sc = SinCosLanes(_mm_mul_ps(_mm_setr_ps(angleA, angleB, angleA, angleB),
-                                        _mm_set1_ps(0.5f))); // sin a, sin b, cos a, cos b
+                                        Broadcasts().half)); // sin a, sin b, cos a, cos b
     ra = RotationFromSinCos<0, 2>(a, sc);
     rb = RotationFromSinCos<1, 3>(b, sc);
 }

@@ -182,6 +182,10 @@ void MouseLookStep(FreeCamera& cam, const ToolSettings& settings, float dx, floa
     SetOrientation(cam, YawPitch(simd::Load(cam.orientation), k * dy, k * dx));
 }
 
+Matrix4 HostWorldMatrix(const FreeCamera& cam) {
+    return cam.hostViewSeen ? MatrixInverse(cam.hostView) : Matrix4{};
+}
+
 void ResetCamera(FreeCamera& cam) {
     const Quaternion a = QuaternionRotationAxis({-1, 0, 0}, 1.5707964f);
     const Quaternion b = QuaternionRotationAxis({0, 0, -1}, 1.5707964f);
@@ -189,7 +193,7 @@ void ResetCamera(FreeCamera& cam) {
     if (cam.mode == CameraMode::AttachToCar) {
         cam.position = {-7.0f, 0.0f, 1.0f};
     } else {
-        const Vector4& row3 = cam.hostWorldMatrix.r[3];
+        const Vector4 row3 = HostWorldMatrix(cam).r[3];
         cam.position = {row3.x, row3.y, row3.z};
     }
     RebuildWorldMatrix(cam);

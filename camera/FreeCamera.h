@@ -20,8 +20,11 @@ struct FreeCamera {
     float fieldOfView = 45.0f; // degrees, kept within [5, 120] by the steps
     bool fovOverride = true;
     CameraMode mode = CameraMode::Free;
-    Matrix4 worldMatrix{};     // derived: PoseMatrix(position, orientation)
-    Matrix4 hostWorldMatrix{}; // inverse of the host's last player-camera view
+    Matrix4 worldMatrix{}; // derived: PoseMatrix(position, orientation)
+    // The host's last player-camera view, kept as given: its inverse (HostWorldMatrix) is needed
+    // only by a reset, so the hook, which runs for every camera update, does not compute it.
+    Matrix4 hostView{};
+    bool hostViewSeen = false;
 };
 
 void RebuildWorldMatrix(FreeCamera& cam);
@@ -32,6 +35,9 @@ void KeyboardStep(FreeCamera& cam, const ToolSettings& settings, const KeyStateT
 void GamepadStep(FreeCamera& cam, const ToolSettings& settings, const GamepadState& gamepad,
                  bool inputOff);
 void MouseLookStep(FreeCamera& cam, const ToolSettings& settings, float dx, float dy);
+// Where the game camera was: the inverse of the host's last player-camera view, all zero before
+// the host has given one.
+Matrix4 HostWorldMatrix(const FreeCamera& cam);
 void ResetCamera(FreeCamera& cam);
 void SetPose(FreeCamera& cam, Vector3 p, const Quaternion& q, float fov);
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace vantor {
 
@@ -132,27 +133,23 @@ float Distance(const Vector3& a, const Vector3& b) {
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-DofValues DepthOfFieldToWrite(const DofValues& typed, const Vector3& eye, const Matrix4* car) {
-    DofValues values = typed;
-    if (car) {
-        // Far out a distance can overflow; then the typed values stand, as with no car.
-        const float d = Distance(eye, Position(car->r[3]));
-        if (std::isfinite(d))
-            values.targetDistance = values.focalDistance = d;
-    }
-    return values;
+// The car's distance from eye as the target and focal distances. Far out a distance can
+// overflow; then the typed values stand, as with no car.
+void FocusOnCar(DofValues& values, const Vector3& eye, const Matrix4& car) {
+    const float d = Distance(eye, Position(car.r[3]));
+    if (std::isfinite(d))
+        values.targetDistance = values.focalDistance = d;
 }
 
 // The tool's part of the hook, for the player camera.
 void OverridePlayerCamera(FreeCamera& freeCamera, ShownView& shown, const PlaybackPose* trackPose,
                           const DofOverride& dof, bool focusOnCar, bool cameraEnabled,
                           const HostFunctions& host, HostAddr camera, void* view) {
-    // The host's view need not be aligned: work on a copy.
-    Matrix4 hostView;
-    std::memcpy(&hostView, view, sizeof hostView);
-    freeCamera.hostWorldMatrix = MatrixInverse(hostView);
-    // Where the camera the host shows stands: its own until the tool's view replaces it.
-    Vector3 eye = Position(freeCamera.hostWorldMatrix.r[3]);
+    // The host's view need not be aligned: the camera keeps a copy.
+    std::memcpy(&freeCamera.hostView, view, sizeof freeCamera.hostView);
+    freeCamera.hostViewSeen = true;
+    // Where the camera the tool shows stands, once its view has replaced the host's.
+    std::optional<Vector3> toolEye;
 
     const CameraMode mode = freeCamera.mode;
     const bool carMode = mode == CameraMode::AttachToCar || mode == CameraMode::LookAtCar;
@@ -170,7 +167,7 @@ void OverridePlayerCamera(FreeCamera& freeCamera, ShownView& shown, const Playba
             if (simd::AllFinite(composed.view)) {
                 std::memcpy(view, &composed.view, sizeof composed.view);
                 WriteFieldOfView(camera, trackPose->fieldOfView);
-                eye = composed.eye;
+                toolEye = composed.eye;
             }
         } else {
             const ComposedView composed = ComposeFreeCamera(freeCamera, car, host);
@@ -178,19 +175,22 @@ void OverridePlayerCamera(FreeCamera& freeCamera, ShownView& shown, const Playba
                 std::memcpy(view, &composed.view, sizeof composed.view);
                 if (freeCamera.fovOverride)
                     WriteFieldOfView(camera, freeCamera.fieldOfView);
-                eye = composed.eye;
+                toolEye = composed.eye;
             }
         }
     }
 
     // A shown track that carries focus values gives all five, in place of the typed ones and of
-    // the focus on the car.
-    if (dof.enabled)
-        WriteDepthOfField(camera,
-                          cameraEnabled && trackPose && trackPose->hasFocus
-                              ? trackPose->focus
-                              : DepthOfFieldToWrite(dof.values, eye,
-                                                    focusOnCar && carFound ? &carMatrix : nullptr));
+    // the focus on the car, which is measured from whichever camera is shown.
+    if (dof.enabled) {
+        DofValues values = dof.values;
+        if (cameraEnabled && trackPose && trackPose->hasFocus)
+            values = trackPose->focus;
+        else if (focusOnCar && carFound)
+            FocusOnCar(values, toolEye ? *toolEye : Position(HostWorldMatrix(freeCamera).r[3]),
+                       carMatrix);
+        WriteDepthOfField(camera, values);
+    }
 
     // What the host renders with now, whoever set it.
     std::memcpy(&shown.view, view, sizeof shown.view);

@@ -70,20 +70,22 @@ void MaterialEditorState::cancelReset() {
 }
 
 void DropVanishedMaterials(MaterialEditorState& editor, PaintOverrides overrides) {
+    const HostAddr car = overrides.car, wheel = overrides.wheel;
+    // Nothing held, the usual frame, returns before anything is set up for a walk.
+    if (editor.selected == 0 && car == 0 && wheel == 0)
+        return;
     struct Held {
         HostAddr address;
         std::uint32_t key;
         bool found;
     } held[] = {{editor.selected, editor.selectedKey, false},
-                {overrides.car, editor.carPaintKey, false},
-                {overrides.wheel, editor.wheelPaintKey, false}};
+                {car, editor.carPaintKey, false},
+                {wheel, editor.wheelPaintKey, false}};
     int missing = 0;
     for (Held& h : held) {
         h.found = h.address == 0;
         missing += h.found ? 0 : 1;
     }
-    if (missing == 0)
-        return;
     ForEachHostMaterial([&](HostAddr record) {
         for (Held& h : held) {
             if (!h.found && h.address == record && HostMaterialKey(record) == h.key) {

@@ -6,6 +6,7 @@
 #include "overlay/OverlayStyle.h"
 #include "settings/SettingsFile.h"
 #include "tests/support/CountingFileSystem.h"
+#include "tests/support/GameCamera.h"
 #include "tests/support/TabFrame.h"
 #include "tests/support/TempFolder.h"
 
@@ -56,7 +57,7 @@ protected:
         settingsFile =
             IniDocument(folder.fileSystem(), kSettingsFileName, folder.hostPath("Vantor.asi"));
         ReadSettings(settingsFile, settings);
-        camera.hostWorldMatrix.r[3] = {1.0f, 2.0f, 3.0f, 1.0f}; // where the game camera was
+        test::PlaceGameCamera(camera, {1.0f, 2.0f, 3.0f});
         start(1.0f);
     }
 

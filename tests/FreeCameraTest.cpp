@@ -1,5 +1,6 @@
 #include "camera/FreeCamera.h"
 #include "settings/SettingsFile.h"
+#include "tests/support/GameCamera.h"
 #include "tests/support/HostMemoryFixture.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +66,7 @@ TEST_F(FreeCameraTest, ResetInAttachToCarGivesTheFixedPose) {
 TEST_F(FreeCameraTest, ResetInFreeTakesTheGameCameraPosition) {
     resetIn(CameraMode::Free);
     ExpectVec(cam.position, 0, 0, 0, 0); // the host never set its camera
-    cam.hostWorldMatrix.r[3] = {10, 20, 30, 1};
+    test::PlaceGameCamera(cam, {10, 20, 30});
     cam.fieldOfView = 70;
     resetIn(CameraMode::LookAtCar);
     ExpectVec(cam.position, 10, 20, 30, 0);

@@ -3,6 +3,7 @@
 #include "host/FrameDriver.h"
 #include "settings/SettingsFile.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/GameCamera.h"
 #include "tests/support/HostMemoryFixture.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/TempFolder.h"
@@ -267,7 +268,7 @@ TEST_F(HotkeyTest, ToggleHUDSwitchesAnyNonZeroByteOff) {
 // The reset happens at the first toggle only, and in the frame, not in the window thread.
 TEST_F(HotkeyTest, FirstToggleCameraResetsTheCameraInTheNextFrame) {
     Bind(HotkeyAction::ToggleCamera, kF1);
-    ctx->camera.hostWorldMatrix.r[3] = {4, 5, 6, 1};
+    test::PlaceGameCamera(ctx->camera, {4, 5, 6});
 
     Tap(kF1);
     EXPECT_FALSE(ctx->state.cameraEnabled); // handed over, not yet run

@@ -128,7 +128,7 @@ TEST_F(ViewOverrideTest, OtherCameraObjectsPassThroughUntouched) {
 
     ExpectMatrixNear(got, hostView, "view");
     EXPECT_EQ((HostRead<std::array<std::uint8_t, 64>>(kOtherCamera + 180)), before);
-    ExpectMatrixNear(cam.hostWorldMatrix, Matrix4{}, "no capture");
+    ExpectMatrixNear(HostWorldMatrix(cam), Matrix4{}, "no capture");
     EXPECT_EQ(FieldOfViewField(), 0);
 }
 
@@ -140,7 +140,7 @@ TEST_F(ViewOverrideTest, WithTheCameraDisabledOnlyTheCaptureAndDepthOfFieldHappe
 
     dof.enabled = false;
     ExpectMatrixNear(CallHook(host::kPlayerCamera, hostView), hostView, "view");
-    ExpectMatrixNear(cam.hostWorldMatrix, Translation(game), "captured");
+    ExpectMatrixNear(HostWorldMatrix(cam), Translation(game), "captured");
     EXPECT_EQ((HostRead<std::array<float, 5>>(host::kPlayerCamera + 192)),
               (std::array<float, 5>{}));
 
@@ -165,7 +165,7 @@ TEST_F(ViewOverrideTest, FreeModeAfterTheFirstToggleShowsTheResetPoseAtTheGameCa
     ExpectMatrixNear(got, ResetPoseView(game), "view");
     EXPECT_EQ(FieldOfViewField(), 8191); // 45 degrees
     // The capture is of the host's own view, not of the replacement.
-    ExpectMatrixNear(cam.hostWorldMatrix, Translation({5, 5, 5}), "captured");
+    ExpectMatrixNear(HostWorldMatrix(cam), Translation({5, 5, 5}), "captured");
 }
 
 struct ModeCase {

@@ -4,6 +4,7 @@
 #include "standin/scene/GameWorld.h"
 #include "standin/scene/HostCamera.h"
 #include "standin/scene/SceneBuilder.h"
+#include "tests/support/GameCamera.h"
 #include "tests/support/HostMemoryFixture.h"
 #include "tracks/FixedStep.h"
 
@@ -28,7 +29,7 @@ void ExpectNear(const Matrix4& a, const Matrix4& b, float tolerance) {
 TEST(HostCamera, LookAtMatchesTheFreeCameraConvention) {
     const Vector4 eye{12, -30, 4, 1};
     FreeCamera cam;
-    cam.hostWorldMatrix.r[3] = eye;
+    test::PlaceGameCamera(cam, {eye.x, eye.y, eye.z});
     ResetCamera(cam); // faces +X from the game camera's position
     ExpectNear(LookAt(eye, {eye.x + 50, eye.y, eye.z, 1}, {0, 0, 1, 0}),
                MatrixInverse(cam.worldMatrix), 1e-5f);
