@@ -109,17 +109,18 @@ std::int64_t Hundreds(const FILETIME& t) {
 
 // User and kernel time so far, in 100 ns units: of the whole process (the device's threads
 // included) or of the calling thread.
-std::int64_t ProcessCpu() {
+using CpuTimesFunction = BOOL(WINAPI*)(HANDLE, LPFILETIME, LPFILETIME, LPFILETIME, LPFILETIME);
+std::int64_t CpuTime(CpuTimesFunction times, HANDLE of) {
     FILETIME created, exited, kernel, user;
-    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user))
+    if (!times(of, &created, &exited, &kernel, &user))
         return 0;
     return Hundreds(kernel) + Hundreds(user);
 }
+std::int64_t ProcessCpu() {
+    return CpuTime(GetProcessTimes, GetCurrentProcess());
+}
 std::int64_t ThreadCpu() {
-    FILETIME created, exited, kernel, user;
-    if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user))
-        return 0;
-    return Hundreds(kernel) + Hundreds(user);
+    return CpuTime(GetThreadTimes, GetCurrentThread());
 }
 
 } // namespace
