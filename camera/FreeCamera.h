@@ -22,7 +22,8 @@ struct FreeCamera {
     CameraMode mode = CameraMode::Free;
     Matrix4 worldMatrix{}; // derived: PoseMatrix(position, orientation)
     // The host's last player-camera view, kept as given: its inverse (HostWorldMatrix) is needed
-    // only by a reset, so the hook, which runs for every camera update, does not compute it.
+    // only by a reset and by the focus on the car while the game's own camera is shown, so the
+    // hook, which runs for every camera update, does not compute it.
     Matrix4 hostView{};
     bool hostViewSeen = false;
 };
