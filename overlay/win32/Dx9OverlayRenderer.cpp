@@ -23,6 +23,19 @@ D3DCOLOR Argb(ImU32 c) {
     return (c & 0xFF00FF00) | ((c & 0xFF0000) >> 16) | ((c & 0xFF) << 16);
 }
 
+// Locks the first count elements of buffer, discarding what it held, lets fill write them and
+// unlocks it; false when the lock fails.
+template <class Element, class Buffer, class Fill>
+bool Refill(Buffer* buffer, UINT count, Fill fill) {
+    Element* out = nullptr;
+    if (FAILED(buffer->Lock(0, count * sizeof(Element), reinterpret_cast<void**>(&out),
+                            D3DLOCK_DISCARD)))
+        return false;
+    fill(out);
+    buffer->Unlock();
+    return true;
+}
+
 template <class T> void Drop(T*& object) {
     if (object)
         object->Release();
@@ -106,33 +119,24 @@ bool Dx9OverlayRenderer::prepare(IDirect3DDevice9* device, const ImDrawData& dat
     if (!saved_ && FAILED(device->CreateStateBlock(D3DSBT_ALL, &saved_)))
         return false;
 
-    const DrawDataUpload::Changes changes = upload_.update(data);
-    if (changes.vertices) {
-        Vertex* out = nullptr;
-        if (FAILED(vertices_->Lock(0, data.TotalVtxCount * sizeof(Vertex),
-                                   reinterpret_cast<void**>(&out), D3DLOCK_DISCARD))) {
-            upload_.forget();
-            return false;
-        }
+    const auto writeVertices = [&](Vertex* out) {
         for (int n = 0; n < data.CmdListsCount; ++n)
             for (const ImDrawVert& v : data.CmdLists[n]->VtxBuffer)
                 *out++ = {{v.pos.x, v.pos.y, 0.0f}, Argb(v.col), {v.uv.x, v.uv.y}};
-        vertices_->Unlock();
-    }
-    if (changes.indices) {
-        ImDrawIdx* out = nullptr;
-        if (FAILED(indices_->Lock(0, data.TotalIdxCount * sizeof(ImDrawIdx),
-                                  reinterpret_cast<void**>(&out), D3DLOCK_DISCARD))) {
-            upload_.forget();
-            return false;
-        }
+    };
+    const auto writeIndices = [&](ImDrawIdx* out) {
         for (int n = 0; n < data.CmdListsCount; ++n) {
             const ImVector<ImDrawIdx>& list = data.CmdLists[n]->IdxBuffer;
             if (list.Size > 0)
                 std::memcpy(out, list.Data, list.Size * sizeof(ImDrawIdx));
             out += list.Size;
         }
-        indices_->Unlock();
+    };
+    const DrawDataUpload::Changes changes = upload_.update(data);
+    if ((changes.vertices && !Refill<Vertex>(vertices_, data.TotalVtxCount, writeVertices)) ||
+        (changes.indices && !Refill<ImDrawIdx>(indices_, data.TotalIdxCount, writeIndices))) {
+        upload_.forget();
+        return false;
     }
     return true;
 }
