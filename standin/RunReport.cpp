@@ -116,14 +116,14 @@ void ReportRun(Report& report, const RunFacts& facts, const HostGame& game) {
     Profile().report(report);
     ReportStateBlockCosts(facts.stateBlockDevice, report);
 
-    // Where the tool keeps the game camera's world matrix: the inverse of the last view the
-    // host gave its player camera, and never that of another camera.
+    // Where the tool keeps the game camera: the last view the host gave its player camera, as
+    // given, and never another camera's.
     if (facts.library) {
-        const Matrix4 player = MatrixInverse(game.gameView());
-        const Matrix4 other = MatrixInverse(game.otherView());
-        report.add("camera.playerWorldInLibrary",
+        const Matrix4 player = game.gameView();
+        const Matrix4 other = game.otherView();
+        report.add("camera.playerViewInLibrary",
                    WritableSectionsContain(facts.library, &player, sizeof player));
-        report.add("camera.otherWorldInLibrary",
+        report.add("camera.otherViewInLibrary",
                    WritableSectionsContain(facts.library, &other, sizeof other));
     }
 

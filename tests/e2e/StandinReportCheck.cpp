@@ -156,14 +156,14 @@ void ExpectDetoursFire(const Report& r) {
 
     ExpectControllerPolled(r, false);
 
-    // The camera function's detour hands every call on unchanged and keeps the inverse of the
-    // player camera's view, never another camera's.
+    // The camera function's detour hands every call on unchanged and keeps the player camera's
+    // view, never another camera's.
     EXPECT_EQ(r.number("camera.calls"), 2 * frames);
     EXPECT_EQ(r.number("camera.argsChanged"), 0);
     EXPECT_EQ(r.number("camera.viewReplaced"), 0);
     EXPECT_EQ(r.number("camera.imbalance"), 0);
-    EXPECT_EQ(r["camera.playerWorldInLibrary"], "1");
-    EXPECT_EQ(r["camera.otherWorldInLibrary"], "0");
+    EXPECT_EQ(r["camera.playerViewInLibrary"], "1");
+    EXPECT_EQ(r["camera.otherViewInLibrary"], "0");
 
     // With overlay and camera off the gate calls the host function on every frame, by a jump:
     // it returns straight to the host's call site, with the host's object.
